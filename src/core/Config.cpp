@@ -1,0 +1,23 @@
+#include "core/Config.h"
+
+#include <QByteArray>
+#include <cstdlib>
+
+namespace Config {
+
+QString Value(const char* envName, const QString& defaultValue) {
+    const char* v = std::getenv(envName);
+    if (!v || !*v) return defaultValue;
+    return QString::fromUtf8(v);
+}
+
+QString CipherKeyText() {
+    return Value("NORVALE_CIPHER_KEY",
+                 QStringLiteral("Norvale/7f3c9a1e|whole-albums:one-batch;every_byte=kept#2026@b5d04e8a+c61f27d9~Qz"));
+}
+
+QString SiteMainHost() { return Value("NORVALE_SITE_MAIN_HOST", QStringLiteral("www.yupoo.com")); }
+QString SiteAltHost() { return Value("NORVALE_SITE_ALT_HOST", QStringLiteral("x.yupoo.com")); }
+QString SiteLabel() { return Value("NORVALE_SITE_LABEL", QStringLiteral("yupoo")); }
+
+} // namespace Config

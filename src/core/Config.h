@@ -1,0 +1,17 @@
+// Configuration values: defaults in one place, each overridable from the environment
+// (the variable named beside it). Read on every call, so a test or the demo can point them elsewhere.
+#pragma once
+
+#include <QString>
+
+namespace Config {
+
+// Looks the variable up; empty or unset gives the default.
+QString Value(const char* envName, const QString& defaultValue);
+
+QString CipherKeyText();   // NORVALE_CIPHER_KEY: the 81-character key of the enciphered texts; never logged
+QString SiteMainHost();    // NORVALE_SITE_MAIN_HOST
+QString SiteAltHost();     // NORVALE_SITE_ALT_HOST
+QString SiteLabel();       // NORVALE_SITE_LABEL
+
+} // namespace Config

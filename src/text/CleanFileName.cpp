@@ -1,0 +1,49 @@
+#include "text/CleanFileName.h"
+
+#include "text/StringCtrl.h"
+
+#include <QDateTime>
+
+static void TrimSpace(QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].isSpace()) ++b;
+    while (e > b && text[e - 1].isSpace()) --e;
+    if (b > 0 || e < text.size()) text = text.mid(b, e - b);
+}
+
+QString TimeStampName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+void CleanFileName(QString& text, bool fallback) {
+    DecodeHtmlEntities(text);
+    while (text.contains(QLatin1String("  "))) text.replace(QLatin1String("  "), QLatin1String(" "));
+    TrimSpace(text);
+
+    // Checked before the removals below, so "..." survives as "。。。".
+    bool dotsOnly = true;
+    for (QChar c : std::as_const(text)) {
+        if (c != u'.') {
+            dotsOnly = false;
+            break;
+        }
+    }
+    if (dotsOnly) text.replace(QChar(u'.'), QChar(0x3002));
+
+    static const char16_t removed[] = u"\r\n\\/:*?\"<>|";
+    text.removeIf([](QChar c) {
+        for (const char16_t* r = removed; *r; ++r)
+            if (c == *r) return true;
+        return false;
+    });
+    text.replace(QChar(u'\t'), QChar(u'_'));
+    text.remove(QChar(0x07));
+
+    qsizetype e = text.size();
+    while (e > 0 && text[e - 1] == u'.') --e;
+    text.truncate(e);
+    qsizetype b = 0;
+    while (b < text.size() && text[b] == u'.') ++b;
+    text.remove(0, b);
+    TrimSpace(text);
+
+    if (fallback && (text.isEmpty() || text.size() >= 1000)) text = TimeStampName();
+}
