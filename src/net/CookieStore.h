@@ -1,0 +1,53 @@
+// The program's one cookie store, shared by every request (and later the login browser).
+// Requests run on many threads at once, so every access is locked.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <mutex>
+
+struct Cookie {
+    QByteArray name;
+    QByteArray value;
+    QByteArray domain; // a leading "." also matches sub-hosts; without it the cookie is host-only
+    QByteArray path = "/";
+    int64_t expiry = 0; // seconds since 1970; 0 = ends with the session
+    bool secure = false;
+    bool httpOnly = false;
+
+    bool sameKey(const Cookie& o) const { return name == o.name && domain == o.domain && path == o.path; }
+    bool operator==(const Cookie& o) const = default;
+
+    // One line of the Netscape cookie-file format that libcurl reads and writes.
+    QByteArray toNetscapeLine() const;
+    static bool fromNetscapeLine(const QByteArray& line, Cookie& out);
+};
+
+class CookieStore {
+public:
+    static CookieStore& Shared();
+
+    void add(const Cookie& cookie); // replaces the cookie with the same name, domain and path
+    bool remove(const QByteArray& name, const QByteArray& domain, const QByteArray& path = "/");
+    void clear();
+    QList<Cookie> list() const;
+
+    // The file the store is kept in (created readable by the user only); every change is saved to it.
+    bool load(const QString& path);
+    bool save(const QString& path) const;
+    void setFile(const QString& path);
+
+    // Used by the transport: what a request started with and what its handle held afterwards.
+    void merge(const QList<Cookie>& before, const QList<Cookie>& after);
+
+private:
+    bool saveLocked(const QString& path) const;
+    void changedLocked();
+
+    mutable std::mutex m_lock;
+    QList<Cookie> m_cookies;
+    QString m_file;
+};

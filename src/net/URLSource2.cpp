@@ -1,0 +1,305 @@
+#include "net/URLSource2.h"
+
+#include "core/DebugLog.h"
+#include "net/CookieStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kUserAgent = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) "
+                               "Chrome/44.0.12.87 Safari/537.36";
+constexpr long kMaxRedirects = 10;
+constexpr qsizetype kMaxHeaderBlock = 1 << 20; // a header block that never ends is cut off here
+
+CURLSH* g_share = nullptr;
+std::mutex g_dnsLock;
+mode_t g_umask = 022;
+
+void LockShare(CURL*, curl_lock_data, curl_lock_access, void*) { g_dnsLock.lock(); }
+void UnlockShare(CURL*, curl_lock_data, void*) { g_dnsLock.unlock(); }
+
+// Each thread keeps its own handle, so its keep-alive connections are reused by its next request.
+struct ThreadHandle {
+    CURL* curl = nullptr;
+    ~ThreadHandle() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+thread_local ThreadHandle t_handle;
+
+struct Transfer {
+    ST_URLREQUEST& req;
+    ST_URLRESPONSE& resp;
+    CURL* curl;
+    Clock::time_point lastActivity = Clock::now();
+    bool headerBlockEnded = false;
+    bool bodyStarted = false;
+    bool failed = false;
+    bool stoppedByMarker = false;
+    int fd = -1;
+    QByteArray tmpPath;
+};
+
+bool OpenTempFile(Transfer& t) {
+    const QFileInfo target(t.req.outputPath);
+    // Hidden and short, so it never shows under a picture's name and fits any name length limit.
+    t.tmpPath = QFile::encodeName(target.absolutePath() + QStringLiteral("/.norvale-part-XXXXXX"));
+    t.fd = ::mkostemp(t.tmpPath.data(), O_CLOEXEC);
+    if (t.fd < 0) {
+        qCDebug(lcNet) << "write failed" << errno;
+        return false;
+    }
+    ::fchmod(t.fd, 0666 & ~g_umask);
+    return true;
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const QByteArray line(data, static_cast<qsizetype>(n));
+    if (line.startsWith("HTTP/")) { // a new response (after a redirect or an interim answer)
+        t.resp.rawHeaders.clear();
+        t.headerBlockEnded = false;
+    }
+    t.resp.rawHeaders += QString::fromLatin1(line);
+    if (line == "\r\n" || line == "\n") t.headerBlockEnded = true;
+    t.lastActivity = Clock::now();
+    if (t.resp.rawHeaders.size() > kMaxHeaderBlock) {
+        t.failed = true;
+        return 0;
+    }
+    return n;
+}
+
+// Runs when the final response's first body bytes arrive: everything known from its headers.
+bool StartBody(Transfer& t) {
+    t.bodyStarted = true;
+    t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &t.resp.status);
+    // An error page is no picture: saving it under the picture's name would be corrupt data.
+    if (!t.req.outputPath.isEmpty() && t.resp.status >= 400) return false;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced >= 0) {
+        if (announced < curl_off_t(t.req.minSizeKb) * 1024) return false;
+        if (t.req.maxSizeKb != 0 && announced > curl_off_t(t.req.maxSizeKb) * 1024) return false;
+    }
+    if (!t.req.outputPath.isEmpty() && !OpenTempFile(t)) return false;
+    return true;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t.lastActivity = Clock::now();
+    if (!t.bodyStarted && !StartBody(t)) {
+        t.failed = true;
+        return 0;
+    }
+    const int64_t before = t.resp.bodyLength;
+    t.resp.bodyLength += static_cast<int64_t>(n);
+    if (t.fd >= 0) {
+        if (!WriteAll(t.fd, data, n)) {
+            qCDebug(lcNet) << "write failed" << errno;
+            t.failed = true;
+            return 0;
+        }
+    } else {
+        t.resp.body.append(data, static_cast<qsizetype>(n));
+        if (!t.resp.gzipped && t.req.outputPath.isEmpty() && !t.req.stopMarker.isEmpty()) {
+            const qsizetype from = std::max<qsizetype>(0, before - t.req.stopMarker.size() + 1);
+            const qsizetype at = t.resp.body.indexOf(t.req.stopMarker, from);
+            if (at >= 0) {
+                t.resp.body.truncate(at);
+                t.resp.bodyLength = at;
+                t.stoppedByMarker = true;
+                return 0; // the rest of the page is not needed; the connection is dropped
+            }
+        }
+    }
+    if (t.req.maxSizeKb != 0 && t.resp.bodyLength > int64_t(t.req.maxSizeKb) * 1024) {
+        t.failed = true;
+        return 0;
+    }
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (t.req.abortFlag && t.req.abortFlag->load()) return 1;
+    // Each wait has its own limit: a slow but steady body is never cut.
+    const int32_t limitMs = (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
+    return (limitMs > 0 && idle.count() > limitMs) ? 1 : 0;
+}
+
+QList<Cookie> HandleCookies(CURL* curl) {
+    QList<Cookie> out;
+    curl_slist* list = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &list) != CURLE_OK) return out;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    for (curl_slist* p = list; p; p = p->next) {
+        Cookie c;
+        // curl lists a cookie the site just expired until it next sends cookies: it is gone.
+        if (Cookie::fromNetscapeLine(QByteArray(p->data), c) && (c.expiry == 0 || c.expiry > now)) out.append(c);
+    }
+    curl_slist_free_all(list);
+    return out;
+}
+
+bool FinishFile(Transfer& t, bool ok) {
+    if (t.req.outputPath.isEmpty()) return ok;
+    if (ok && t.fd < 0) ok = OpenTempFile(t); // an empty body still makes its (empty) file
+    if (t.fd >= 0) {
+        if (::close(t.fd) != 0) ok = false;
+        t.fd = -1;
+    }
+    if (t.tmpPath.isEmpty()) return ok;
+    if (ok && ::rename(t.tmpPath.constData(), QFile::encodeName(t.req.outputPath).constData()) != 0) {
+        qCDebug(lcNet) << "write failed" << errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(t.tmpPath.constData());
+    return ok;
+}
+
+} // namespace
+
+void NetGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        g_share = curl_share_init();
+        curl_share_setopt(g_share, CURLSHOPT_LOCKFUNC, LockShare);
+        curl_share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+        curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        g_umask = ::umask(022);
+        ::umask(g_umask);
+    });
+}
+
+bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags) {
+    (void)flags; // the cache flags have no meaning without a platform cache
+    response.body.clear();
+    response.stopMarker = request.stopMarker;
+    response.gzipped = false;
+    response.rawHeaders.clear();
+    response.bodyLength = 0;
+    response.status = 0;
+
+    const QByteArray url = request.url.toUtf8();
+    CURLU* parsed = curl_url();
+    const bool splittable = curl_url_set(parsed, CURLUPART_URL, url.constData(), 0) == CURLUE_OK;
+    curl_url_cleanup(parsed);
+    if (!splittable) return false;
+
+    NetGlobalInit();
+    if (!t_handle.curl) {
+        t_handle.curl = curl_easy_init();
+        if (!t_handle.curl) return false;
+        // The cookie engine stays on for the handle's life. The handle is never reset (libcurl's reset
+        // leaks the cookie-file list); instead every option below is set on every request.
+        curl_easy_setopt(t_handle.curl, CURLOPT_COOKIEFILE, "");
+    }
+    CURL* curl = t_handle.curl;
+
+    Transfer t{request, response, curl, Clock::now(), false, false, false, false, -1, {}};
+    qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
+
+    curl_slist* headers = nullptr;
+    if (!request.headers.isEmpty()) {
+        for (const QString& line : request.headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            headers = curl_slist_append(headers, line.toUtf8().constData());
+        }
+    }
+    const QByteArray verb = request.verb.toUtf8();
+
+    curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb == "GET" ? nullptr : verb.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(0, request.connectTimeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+
+    // Cookies live in the program's store: the handle gets a fresh copy, the store takes back the changes.
+    const QList<Cookie> before = CookieStore::Shared().list();
+    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    for (const Cookie& c : before) curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
+
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    CookieStore::Shared().merge(before, HandleCookies(curl));
+
+    bool ok = !t.failed && (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.stoppedByMarker));
+    if (ok && !t.bodyStarted) { // no body bytes at all: the headers still decide
+        t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        if (!request.outputPath.isEmpty() && response.status >= 400) ok = false;
+    }
+    if (ok) {
+        if (response.bodyLength < int64_t(request.minSizeKb) * 1024) ok = false;
+        if (request.maxSizeKb != 0 && response.bodyLength > int64_t(request.maxSizeKb) * 1024) ok = false;
+    }
+    if (!ok) qCDebug(lcNet) << "try failed:" << curl_easy_strerror(rc);
+    return FinishFile(t, ok);
+}
+
+bool FetchUrl(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags) {
+    if (request.attempts == 0) return false;
+    const auto aborted = [&] { return request.abortFlag && request.abortFlag->load(); };
+    for (unsigned tries = 1;; ++tries) {
+        if (FetchUrlOnce(request, response, flags)) {
+            if (request.minBodyLength == 0) return true;
+            const qsizetype length = ((flags & FETCH_CACHE_WRITE) && response.gzipped)
+                                         ? InflateBody(response.body).first.size()
+                                         : (request.outputPath.isEmpty() ? response.body.size()
+                                                                         : qsizetype(response.bodyLength));
+            if (length > qsizetype(request.minBodyLength)) return true;
+        }
+        if (aborted()) return false;
+        // The pause follows every failed try, the last one included.
+        const auto until = Clock::now() + std::chrono::seconds(request.retryPauseSec);
+        while (Clock::now() < until && !aborted()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (tries >= request.attempts || aborted()) return false;
+    }
+}

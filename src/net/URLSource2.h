@@ -1,0 +1,62 @@
+// The one HTTP request routine of the system: records, tries with pauses, size limits,
+// stop marker, gzip inflation, charset choice, download straight to a file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+enum : unsigned {
+    FETCH_CACHE_WRITE = 1, // a gzip body is inflated before the minBodyLength test
+    FETCH_NO_RELOAD = 2,   // no cache here: kept for the callers' flag values
+};
+
+enum : unsigned {
+    TEXT_INFLATE = 1,
+    TEXT_UTF8 = 2,
+    TEXT_EUCKR = 4,
+    TEXT_BIG5 = 8,
+    TEXT_AUTO = 16,
+};
+
+struct ST_URLREQUEST {
+    QString url;
+    QString verb = QStringLiteral("GET");
+    QString headers;       // extra lines separated by CR LF, no final CR LF
+    QByteArray stopMarker; // reading ends once a plain page body holds it
+    QString outputPath;    // when set, the body goes to this file
+    int32_t readTimeoutMs;
+    int32_t connectTimeoutMs;
+    uint32_t minSizeKb = 0;
+    uint32_t maxSizeKb = 0;
+    uint32_t minBodyLength = 0;
+    uint8_t attempts = 1;
+    uint8_t retryPauseSec = 1;
+    // Set by a stop request: the transfer in flight and any further try end at once.
+    const std::atomic<uint8_t>* abortFlag = nullptr;
+
+    ST_URLREQUEST(const QString& url, const QString& outputPath, int32_t timeoutMs)
+        : url(url), outputPath(outputPath), readTimeoutMs(timeoutMs), connectTimeoutMs(timeoutMs) {}
+};
+
+struct ST_URLRESPONSE {
+    QString rawHeaders; // the final response's header block, lines ending in CR LF
+    QByteArray body;    // exactly as received (empty when it went to a file)
+    QByteArray stopMarker;
+    bool gzipped = false;
+    int64_t bodyLength = 0; // body bytes of the last try, in memory or written to the file
+    long status = 0;        // HTTP status of the final response, 0 when none arrived
+};
+
+bool FetchUrl(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags);
+bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags);
+QString ResponseToText(const ST_URLRESPONSE& response, unsigned flags);
+// Keeps what was inflated before a failure; the flag tells whether the stream ended cleanly.
+std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes);
+QString ResolveHostAddress(const QString& host);
+
+// Once per process, before any thread fetches (FetchUrl also makes sure of it).
+void NetGlobalInit();

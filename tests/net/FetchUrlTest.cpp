@@ -1,0 +1,281 @@
+#include "net/URLSource2.h"
+
+#include "TestServers.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <set>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono;
+
+ST_URLREQUEST PageRequest(const std::string& url, int timeoutMs = 5000) {
+    ST_URLREQUEST r(QString::fromStdString(url), QString(), timeoutMs);
+    r.retryPauseSec = 0;
+    return r;
+}
+
+int ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+TEST(FetchUrl, AnnouncedLengthBelowMinimumIsRejectedBeforeTheBody) {
+    RawServer server([](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'x'));
+    });
+    ST_URLREQUEST req = PageRequest(server.base() + "/");
+    req.minSizeKb = 1; // 1000 < 1024
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_TRUE(resp.body.isEmpty());
+    EXPECT_TRUE(resp.rawHeaders.contains("Content-Length: 1000"));
+}
+
+TEST(FetchUrl, WithoutLimitsAnEmptyBodyPasses) {
+    HttpTestServer s;
+    s.server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/empty");
+    ST_URLRESPONSE resp;
+    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_TRUE(resp.body.isEmpty());
+    EXPECT_EQ(resp.status, 200);
+}
+
+TEST(FetchUrl, StopMarkerCutsAPlainBodyAndStopsReading) {
+    // The server never finishes the body: only a reader that stops at the marker returns in time.
+    RawServer server([](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<p>albums</p><div id=\"footer\">tail");
+        c.pause(60000);
+    });
+    ST_URLREQUEST req = PageRequest(server.base() + "/", 30000);
+    req.stopMarker = "id=\"footer\">";
+    ST_URLRESPONSE resp;
+    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(resp.body, "<p>albums</p><div ");
+    EXPECT_EQ(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "<p>albums</p><div ");
+}
+
+TEST(FetchUrl, GzipBodyIsReadWholeAndCutOnlyByResponseToText) {
+    const std::string gz = Gzip("<p>albums</p><div id=\"footer\">tail");
+    RawServer server([gz](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(gz.size()) +
+               "\r\n\r\n" + gz);
+    });
+    ST_URLREQUEST req = PageRequest(server.base() + "/");
+    req.stopMarker = "id=\"footer\">";
+    ST_URLRESPONSE resp;
+    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_TRUE(resp.gzipped);
+    EXPECT_EQ(resp.body, QByteArray::fromStdString(gz));
+    EXPECT_EQ(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "<p>albums</p><div ");
+}
+
+TEST(FetchUrl, MinBodyLengthIsExclusiveAndRetried) {
+    HttpTestServer s;
+    std::atomic<int> hits{0};
+    s.server.Get(R"(/len/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        ++hits;
+        res.set_content(std::string(std::stoul(req.matches[1]), 'a'), "text/html");
+    });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/len/100");
+    req.minBodyLength = 100;
+    req.attempts = 3;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(hits.load(), 3);
+    EXPECT_EQ(resp.body.size(), 100); // the last try's body stays
+
+    hits = 0;
+    req.url = QString::fromStdString(s.base() + "/len/101");
+    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(hits.load(), 1);
+}
+
+TEST(FetchUrl, GzipBodyIsInflatedForTheMinimumOnlyWithCacheWrite) {
+    const std::string plain(300, 'p');
+    const std::string gz = Gzip(plain); // far below 100 bytes compressed
+    HttpTestServer s;
+    s.server.Get("/gz", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(gz, "text/html");
+    });
+    s.start();
+    ASSERT_LT(gz.size(), 100u);
+    ST_URLREQUEST req = PageRequest(s.base() + "/gz");
+    req.minBodyLength = 100;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_TRUE(FetchUrl(req, resp, FETCH_CACHE_WRITE));
+}
+
+TEST(FetchUrl, TriesAndPausesAgainstAClosedPort) {
+    ST_URLREQUEST req = PageRequest("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    req.attempts = 2;
+    req.retryPauseSec = 1;
+    ST_URLRESPONSE resp;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    // Two pauses, the one after the last try included.
+    EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - start).count(), 1900);
+}
+
+TEST(FetchUrl, NoAttemptsAndUnsplittableAddressesMakeNoRequest) {
+    HttpTestServer s;
+    std::atomic<int> hits{0};
+    s.server.Get("/", [&](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content("x", "text/plain");
+    });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/");
+    req.attempts = 0;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    ST_URLREQUEST bad = PageRequest("not an address");
+    EXPECT_FALSE(FetchUrl(bad, resp, 0));
+    ST_URLREQUEST other = PageRequest("ftp://127.0.0.1:" + std::to_string(s.port()) + "/");
+    EXPECT_FALSE(FetchUrl(other, resp, 0));
+    EXPECT_EQ(hits.load(), 0);
+}
+
+TEST(FetchUrl, ErrorPagesPassWithoutStatusCheck) {
+    HttpTestServer s;
+    s.server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content(std::string(5000, 'n'), "text/html");
+    });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/missing");
+    req.minBodyLength = 100;
+    ST_URLRESPONSE resp;
+    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(resp.status, 404);
+    EXPECT_EQ(resp.body.size(), 5000);
+}
+
+TEST(FetchUrl, SendsUserAgentAndHeaderBlockAndFollowsRedirects) {
+    HttpTestServer s;
+    std::string agent, referer, encoding;
+    s.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+    s.server.Get("/new", [&](const httplib::Request& req, httplib::Response& res) {
+        agent = req.get_header_value("User-Agent");
+        referer = req.get_header_value("Referer");
+        encoding = req.get_header_value("Accept-Encoding");
+        res.set_header("X-Final", "yes");
+        res.set_content("final page", "text/html");
+    });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/old");
+    req.headers = "Accept-Encoding: gzip, deflate\r\nReferer: http://example.test/a";
+    ST_URLRESPONSE resp;
+    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(agent, "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 "
+                     "Safari/537.36");
+    EXPECT_EQ(referer, "http://example.test/a");
+    EXPECT_EQ(encoding, "gzip, deflate");
+    EXPECT_TRUE(resp.gzipped); // the server compressed it because we accept gzip
+    EXPECT_EQ(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "final page");
+    EXPECT_TRUE(resp.rawHeaders.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(resp.rawHeaders.contains("X-Final: yes"));
+    EXPECT_FALSE(resp.rawHeaders.contains("Location"));
+    EXPECT_TRUE(resp.rawHeaders.endsWith("\r\n"));
+}
+
+TEST(FetchUrl, ARedirectLoopFails) {
+    HttpTestServer s;
+    s.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/loop");
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+}
+
+TEST(FetchUrl, AStalledBodyFailsWhileASlowSteadyOneSucceeds) {
+    RawServer server([](RawConnection& c) {
+        if (c.head().find("/stall") != std::string::npos) {
+            c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
+            c.pause(60000);
+            return;
+        }
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n");
+        for (char ch : std::string("abcdefgh")) {
+            if (!c.pause(350)) return;
+            c.send(std::string(1, ch));
+        }
+    });
+    ST_URLREQUEST stall = PageRequest(server.base() + "/stall", 1000);
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(stall, resp, 0));
+    EXPECT_EQ(resp.body, "0123456789");
+
+    // 2.8 s in all, never more than 0.35 s without data.
+    ST_URLREQUEST slow = PageRequest(server.base() + "/slow", 1000);
+    EXPECT_TRUE(FetchUrl(slow, resp, 0));
+    EXPECT_EQ(resp.body, "abcdefgh");
+}
+
+TEST(FetchUrl, AServerThatNeverAnswersFailsAfterTheConnectTimeout) {
+    RawServer server([](RawConnection& c) { c.pause(60000); });
+    ST_URLREQUEST req = PageRequest(server.base() + "/", 60000);
+    req.connectTimeoutMs = 1000;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_TRUE(resp.rawHeaders.isEmpty());
+}
+
+TEST(FetchUrl, AnAbortFlagEndsATransferInFlightAndFurtherTries) {
+    RawServer server([](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n01234");
+        c.pause(60000);
+    });
+    std::atomic<uint8_t> abort{0};
+    ST_URLREQUEST req = PageRequest(server.base() + "/", 60000);
+    req.attempts = 4;
+    req.retryPauseSec = 30;
+    req.abortFlag = &abort;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(milliseconds(300));
+        abort = 1;
+    });
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0)); // would take minutes without the flag
+    stopper.join();
+    EXPECT_EQ(server.connections(), 1);
+}
+
+TEST(FetchUrl, SequentialCallsOnOneThreadReuseTheConnection) {
+    HttpTestServer s;
+    std::mutex lock;
+    std::set<int> ports;
+    s.server.Get("/p", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        ports.insert(req.remote_port);
+        res.set_content(std::string(200, 'x'), "text/html");
+    });
+    s.start();
+    ST_URLREQUEST req = PageRequest(s.base() + "/p");
+    ST_URLRESPONSE resp;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(ports.size(), 1u);
+}
+
+TEST(ResolveHostAddress, LoopbackAndUnknown) {
+    EXPECT_EQ(ResolveHostAddress("127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(ResolveHostAddress("no-such-host.invalid"), "");
+}
+
+} // namespace
