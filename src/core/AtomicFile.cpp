@@ -29,7 +29,8 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned m
     while (ok && left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
+        if (n <= 0)
+            ok = false;
         else {
             p += n;
             left -= n;

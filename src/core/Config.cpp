@@ -12,12 +12,19 @@ QString Value(const char* envName, const QString& defaultValue) {
 }
 
 QString CipherKeyText() {
-    return Value("NORVALE_CIPHER_KEY",
-                 QStringLiteral("Norvale/7f3c9a1e|whole-albums:one-batch;every_byte=kept#2026@b5d04e8a+c61f27d9~Qz"));
+    return Value(
+        "NORVALE_CIPHER_KEY",
+        QStringLiteral("Norvale/7f3c9a1e|whole-albums:one-batch;every_byte=kept#2026@b5d04e8a+c61f27d9~Qz"));
 }
 
-QString SiteMainHost() { return Value("NORVALE_SITE_MAIN_HOST", QStringLiteral("www.yupoo.com")); }
-QString SiteAltHost() { return Value("NORVALE_SITE_ALT_HOST", QStringLiteral("x.yupoo.com")); }
-QString SiteLabel() { return Value("NORVALE_SITE_LABEL", QStringLiteral("yupoo")); }
+QString SiteMainHost() {
+    return Value("NORVALE_SITE_MAIN_HOST", QStringLiteral("www.yupoo.com"));
+}
+QString SiteAltHost() {
+    return Value("NORVALE_SITE_ALT_HOST", QStringLiteral("x.yupoo.com"));
+}
+QString SiteLabel() {
+    return Value("NORVALE_SITE_LABEL", QStringLiteral("yupoo"));
+}
 
 } // namespace Config

@@ -9,9 +9,9 @@ namespace Config {
 // Looks the variable up; empty or unset gives the default.
 QString Value(const char* envName, const QString& defaultValue);
 
-QString CipherKeyText();   // NORVALE_CIPHER_KEY: the 81-character key of the enciphered texts; never logged
-QString SiteMainHost();    // NORVALE_SITE_MAIN_HOST
-QString SiteAltHost();     // NORVALE_SITE_ALT_HOST
-QString SiteLabel();       // NORVALE_SITE_LABEL
+QString CipherKeyText(); // NORVALE_CIPHER_KEY: the 81-character key of the enciphered texts; never logged
+QString SiteMainHost();  // NORVALE_SITE_MAIN_HOST
+QString SiteAltHost();   // NORVALE_SITE_ALT_HOST
+QString SiteLabel();     // NORVALE_SITE_LABEL
 
 } // namespace Config

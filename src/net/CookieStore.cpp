@@ -21,7 +21,8 @@ QByteArray Cookie::toNetscapeLine() const {
 
 bool Cookie::fromNetscapeLine(const QByteArray& rawLine, Cookie& out) {
     QByteArray line = rawLine;
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
     Cookie c;
     if (line.startsWith("#HttpOnly_")) {
         c.httpOnly = true;
@@ -100,7 +101,8 @@ bool CookieStore::save(const QString& path) const {
 
 bool CookieStore::saveLocked(const QString& path) const {
     QByteArray data = "# Netscape HTTP Cookie File\n";
-    for (const Cookie& c : m_cookies) data += c.toNetscapeLine() + '\n';
+    for (const Cookie& c : m_cookies)
+        data += c.toNetscapeLine() + '\n';
     return WriteFileAtomically(path, data, 0600, false);
 }
 

@@ -3,8 +3,8 @@
 #include "text/StringCtrl.h"
 
 QString ResponseToText(const ST_URLRESPONSE& response, unsigned flags) {
-    QByteArray bytes = ((flags & TEXT_INFLATE) && response.gzipped) ? InflateBody(response.body).first
-                                                                       : response.body;
+    QByteArray bytes =
+        ((flags & TEXT_INFLATE) && response.gzipped) ? InflateBody(response.body).first : response.body;
     // A compressed body could not be cut while it was read.
     if (response.gzipped && !response.stopMarker.isEmpty()) {
         const qsizetype at = bytes.indexOf(response.stopMarker);

@@ -31,8 +31,12 @@ CURLSH* g_share = nullptr;
 std::mutex g_dnsLock;
 mode_t g_umask = 022;
 
-void LockShare(CURL*, curl_lock_data, curl_lock_access, void*) { g_dnsLock.lock(); }
-void UnlockShare(CURL*, curl_lock_data, void*) { g_dnsLock.unlock(); }
+void LockShare(CURL*, curl_lock_data, curl_lock_access, void*) {
+    g_dnsLock.lock();
+}
+void UnlockShare(CURL*, curl_lock_data, void*) {
+    g_dnsLock.unlock();
+}
 
 // Each thread keeps its own handle, so its keep-alive connections are reused by its next request.
 struct ThreadHandle {
@@ -155,7 +159,8 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     if (t.req.abortFlag && t.req.abortFlag->load()) return 1;
     // Each wait has its own limit: a slow but steady body is never cut.
-    const int32_t limitMs = (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
+    const int32_t limitMs =
+        (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
     const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
     return (limitMs > 0 && idle.count() > limitMs) ? 1 : 0;
 }
@@ -168,7 +173,8 @@ QList<Cookie> HandleCookies(CURL* curl) {
     for (curl_slist* p = list; p; p = p->next) {
         Cookie c;
         // curl lists a cookie the site just expired until it next sends cookies: it is gone.
-        if (Cookie::fromNetscapeLine(QByteArray(p->data), c) && (c.expiry == 0 || c.expiry > now)) out.append(c);
+        if (Cookie::fromNetscapeLine(QByteArray(p->data), c) && (c.expiry == 0 || c.expiry > now))
+            out.append(c);
     }
     curl_slist_free_all(list);
     return out;
@@ -264,7 +270,8 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     // Cookies live in the program's store: the handle gets a fresh copy, the store takes back the changes.
     const QList<Cookie> before = CookieStore::Shared().list();
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
-    for (const Cookie& c : before) curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
+    for (const Cookie& c : before)
+        curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
 
     const CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(headers);
@@ -290,16 +297,17 @@ bool FetchUrl(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags) 
     for (unsigned tries = 1;; ++tries) {
         if (FetchUrlOnce(request, response, flags)) {
             if (request.minBodyLength == 0) return true;
-            const qsizetype length = ((flags & FETCH_CACHE_WRITE) && response.gzipped)
-                                         ? InflateBody(response.body).first.size()
-                                         : (request.outputPath.isEmpty() ? response.body.size()
-                                                                         : qsizetype(response.bodyLength));
+            const qsizetype length =
+                ((flags & FETCH_CACHE_WRITE) && response.gzipped)
+                    ? InflateBody(response.body).first.size()
+                    : (request.outputPath.isEmpty() ? response.body.size() : qsizetype(response.bodyLength));
             if (length > qsizetype(request.minBodyLength)) return true;
         }
         if (aborted()) return false;
         // The pause follows every failed try, the last one included.
         const auto until = Clock::now() + std::chrono::seconds(request.retryPauseSec);
-        while (Clock::now() < until && !aborted()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (Clock::now() < until && !aborted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (tries >= request.attempts || aborted()) return false;
     }
 }

@@ -6,16 +6,21 @@
 
 static void TrimSpace(QString& text) {
     qsizetype b = 0, e = text.size();
-    while (b < e && text[b].isSpace()) ++b;
-    while (e > b && text[e - 1].isSpace()) --e;
+    while (b < e && text[b].isSpace())
+        ++b;
+    while (e > b && text[e - 1].isSpace())
+        --e;
     if (b > 0 || e < text.size()) text = text.mid(b, e - b);
 }
 
-QString TimeStampName() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); }
+QString TimeStampName() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
 
 void CleanFileName(QString& text, bool fallback) {
     DecodeHtmlEntities(text);
-    while (text.contains(QLatin1String("  "))) text.replace(QLatin1String("  "), QLatin1String(" "));
+    while (text.contains(QLatin1String("  ")))
+        text.replace(QLatin1String("  "), QLatin1String(" "));
     TrimSpace(text);
 
     // Checked before the removals below, so "..." survives as "。。。".
@@ -38,10 +43,12 @@ void CleanFileName(QString& text, bool fallback) {
     text.remove(QChar(0x07));
 
     qsizetype e = text.size();
-    while (e > 0 && text[e - 1] == u'.') --e;
+    while (e > 0 && text[e - 1] == u'.')
+        --e;
     text.truncate(e);
     qsizetype b = 0;
-    while (b < text.size() && text[b] == u'.') ++b;
+    while (b < text.size() && text[b] == u'.')
+        ++b;
     text.remove(0, b);
     TrimSpace(text);
 

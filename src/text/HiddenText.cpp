@@ -40,10 +40,14 @@ QString DecodeHiddenText(const QString& text, int direction, const QString& keyT
         for (char p : in) {
             const char K = key[k];
             const char x = char(p ^ K);
-            if (x == 0) masked.append(K).append('1');
-            else if (x == 13) masked.append(K).append('2');
-            else if (x == 10) masked.append(K).append('3');
-            else masked.append(x);
+            if (x == 0)
+                masked.append(K).append('1');
+            else if (x == 13)
+                masked.append(K).append('2');
+            else if (x == 10)
+                masked.append(K).append('3');
+            else
+                masked.append(x);
             k = (k + 1) % key.size();
         }
         out = ComplementHex(masked, 1);

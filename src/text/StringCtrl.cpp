@@ -2,7 +2,6 @@
 
 #include "core/DebugLog.h"
 
-
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -41,7 +40,8 @@ qsizetype CountMarker(const QString& text, const QString& marker) {
     // An empty marker would match everywhere without advancing; counting it as absent terminates.
     if (marker.isEmpty()) return 0;
     qsizetype count = 0;
-    for (qsizetype p = text.indexOf(marker); p >= 0; p = text.indexOf(marker, p + marker.size())) ++count;
+    for (qsizetype p = text.indexOf(marker); p >= 0; p = text.indexOf(marker, p + marker.size()))
+        ++count;
     return count;
 }
 
@@ -76,7 +76,7 @@ void DecodeHtmlEntities(QString& text) {
         const char16_t* entity;
         const char16_t* plain;
     } table[] = {
-        {u"&quot;", u"\""}, {u"&amp;", u"&"}, {u"&lt;", u"<"},         {u"&gt;", u">"},
+        {u"&quot;", u"\""}, {u"&amp;", u"&"},         {u"&lt;", u"<"},  {u"&gt;", u">"},
         {u"&nbsp;", u" "},  {u"&hellip;", u"\u2026"}, {u"&#39;", u"'"},
     };
     for (const auto& row : table) {
@@ -135,12 +135,18 @@ int IsUtf8Text(const char* bytes, int64_t count) {
         if (b & 0x80) highSeen = true;
         if (expected == 0) {
             if (b < 0x80) continue;
-            if (b == 0xFC || b == 0xFD) expected = 5;
-            else if (b >= 0xF8) expected = 4;
-            else if (b >= 0xF0) expected = 3;
-            else if (b >= 0xE0) expected = 2;
-            else if (b >= 0xC0) expected = 1;
-            else return 0;
+            if (b == 0xFC || b == 0xFD)
+                expected = 5;
+            else if (b >= 0xF8)
+                expected = 4;
+            else if (b >= 0xF0)
+                expected = 3;
+            else if (b >= 0xE0)
+                expected = 2;
+            else if (b >= 0xC0)
+                expected = 1;
+            else
+                return 0;
         } else {
             if (b < 0x80 || b > 0xBF) return 0;
             --expected;

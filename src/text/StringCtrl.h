@@ -36,6 +36,8 @@ inline QString BytesToWide(const QByteArray& bytes, unsigned codePage) {
     return BytesToWide(bytes.constData(), bytes.size(), codePage);
 }
 int IsUtf8Text(const char* bytes, int64_t count);
-inline int IsUtf8Text(const QByteArray& bytes) { return IsUtf8Text(bytes.constData(), bytes.size()); }
+inline int IsUtf8Text(const QByteArray& bytes) {
+    return IsUtf8Text(bytes.constData(), bytes.size());
+}
 
 QString RandomFractionText();

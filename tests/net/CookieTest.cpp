@@ -94,7 +94,8 @@ TEST_F(Cookies, TheFileIsPrivateAndRoundTrips) {
     CookieStore::Shared().add(a);
     CookieStore::Shared().add(b);
     ASSERT_TRUE(QFile::exists(path));
-    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(QFile::permissions(path),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     CookieStore::Shared().setFile(QString());
     CookieStore::Shared().clear();

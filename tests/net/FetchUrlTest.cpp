@@ -45,7 +45,8 @@ TEST(FetchUrl, AnnouncedLengthBelowMinimumIsRejectedBeforeTheBody) {
 
 TEST(FetchUrl, WithoutLimitsAnEmptyBodyPasses) {
     HttpTestServer s;
-    s.server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
+    s.server.Get("/empty",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     s.start();
     ST_URLREQUEST req = PageRequest(s.base() + "/empty");
     ST_URLRESPONSE resp;
@@ -269,7 +270,8 @@ TEST(FetchUrl, SequentialCallsOnOneThreadReuseTheConnection) {
     s.start();
     ST_URLREQUEST req = PageRequest(s.base() + "/p");
     ST_URLRESPONSE resp;
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(FetchUrl(req, resp, 0));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_EQ(ports.size(), 1u);
 }
 

@@ -40,7 +40,8 @@ protected:
 
 TEST_F(FileDownload, WritesTheBodyAsReceivedAndLeavesNoTemporaryFile) {
     std::string picture;
-    for (int i = 0; i < 300000; ++i) picture.push_back(char(i * 31 + 7));
+    for (int i = 0; i < 300000; ++i)
+        picture.push_back(char(i * 31 + 7));
     const std::string gz = Gzip("compressed picture bytes");
     HttpTestServer s;
     s.server.Get("/p.jpg", [&](const httplib::Request&, httplib::Response& res) {
@@ -114,7 +115,8 @@ TEST_F(FileDownload, AFolderThatCannotBeWrittenFailsTheTry) {
         res.set_content("picture", "image/jpeg");
     });
     s.start();
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/missing/folder/p.jpg", 3000);
+    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/missing/folder/p.jpg",
+                      3000);
     req.retryPauseSec = 0;
     ST_URLRESPONSE resp;
     EXPECT_FALSE(FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD));

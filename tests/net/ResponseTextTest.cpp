@@ -8,7 +8,9 @@
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 ST_URLRESPONSE Response(const char* headers, const QByteArray& body) {
     ST_URLRESPONSE r;
@@ -20,10 +22,12 @@ ST_URLRESPONSE Response(const char* headers, const QByteArray& body) {
 
 TEST(ResponseToText, CharsetGbkIsExactCase) {
     const QByteArray gbk("\xD6\xD0\xCE\xC4"); // 中文
-    EXPECT_EQ(ResponseToText(Response("Content-Type: text/html; charset=GBK\r\n", gbk), TEXT_INFLATE | TEXT_UTF8),
-              U(u"中文"));
-    EXPECT_NE(ResponseToText(Response("Content-Type: text/html; charset=gbk\r\n", gbk), TEXT_INFLATE | TEXT_UTF8),
-              U(u"中文"));
+    EXPECT_EQ(
+        ResponseToText(Response("Content-Type: text/html; charset=GBK\r\n", gbk), TEXT_INFLATE | TEXT_UTF8),
+        U(u"中文"));
+    EXPECT_NE(
+        ResponseToText(Response("Content-Type: text/html; charset=gbk\r\n", gbk), TEXT_INFLATE | TEXT_UTF8),
+        U(u"中文"));
     // GBK text ends at its first zero byte.
     EXPECT_EQ(ResponseToText(Response("charset=GBK\r\n", QByteArray("ab\0cd", 5)), 0), "ab");
 }
@@ -66,7 +70,8 @@ TEST(ResponseToText, DeflateAloneIsNotInflated) {
 
 TEST(InflateBody, GzipZlibTruncatedAndRaw) {
     std::string plain;
-    for (int i = 0; i < 20000; ++i) plain += std::to_string(i * 7919 % 100003) + ",";
+    for (int i = 0; i < 20000; ++i)
+        plain += std::to_string(i * 7919 % 100003) + ",";
     const QByteArray gz = QByteArray::fromStdString(Gzip(plain));
 
     auto [whole, ok] = InflateBody(gz);
@@ -80,7 +85,8 @@ TEST(InflateBody, GzipZlibTruncatedAndRaw) {
 
     QByteArray z(static_cast<int>(compressBound(plain.size())), '\0');
     uLongf len = z.size();
-    compress(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(plain.data()), plain.size());
+    compress(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(plain.data()),
+             plain.size());
     z.truncate(len);
     EXPECT_EQ(InflateBody(z).first.toStdString(), plain);
     EXPECT_TRUE(InflateBody(z.mid(2, z.size() - 6)).first.isEmpty()); // raw deflate is not accepted

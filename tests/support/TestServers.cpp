@@ -14,7 +14,8 @@ int HttpTestServer::start() {
     m_port = server.bind_to_any_port("127.0.0.1");
     if (m_port <= 0) throw std::runtime_error("cannot bind test server");
     m_thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return m_port;
 }
 
@@ -46,7 +47,8 @@ RawServer::~RawServer() {
     m_wake.notify_all();
     ::shutdown(m_listen, SHUT_RDWR);
     m_thread.join();
-    for (auto& w : m_workers) w.join();
+    for (auto& w : m_workers)
+        w.join();
     ::close(m_listen);
 }
 

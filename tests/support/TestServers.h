@@ -58,7 +58,8 @@ private:
 
 class RawConnection {
 public:
-    RawConnection(RawServer& server, int fd, std::string head) : m_server(server), m_fd(fd), m_head(std::move(head)) {}
+    RawConnection(RawServer& server, int fd, std::string head)
+        : m_server(server), m_fd(fd), m_head(std::move(head)) {}
     const std::string& head() const { return m_head; }
     bool send(const std::string& bytes);
     bool pause(int ms) { return m_server.pause(ms); }

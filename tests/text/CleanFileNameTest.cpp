@@ -16,7 +16,7 @@ TEST(CleanFileName, StepsInOrder) {
         {"...", QString::fromUtf16(u"\u3002\u3002\u3002")},
         {"..abc..", "abc"},
         {"abc.", "abc"},
-        {". .", ""},       // not dots only: the blank keeps the dots removable
+        {". .", ""}, // not dots only: the blank keeps the dots removable
         {"a\tb", "a_b"},
         {QString("a") + QChar(7) + "b", "ab"},
         {"&nbsp;x&nbsp;", "x"},

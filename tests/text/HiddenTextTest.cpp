@@ -1,5 +1,5 @@
-#include "core/Config.h"
 #include "text/HiddenText.h"
+#include "core/Config.h"
 #include "text/StringCtrl.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@ namespace {
 
 const QString kKey = Config::CipherKeyText();
 
-TEST(HiddenText, DefaultKeyHasEightyOneCharacters) { EXPECT_EQ(kKey.size(), 81); }
+TEST(HiddenText, DefaultKeyHasEightyOneCharacters) {
+    EXPECT_EQ(kKey.size(), 81);
+}
 
 TEST(HiddenText, RoundTrip) {
     // The key's own characters at their positions force the escapes; CR and LF force the other two.
@@ -31,7 +33,8 @@ TEST(HiddenText, RoundTrip) {
     for (const QString& plain : texts) {
         const QString cipher = DecodeHiddenText(plain, HIDDEN_ENCIPHER, kKey);
         EXPECT_EQ(cipher.size() % 2, 0);
-        for (QChar c : cipher) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+        for (QChar c : cipher)
+            EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
         EXPECT_EQ(DecodeHiddenText(cipher, HIDDEN_DECIPHER, kKey), plain) << plain.toStdString();
     }
     EXPECT_EQ(DecodeHiddenText("", HIDDEN_ENCIPHER, kKey), "");

@@ -4,7 +4,9 @@
 
 namespace {
 
-QString U(const char16_t* s) { return QString::fromUtf16(s); }
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 TEST(ExtractBetween, ConsumingLeavesValueAndEndMarkerForTheNextSearch) {
     QString text = "a<b>1</b><b>2</b>";
@@ -64,11 +66,9 @@ TEST(CountAndSplit, PiecesAndCounts) {
         qsizetype count;
         QStringList pieces;
     } cases[] = {
-        {"a|b||c", "|", 3, {"a", "b", "", "c"}},
-        {"abc", "|", 0, {}},
-        {"|", "|", 1, {"", ""}},
-        {"aaaa", "aa", 2, {"", "", ""}},
-        {"abc", "", 0, {}}, // an empty marker terminates and finds nothing
+        {"a|b||c", "|", 3, {"a", "b", "", "c"}}, {"abc", "|", 0, {}}, {"|", "|", 1, {"", ""}},
+        {"aaaa", "aa", 2, {"", "", ""}},         {"abc", "", 0, {}}, // an empty marker terminates and finds
+                                                                     // nothing
     };
     for (const Case& c : cases) {
         QStringList pieces{"stale"};
@@ -85,11 +85,10 @@ TEST(ReplaceByLists, PairsInOrderOrTheWholeList) {
         const char* to;
         const char* result;
     } cases[] = {
-        {"ab", "a|b", "b|c", "cc"},      // later pairs see earlier output
-        {"ab a|b", "a|b", "x", "ab x"},  // counts differ: literal list text
-        {"a_b c", "_| ", "-|", "a-bc"},
-        {"a_b c", "_| ", "-", "a_b c"},
-        {"abc", "|b", "x|y", "ayc"},     // empty from-piece replaces nothing
+        {"ab", "a|b", "b|c", "cc"},     // later pairs see earlier output
+        {"ab a|b", "a|b", "x", "ab x"}, // counts differ: literal list text
+        {"a_b c", "_| ", "-|", "a-bc"}, {"a_b c", "_| ", "-", "a_b c"},
+        {"abc", "|b", "x|y", "ayc"}, // empty from-piece replaces nothing
         {"abc", "", "", "abc"},
     };
     for (const Case& c : cases) {
@@ -146,7 +145,8 @@ TEST(IsUtf8Text, Table) {
         {"\xFC\x80\x80\x80\x80\x80", 1},
         {"\xE4\xB8", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsUtf8Text(c.bytes), c.result) << c.bytes.toHex().toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUtf8Text(c.bytes), c.result) << c.bytes.toHex().toStdString();
 }
 
 TEST(RandomFractionText, SixteenDecimalsAndALineFeed) {

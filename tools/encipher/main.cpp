@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     const bool decipher = std::strcmp(argv[1], "-d") == 0;
     for (int i = decipher ? 2 : 1; i < argc; ++i) {
         const QString in = QString::fromLocal8Bit(argv[i]);
-        const QString out = decipher ? DecodeHiddenText(in)
-                                     : DecodeHiddenText(in, HIDDEN_ENCIPHER, Config::CipherKeyText());
+        const QString out =
+            decipher ? DecodeHiddenText(in) : DecodeHiddenText(in, HIDDEN_ENCIPHER, Config::CipherKeyText());
         std::printf("%s\n", out.toUtf8().constData());
     }
     return 0;

@@ -1,0 +1,83 @@
+#include "listing/AlbumList.h"
+
+#include "text/CleanFileName.h"
+
+static bool NameExistsLocked(const ST_PERLIST& list, const QString& name) {
+    for (const auto& r : list.records) {
+        if (r->strName == name) return true;
+    }
+    return false;
+}
+
+int AddAlbum(ST_PERLIST& list, const ST_PERLISTRECORD& record) {
+    auto r = std::make_unique<ST_PERLISTRECORD>(record);
+    r->nImageIndex = -1;
+    CleanFileName(r->strName, true);
+    std::lock_guard guard(list.lock);
+    r->nListIndex = static_cast<int32_t>(list.records.size());
+    if (NameExistsLocked(list, r->strName)) {
+        const QString base = r->strName;
+        for (unsigned k = 1;; ++k) {
+            const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(k);
+            if (!NameExistsLocked(list, candidate)) {
+                r->strName = candidate;
+                break;
+            }
+        }
+    }
+    list.records.push_back(std::move(r));
+    return static_cast<int>(list.records.size());
+}
+
+void ClearAlbums(ST_PERLIST& list) {
+    std::lock_guard guard(list.lock);
+    while (!list.records.empty())
+        list.records.pop_back();
+}
+
+bool AlbumNameExists(const ST_PERLIST& list, const QString& name) {
+    std::lock_guard guard(list.lock);
+    return NameExistsLocked(list, name);
+}
+
+int AlbumCount(const ST_PERLIST& list) {
+    std::lock_guard guard(list.lock);
+    return static_cast<int>(list.records.size());
+}
+
+ST_PERLISTRECORD AlbumAt(const ST_PERLIST& list, int index) {
+    std::lock_guard guard(list.lock);
+    if (index < 0 || index >= static_cast<int>(list.records.size())) {
+        ST_PERLISTRECORD none;
+        none.nListIndex = -1;
+        return none;
+    }
+    return *list.records[static_cast<size_t>(index)];
+}
+
+ST_PERLISTRECORD CutAlbumNameForRow(ST_PERLIST& list, int index) {
+    std::lock_guard guard(list.lock);
+    if (index < 0 || index >= static_cast<int>(list.records.size())) return {};
+    ST_PERLISTRECORD& r = *list.records[static_cast<size_t>(index)];
+    if (r.strName.size() > ROW_NAME_CHARS) r.strName.truncate(ROW_NAME_CHARS);
+    return r;
+}
+
+void SetAlbumImageIndex(ST_PERLIST& list, int index, int imageIndex) {
+    std::lock_guard guard(list.lock);
+    if (index >= 0 && index < static_cast<int>(list.records.size()))
+        list.records[static_cast<size_t>(index)]->nImageIndex = imageIndex;
+}
+
+QString CountText(int32_t count) {
+    if (count == -1) return QString::fromUtf16(u"未知");
+    return QString::asprintf("%4u", static_cast<unsigned>(count));
+}
+
+QString RemarkText(uint32_t flags) {
+    if (flags & ALBUM_CODE) return QString::asprintf("%08u", flags & 0x7FFFFFFFu);
+    if (flags & ALBUM_ENCRYPTED) return QString::fromUtf16(u"加密相册");
+    if (flags & ALBUM_PRIVATE) return QString::fromUtf16(u"私密相册");
+    if (flags & ALBUM_FRIENDS_ONLY) return QString::fromUtf16(u"好友可见");
+    return {};
+}

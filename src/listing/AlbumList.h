@@ -1,0 +1,55 @@
+// One album found by a listing, and the album list the window owns.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+enum : uint32_t {
+    ALBUM_ENCRYPTED = 0x01,
+    ALBUM_PRIVATE = 0x02,
+    ALBUM_FRIENDS_ONLY = 0x04,
+    ALBUM_CODE = 0x80000000u,
+};
+
+struct ST_PERLISTRECORD {
+    QString strName;
+    QString strUrl;
+    QString strCoverUrl;
+    QString strText3;
+    QString strText4;
+    int32_t nPicCount = -1;
+    uint32_t nFlags = 0;
+    int32_t nValue4 = 0;
+    int32_t nValue5 = 0;
+    int32_t nListIndex = 0;
+    int32_t nImageIndex = -1;
+};
+
+// The list job adds records while a window may read them, so access is locked; readers get copies.
+struct ST_PERLIST {
+    std::vector<std::unique_ptr<ST_PERLISTRECORD>> records;
+    int32_t nSelected = 0;
+    mutable std::mutex lock;
+};
+
+// Stores a copy under a cleaned, unique name; returns the number of records afterwards.
+int AddAlbum(ST_PERLIST& list, const ST_PERLISTRECORD& record);
+void ClearAlbums(ST_PERLIST& list);
+bool AlbumNameExists(const ST_PERLIST& list, const QString& name);
+int AlbumCount(const ST_PERLIST& list);
+// A copy of record i; an out-of-range index gives an empty record with nListIndex -1.
+ST_PERLISTRECORD AlbumAt(const ST_PERLIST& list, int index);
+// What every front end does before it shows a row: cut the name to 80 characters in the record itself
+// (so the album's folder is cut too) and return the record.
+ST_PERLISTRECORD CutAlbumNameForRow(ST_PERLIST& list, int index);
+void SetAlbumImageIndex(ST_PERLIST& list, int index, int imageIndex);
+
+constexpr int ROW_NAME_CHARS = 80;
+
+// The grid's texts: count "%4u" or "未知", remark by the first flag that applies.
+QString CountText(int32_t count);
+QString RemarkText(uint32_t flags);

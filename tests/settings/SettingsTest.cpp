@@ -1,0 +1,173 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+uint16_t U16(const QByteArray& b, int offset) {
+    return uint16_t(uint8_t(b[offset]) | (uint8_t(b[offset + 1]) << 8));
+}
+
+class SoftDat : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString file() const { return dir.path() + "/soft.dat"; }
+};
+
+TEST_F(SoftDat, FirstRunWritesDefaultsAtTheirOffsets) {
+    ST_SETTINGS rec;
+    EXPECT_TRUE(LoadSettings(rec, dir.path()));
+    const QByteArray b = ReadFile(file());
+    ASSERT_EQ(b.size(), 19808);
+    for (int t = 0; t < 24; ++t) {
+        EXPECT_EQ(U16(b, 8 * t + 4), 5) << t;
+        EXPECT_EQ(U16(b, 8 * t + 6), 30) << t;
+        EXPECT_EQ(U16(b, 8 * t), 0);
+        EXPECT_EQ(U16(b, 8 * t + 2), 0);
+    }
+    EXPECT_EQ(U16(b, 672 + 484 * 7), 0x082);
+    EXPECT_EQ(U16(b, 672 + 484 * 11), 0x002);
+    EXPECT_EQ(U16(b, 672 + 484 * 16), 0x002);
+    EXPECT_EQ(U16(b, 672 + 484 * 0), 0);
+    EXPECT_EQ(uint8_t(b[192 + 484 * 8 + 482]), 1);
+    EXPECT_EQ(b.mid(192 + 484 * 17, 10), QByteArray("?\0"
+                                                    "2\0"
+                                                    ")\0"
+                                                    " \0"
+                                                    "\0\0",
+                                                    10));
+    EXPECT_EQ(FieldText(rec.saveSet[17].szPrefix), "?2) ");
+    EXPECT_EQ(b.mid(11808), QByteArray(8000, '\0'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"soft.dat"}); // no temp left
+}
+
+TEST_F(SoftDat, AShortFileIsTakenAsFarAsItGoesWithoutFirstRunDefaults) {
+    QByteArray head(100, '\0');
+    head[0] = 7;     // slot 0 minimum 7 K
+    head[8 + 4] = 9; // slot 1: 9 threads
+    head[8 + 6] = 45;
+    WriteFile(file(), head);
+    ST_SETTINGS rec;
+    EXPECT_FALSE(LoadSettings(rec, dir.path()));
+    EXPECT_EQ(rec.downSet[0].nMinSizeK, 7);
+    EXPECT_EQ(rec.downSet[0].nThreads, 5);
+    EXPECT_EQ(rec.downSet[1].nThreads, 9);
+    EXPECT_EQ(rec.downSet[1].nTimeout, 45);
+    EXPECT_EQ(rec.saveSet[7].wFlags, 0); // no first-run defaults
+    EXPECT_EQ(FieldText(rec.saveSet[17].szPrefix), "");
+    EXPECT_EQ(ReadFile(file()).size(), 19808);
+}
+
+TEST_F(SoftDat, ThreadsAndTimeoutsAreRepairedOnEveryLoad) {
+    struct Case {
+        uint16_t threads, timeout, wantThreads, wantTimeout;
+    } cases[] = {{16, 9, 5, 30}, {15, 10, 15, 10}, {0, 0, 5, 30}, {1, 65535, 1, 65535}};
+    for (const Case& c : cases) {
+        ST_SETTINGS rec{};
+        rec.downSet[7].nThreads = c.threads;
+        rec.downSet[7].nTimeout = c.timeout;
+        rec.downSet[7].nMaxSizeK = 3; // sizes are never checked
+        rec.downSet[7].nMinSizeK = 500;
+        ASSERT_TRUE(SaveSettings(rec, dir.path()));
+        ST_SETTINGS back;
+        LoadSettings(back, dir.path());
+        EXPECT_EQ(back.downSet[7].nThreads, c.wantThreads);
+        EXPECT_EQ(back.downSet[7].nTimeout, c.wantTimeout);
+        EXPECT_EQ(back.downSet[7].nMinSizeK, 500);
+        EXPECT_EQ(back.downSet[7].nMaxSizeK, 3);
+    }
+}
+
+TEST_F(SoftDat, EveryFieldRoundTripsByteForByte) {
+    ST_SETTINGS rec;
+    std::memset(&rec, 0, sizeof rec);
+    for (int t = 0; t < 24; ++t) {
+        rec.downSet[t] = {uint16_t(t), uint16_t(1000 + t), uint16_t(1 + t % 15), uint16_t(10 + t)};
+        ST_SAVESET& s = rec.saveSet[t];
+        SetFieldText(s.szPrefix, QString::fromUtf16(u"前缀?1_") + QString::number(t));
+        SetFieldText(s.szSuffix, "_suffix");
+        SetFieldText(s.szFind, "_| ");
+        SetFieldText(s.szReplace, "-|");
+        SetFieldText(s.szFolderPrefix, QString::fromUtf16(u"相册"));
+        SetFieldText(s.szFolderSuffix, QString(60, 'x'), SAVESET_TEXT_MAX);
+        s.wFlags = uint16_t(0x1FF - t);
+        s.nNameMode = uint8_t(t % 3);
+        s.nFolderMode = uint8_t(t % 2);
+    }
+    for (int i = 0; i < 5; ++i) {
+        SetFieldText(rec.szUrlHistory[i],
+                     QString::fromUtf16(u"http://x.yupoo.com/photos/会员") + QString::number(i));
+        SetFieldText(rec.szPathHistory[i], QString(399, QChar(u'路')));
+    }
+    ASSERT_TRUE(SaveSettings(rec, dir.path()));
+    const QByteArray saved = ReadFile(file());
+    ASSERT_EQ(saved, QByteArray(reinterpret_cast<const char*>(&rec), sizeof rec));
+    EXPECT_EQ(FieldText(rec.saveSet[3].szFolderSuffix).size(), 38);
+
+    ST_SETTINGS back;
+    EXPECT_FALSE(LoadSettings(back, dir.path()));
+    EXPECT_EQ(std::memcmp(&back, &rec, sizeof rec), 0);
+    EXPECT_EQ(ReadFile(file()), saved); // the save after load writes the same bytes
+    // The UTF-16LE bytes of "前" (U+524D) at slot 2's prefix.
+    EXPECT_EQ(saved.mid(192 + 484 * 2, 2), QByteArray("\x4D\x52"));
+}
+
+TEST_F(SoftDat, AFailedSaveIsSilentAndKeepsTheOldFile) {
+    ST_SETTINGS rec;
+    LoadSettings(rec, dir.path());
+    const QByteArray before = ReadFile(file());
+    EXPECT_FALSE(SaveSettings(rec, dir.path() + "/no/such/folder"));
+    EXPECT_EQ(ReadFile(file()), before);
+}
+
+TEST(AddressHistory, MostRecentFirstCaseInsensitiveFiveEntries) {
+    ST_SETTINGS rec{};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(AddAddressHistory(HISTORY_URL, rec, QString("http://a/%1").arg(i)));
+    EXPECT_EQ(HistoryEntries(rec, HISTORY_URL),
+              (QStringList{"http://a/5", "http://a/4", "http://a/3", "http://a/2", "http://a/1"}));
+    EXPECT_FALSE(AddAddressHistory(HISTORY_URL, rec, "HTTP://A/3")); // not moved to the front either
+    EXPECT_EQ(HistoryEntries(rec, HISTORY_URL)[0], "http://a/5");
+    EXPECT_TRUE(AddAddressHistory(HISTORY_URL, rec, "http://a/6"));
+    EXPECT_EQ(HistoryEntries(rec, HISTORY_URL),
+              (QStringList{"http://a/6", "http://a/5", "http://a/4", "http://a/3", "http://a/2"}));
+    EXPECT_FALSE(AddAddressHistory(HISTORY_URL, rec, QString(400, 'x')));
+    EXPECT_TRUE(AddAddressHistory(HISTORY_URL, rec, QString(399, 'x')));
+    EXPECT_FALSE(AddAddressHistory(2, rec, "other kind"));
+    EXPECT_TRUE(HistoryEntries(rec, HISTORY_PATH).isEmpty());
+    EXPECT_TRUE(AddAddressHistory(HISTORY_PATH, rec, "/home/u/pics/"));
+    EXPECT_EQ(HistoryEntries(rec, HISTORY_PATH), QStringList{"/home/u/pics/"});
+}
+
+TEST_F(SoftDat, TheStoreSavesOnlyWhenTheHistoryChanged) {
+    SettingsStore store(dir.path());
+    store.load();
+    ASSERT_TRUE(store.addHistory(HISTORY_URL, "http://x.yupoo.com/photos/m/albums/"));
+    QFile::remove(file());
+    EXPECT_FALSE(store.addHistory(HISTORY_URL, "HTTP://X.YUPOO.COM/photos/m/albums/"));
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_TRUE(store.addHistory(HISTORY_URL, "http://x.yupoo.com/photos/n/albums/"));
+    ST_SETTINGS back;
+    LoadSettings(back, dir.path());
+    EXPECT_EQ(HistoryEntries(back, HISTORY_URL).size(), 2);
+}
+
+} // namespace
