@@ -28,3 +28,17 @@ QString SiteLabel() {
 }
 
 } // namespace Config
+
+namespace Config {
+
+QString SiteAltMarker() {
+    return QStringLiteral(".") + SiteAltHost().left(1);
+}
+
+QString SiteAltStem() {
+    const QString host = SiteAltHost();
+    const qsizetype dot = host.lastIndexOf(u'.');
+    return dot > 0 ? host.left(dot) : host;
+}
+
+} // namespace Config

@@ -13,5 +13,9 @@ QString CipherKeyText(); // NORVALE_CIPHER_KEY: the 81-character key of the enci
 QString SiteMainHost();  // NORVALE_SITE_MAIN_HOST
 QString SiteAltHost();   // NORVALE_SITE_ALT_HOST
 QString SiteLabel();     // NORVALE_SITE_LABEL
+// Derived from the second host: "." and the first letter of its first label (".x" for "x.yupoo.com"),
+// and its name without the top-level part ("x.yupoo").
+QString SiteAltMarker();
+QString SiteAltStem();
 
 } // namespace Config

@@ -1,0 +1,75 @@
+#include "cli/CliHost.h"
+
+#include "core/CoreState.h"
+#include "listing/AlbumList.h"
+
+#include <cstdio>
+
+static void Err(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+void CliHost::setStageText(const QString& text) {
+    std::lock_guard guard(m_outLock);
+    Err(text);
+}
+
+void CliHost::setDetailText(const QString& text) {
+    if (text.isEmpty()) return;
+    std::lock_guard guard(m_outLock);
+    Err(text);
+}
+
+bool CliHost::message(const QString& text, MessageKind kind, const QString& caption) {
+    std::lock_guard guard(m_outLock);
+    Err(QStringLiteral("[%1] %2").arg(caption.isEmpty() ? QStringLiteral("Norvale") : caption, text));
+    if (kind == MessageKind::YesNo) {
+        Err(answerYes ? QStringLiteral("-> yes (--yes)") : QStringLiteral("-> no (--no)"));
+        return answerYes;
+    }
+    return true;
+}
+
+void CliHost::clearAlbumGrid() {
+    std::lock_guard guard(m_outLock);
+    m_rows = 0;
+}
+
+void CliHost::addAlbumRow(int albumIndex) {
+    const ST_PERLISTRECORD r = CutAlbumNameForRow(m_state.m_pAlbumList, albumIndex);
+    std::lock_guard guard(m_outLock);
+    ++m_rows;
+    if (!printRows) return;
+    const QString line = QString::asprintf("%04d", m_rows) + u'\t' + r.strName + u'\t' +
+                         CountText(r.nPicCount) + u'\t' + RemarkText(r.nFlags);
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QList<int> CliHost::selectedAlbums() {
+    if (!selectAll) return selection;
+    QList<int> all;
+    for (int i = 0; i < AlbumCount(m_state.m_pAlbumList); ++i)
+        all.append(i);
+    return all;
+}
+
+int CliHost::openLoginBrowserAndWait(const QString& address) {
+    std::lock_guard guard(m_outLock);
+    Err(QStringLiteral(
+            "No login browser on the command line; unlock %1 in the window, or put its cookie into "
+            "the cookie file of the data folder.")
+            .arg(address));
+    return 0;
+}
+
+void CliHost::poolFinished(int seconds, int pictures) {
+    std::lock_guard guard(m_outLock);
+    Err(QStringLiteral("pool: %1 pictures in %2 s").arg(pictures).arg(seconds));
+}
+
+void CliHost::openFolder(const QString& folder) {
+    std::lock_guard guard(m_outLock);
+    Err(QStringLiteral("folder: %1").arg(folder));
+}

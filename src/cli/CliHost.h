@@ -1,0 +1,51 @@
+// The job host of the command line: texts go to standard error, album rows to standard output,
+// questions are answered from the flags.
+#pragma once
+
+#include "core/JobHost.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+class CoreState;
+
+class CliHost : public JobHost {
+public:
+    explicit CliHost(CoreState& state) : m_state(state) {}
+
+    QString address;
+    QString savePath;
+    bool answerYes = false;
+    QList<int> selection; // empty: every album
+    bool selectAll = true;
+
+    void setStageText(const QString& text) override;
+    void setDetailText(const QString& text) override;
+    void setAlbumCountCaption(const QString&) override {}
+    bool message(const QString& text, MessageKind kind, const QString& caption) override;
+    void clearAlbumGrid() override;
+    void addAlbumRow(int albumIndex) override;
+    void finishAlbumRows() override {}
+    QList<int> selectedAlbums() override;
+    void enterListingLook() override {}
+    void leaveListingLook(bool) override {}
+    void enterDownloadLook() override {}
+    void leaveDownloadLook() override {}
+    QString addressText() override { return address; }
+    QString savePathText() override { return savePath; }
+    void addAddressCompletion(const QString&) override {}
+    int openLoginBrowserAndWait(const QString& address) override;
+    void poolFinished(int seconds, int pictures) override;
+    void openFolder(const QString& folder) override;
+
+    bool printRows = true;
+    int rows() const { return m_rows; }
+
+private:
+    CoreState& m_state;
+    std::mutex m_outLock;
+    int m_rows = 0;
+};

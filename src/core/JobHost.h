@@ -1,0 +1,52 @@
+// Everything a job needs from a window, as semantic calls. The window implements it by marshalling to
+// its own thread, the command line by printing and answering from its flags, tests by recording.
+// Jobs call it from their own threads.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+enum class MessageKind {
+    Ok,    // an OK box
+    YesNo, // a Yes/No question; the answer is the result
+};
+
+class JobHost {
+public:
+    virtual ~JobHost() = default;
+
+    // Status lines: the stage (1009), its detail and progress (1006), the album-count caption (1011).
+    virtual void setStageText(const QString& text) = 0;
+    virtual void setDetailText(const QString& text) = 0;
+    virtual void setAlbumCountCaption(const QString& text) = 0;
+
+    // Caption "Norvale" unless another one is given. Returns true for OK and Yes.
+    virtual bool message(const QString& text, MessageKind kind = MessageKind::Ok,
+                         const QString& caption = {}) = 0;
+
+    // The grid: emptied and laid out for a new listing; one row for album i of the album list; sized after
+    // filling.
+    virtual void clearAlbumGrid() = 0;
+    virtual void addAlbumRow(int albumIndex) = 0;
+    virtual void finishAlbumRows() = 0;
+    // Albums selected for download, as indexes into the album list, in grid order.
+    virtual QList<int> selectedAlbums() = 0;
+
+    // Listing and download looks: controls enabled, captions changed.
+    virtual void enterListingLook() = 0;
+    virtual void leaveListingLook(bool albumsFound) = 0;
+    virtual void enterDownloadLook() = 0;
+    virtual void leaveDownloadLook() = 0;
+
+    // Boxes of the main window.
+    virtual QString addressText() = 0;
+    virtual QString savePathText() = 0;
+    virtual void addAddressCompletion(const QString& address) = 0;
+
+    // Opens the login browser at an address and returns when the user closed it (its result).
+    virtual int openLoginBrowserAndWait(const QString& address) = 0;
+    // The download pool ended: seconds it ran, pictures it had.
+    virtual void poolFinished(int seconds, int pictures) = 0;
+    // Shows a folder in the file browser.
+    virtual void openFolder(const QString& folder) = 0;
+};

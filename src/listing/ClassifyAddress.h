@@ -1,0 +1,17 @@
+// Which photo site a typed address belongs to: drives the site box and the QQ sub-type box.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct AddressClass {
+    int site = 0;         // site index (the site box item)
+    int qqSubType = -1;   // for QQ: 0 QQ Zone, 1 QQ group, 2 Tencent Weibo; -1 otherwise
+    bool changed = false; // false when the address holds no "http://" and the box stays as it was
+};
+
+// Host fragments, in the order they are tested: 22 site tests, then the Tencent Weibo and QQ group
+// fragments. NORVALE_CLASSIFY_FRAGMENTS overrides them with 24 "|"-separated values.
+QStringList ClassificationFragments();
+
+AddressClass ClassifyAddress(const QString& address, int currentSelection);

@@ -1,0 +1,109 @@
+#include "listing/ListJob.h"
+
+#include "core/Config.h"
+#include "core/CoreState.h"
+#include "core/JobHost.h"
+#include "listing/AlbumList.h"
+#include "listing/YupooAlbumList.h"
+#include "text/CleanFileName.h"
+#include "text/StringCtrl.h"
+
+#include <system_error>
+
+QString BadAddressNotice() {
+    return QString::fromUtf16(u"请输入正确的网址，网址需以 http:// 开头，例如会员的相册列表地址");
+}
+
+QString NoAlbumsNotice() {
+    return QString::fromUtf16(
+        u"没有获取到相册，如果你输入的网址正确，可能是因为被杀毒软件阻止了\r\n\r\n请按以下步骤操作\r\n\r\n"
+        u"1、将下载器添加到杀毒软件信任列表里\r\n2、重新打开下载器");
+}
+
+QString NormaliseYupooAddress(const QString& trimmedAddress) {
+    QString a = trimmedAddress;
+    a.replace(QLatin1String("/collections/"), QLatin1String("/albums/"));
+    const QString alt = Config::SiteAltHost();
+    if (a.indexOf(QStringLiteral(".") + alt) >= 1) {
+        SkipToMarker(a, QStringLiteral("http://"), true);
+        CutAtMarker(a, Config::SiteAltMarker());
+        return QStringLiteral("http://%1/photos/%2/albums/").arg(alt, a);
+    }
+    if (a.contains(QStringLiteral("http://") + alt) ||
+        a.contains(Config::SiteMainHost() + QStringLiteral("/"))) {
+        CutAtMarker(a, QStringLiteral("page"));
+        return a;
+    }
+    SkipToMarker(a, QStringLiteral("http://"), true);
+    CutAtMarker(a, QStringLiteral(".") + Config::SiteLabel());
+    return QStringLiteral("http://%1/photos/%2/albums/").arg(Config::SiteMainHost(), a);
+}
+
+static QString FinishFolderText(QString text) {
+    CleanFileName(text, false);
+    text.replace(u'\\', u'/'); // the cleaning removed both slashes already; kept for the rule
+    if (!text.isEmpty() && !text.endsWith(u'/')) text += u'/';
+    return text;
+}
+
+static void LeaveListing(CoreState& state, JobHost& host) {
+    host.leaveListingLook(AlbumCount(state.m_pAlbumList) > 0);
+    state.m_nListState = LIST_IDLE;
+    state.notifyJobEnded();
+}
+
+int GetListFunc(CoreState& state, JobHost& host) {
+    state.reloadExtSettings();
+    state.m_nListType = LIST_TYPE_YUPOO;
+    state.setOwnerDir(QString());
+    state.setSubDir(QString());
+
+    const QString address = host.addressText().trimmed();
+    if (address.isEmpty()) {
+        host.message(BadAddressNotice());
+        state.m_nListState = LIST_IDLE;
+        state.notifyJobEnded();
+        return 0;
+    }
+    host.enterListingLook();
+    if (!address.contains(QLatin1String("http://"))) {
+        host.message(BadAddressNotice());
+    } else {
+        ParseYupooAlbumList(state, host, NormaliseYupooAddress(address));
+        if (AlbumCount(state.m_pAlbumList) == 0) host.message(NoAlbumsNotice());
+    }
+
+    state.setOwnerDir(FinishFolderText(state.ownerDir()));
+    state.setSubDir(FinishFolderText(state.subDir()));
+    host.finishAlbumRows();
+    const int n = AlbumCount(state.m_pAlbumList);
+    host.setAlbumCountCaption(QString::fromUtf16(u"相册列表(共%1个)").arg(n));
+    host.setStageText(QString::fromUtf16(u"获取相册列表完成，共%1个").arg(n));
+    LeaveListing(state, host);
+
+    if (n > 0) {
+        const QString typed = host.addressText().trimmed();
+        if (state.settings.addHistory(HISTORY_URL, typed)) host.addAddressCompletion(typed);
+    }
+    return 0;
+}
+
+void OnGetAlbumsButton(CoreState& state, JobHost& host) {
+    if (state.m_bStarted.load() != 1) return;
+    if (state.m_nListState.load() != LIST_IDLE) {
+        state.m_nListState = LIST_STOP;
+        return;
+    }
+    host.clearAlbumGrid();
+    ClearAlbums(state.m_pAlbumList);
+    state.m_nListState = LIST_RUNNING;
+    state.m_nListType = LIST_TYPE_YUPOO;
+    if (state.listThread.joinable()) state.listThread.join(); // the previous job has already ended
+    try {
+        state.listThread = std::thread([&state, &host] { GetListFunc(state, host); });
+    } catch (const std::system_error&) {
+        host.message(QStringLiteral("Create thread:GetListFunc failed."));
+        state.m_nListState = LIST_IDLE;
+        state.notifyJobEnded();
+    }
+}

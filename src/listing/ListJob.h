@@ -1,0 +1,18 @@
+// The list job: "获取相册" turns a typed address into the album list, on a thread of its own.
+#pragma once
+
+#include <QString>
+
+class CoreState;
+class JobHost;
+
+// The button: starts a listing, or asks a running one to stop.
+void OnGetAlbumsButton(CoreState& state, JobHost& host);
+// The thread body.
+int GetListFunc(CoreState& state, JobHost& host);
+// Rewrites a photo-site address into the member's album-list address (or one album's).
+QString NormaliseYupooAddress(const QString& trimmedAddress);
+
+// The notice for an address that cannot be used.
+QString BadAddressNotice();
+QString NoAlbumsNotice();

@@ -1,0 +1,305 @@
+#include "DemoSite.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace {
+
+const char16_t* const kAdjectives[] = {u"春季", u"夏日", u"秋冬", u"新款", u"经典",
+                                       u"限量", u"复古", u"街头", u"简约", u"精选"};
+const char16_t* const kNouns[] = {u"外套",   u"连衣裙", u"运动鞋", u"手提包", u"衬衫",
+                                  u"牛仔裤", u"手表",   u"围巾",   u"帽子",   u"眼镜"};
+
+uint64_t Mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    return x ^ (x >> 33);
+}
+
+std::string Html(const QString& text) {
+    QString t = text;
+    t.replace(u'&', QLatin1String("&amp;"))
+        .replace(u'<', QLatin1String("&lt;"))
+        .replace(u'>', QLatin1String("&gt;"));
+    t.replace(u'"', QLatin1String("&quot;"));
+    return t.toStdString();
+}
+
+std::string S(const QString& t) {
+    return t.toStdString();
+}
+
+} // namespace
+
+DemoSite::DemoSite(const DemoOptions& options) : m_options(options) {
+    for (int i = 0; i < options.albums; ++i) {
+        const uint64_t h = Mix(options.seed * 1000003 + uint64_t(i));
+        DemoAlbum a;
+        a.id = QString::number(3000 + i);
+        a.name = QString::fromUtf16(kAdjectives[h % 10]) + QString::fromUtf16(kNouns[(h / 10) % 10]) +
+                 QStringLiteral(" %1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        if (i % 5 == 3) a.name += QStringLiteral(" & Co"); // travels as "&amp;" in the page
+        a.description = QString::fromUtf16(u"%1 的说明<br />第二行").arg(a.name);
+        if (i == options.lockedAlbum) a.password = QStringLiteral("1234");
+        for (int j = 0; j < options.photos; ++j) {
+            DemoPhoto p;
+            p.id = QString::number((3000 + i) * 1000 + j);
+            const uint64_t ph = Mix(h + uint64_t(j) * 7919);
+            if (j % 7 == 6) {
+                // neither title nor description: named after the album
+            } else if (j % 4 == 3) {
+                p.description = QString::fromUtf16(u"细节图 %1").arg(j + 1);
+            } else {
+                p.title = QString::fromUtf16(u"款号 %1-%2").arg(ph % 9000 + 1000).arg(j + 1);
+            }
+            p.png = j % 5 == 4;
+            a.photos.push_back(p);
+        }
+        a.listedCount = options.photos;
+        m_albums.push_back(a);
+    }
+}
+
+DemoSite::~DemoSite() {
+    stop();
+}
+
+std::string DemoSite::hostPort() const {
+    return "127.0.0.1:" + std::to_string(m_port);
+}
+
+QString DemoSite::memberListAddress() const {
+    return QString::fromStdString(m_base) + QStringLiteral("/photos/") + m_options.member +
+           QStringLiteral("/albums/");
+}
+
+int64_t DemoSite::sizeOf(const std::string& kind) const {
+    const int64_t big = m_options.pictureBytes;
+    if (kind == "small") return std::max<int64_t>(big / 4, 1024);
+    if (kind == "original") return big + big / 2;
+    return big;
+}
+
+int DemoSite::start(int port, const std::string& host) {
+    m_server = std::make_unique<httplib::Server>();
+    const int threads = m_options.threads;
+    m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    m_server->set_keep_alive_timeout(5);
+    m_server->set_keep_alive_max_count(100000);
+    routes();
+    m_port = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
+    if (m_port <= 0) return -1;
+    m_base = "http://" + host + ":" + std::to_string(m_port);
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_port;
+}
+
+void DemoSite::stop() {
+    if (m_server) m_server->stop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void DemoSite::wait() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void DemoSite::routes() {
+    httplib::Server& s = *m_server;
+    const std::string member = S(m_options.member);
+
+    auto delay = [this] {
+        if (m_options.latencyMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_options.latencyMs));
+    };
+    auto page = [this](httplib::Response& res, std::string html) {
+        const char* type = "text/html; charset=utf-8";
+        if (m_options.gzip) {
+            res.set_content(html, type); // compressed when the client accepts gzip
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(html));
+        res.set_content_provider(body->size(), type,
+                                 [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     sink.write(body->data() + offset, length);
+                                     return true;
+                                 });
+    };
+    auto findAlbum = [this](const std::string& id) -> DemoAlbum* {
+        for (DemoAlbum& a : m_albums)
+            if (S(a.id) == id) return &a;
+        return nullptr;
+    };
+    auto notFound = [page](httplib::Response& res) {
+        res.status = 404;
+        page(res,
+             "<html><head><title>404</title></head><body><p>This page does not exist on the demo site.</p>"
+             "<div id=\"footer\">demo</div></body></html>");
+    };
+
+    // Member album list, page n.
+    s.Get(R"(/photos/([^/]+)/albums/page(\d+)/)", [=, this](const httplib::Request& req,
+                                                            httplib::Response& res) {
+        delay();
+        ++m_stats.listPages;
+        if (req.matches[1] != member) return notFound(res);
+        const int n = std::stoi(req.matches[2]);
+        const int per = std::max(1, m_options.albumsPerPage);
+        const int pages = std::max(1, int((m_albums.size() + per - 1) / per));
+        std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + member +
+                           "的相册 - 又拍网</title></head><body><div class=\"head\">" + member +
+                           "</div><ul class=\"albums\">\n";
+        for (int i = (n - 1) * per; i < std::min<int>(n * per, int(m_albums.size())); ++i) {
+            const DemoAlbum& a = m_albums[size_t(i)];
+            const std::string cover = a.password.isEmpty()
+                                          ? m_base + "/cover/" + member + "/" + S(a.id) + ".jpg"
+                                          : m_base + "/img/default_set_photo.gif";
+            html += m_options.upperSetCase ? "<li class=\"SetCase clearfix\">" : "<li class=\"set-case\">";
+            html += "<a href=\"/photos/" + member + "/albums/" + S(a.id) + "/\" title=\"" + Html(a.name) +
+                    "\"><img src=\"" + m_base + "/img/blank.gif\" src_data=\"" + cover + "\" alt=\"" +
+                    Html(a.name) + "\" /></a><p><b>" + std::to_string(a.listedCount) + "</b>张</p></li>\n";
+        }
+        html += "</ul><div class=\"pages\">";
+        if (n >= pages)
+            html += "<span class=\"nextprev\">下一页</span>"; // the last page's marker
+        else
+            html += "<a class=\"nextprev\" href=\"../page" + std::to_string(n + 1) + "/\">下一页</a>";
+        html += "</div><div id=\"footer\">demo site</div></body></html>";
+        page(res, html);
+    });
+
+    // One album's own page.
+    s.Get(R"(/photos/([^/]+)/albums/(\d+)/)", [=, this](const httplib::Request& req, httplib::Response& res) {
+        delay();
+        ++m_stats.albumPages;
+        const DemoAlbum* a = findAlbum(req.matches[2]);
+        if (req.matches[1] != member || !a) return notFound(res);
+        page(res, "<html><head><title>" + Html(a->name) + " - 又拍网_" + member +
+                      "的相册</title></head><body><h1>"
+                      "<span class=\"albumOwner\">" +
+                      Html(a->name) + "</span> <span>(" + std::to_string(a->listedCount) +
+                      "张)</span></h1><div id=\"footer\">demo site</div></body></html>");
+    });
+
+    // Album detail pages; a protected album shows its password form until its cookie is there.
+    s.Get(R"(/photos/([^/]+)/albums/(\d+)/page(\d+)/)", [=, this](const httplib::Request& req,
+                                                                  httplib::Response& res) {
+        delay();
+        ++m_stats.detailPages;
+        const DemoAlbum* a = findAlbum(req.matches[2]);
+        if (req.matches[1] != member || !a) return notFound(res);
+        const int n = std::stoi(req.matches[3]);
+        std::string html = "<html><head><title>" + Html(a->name) + "</title></head><body>\n";
+        const std::string unlock = "album_" + S(a->id) + "=ok";
+        if (!a->password.isEmpty() && req.get_header_value("Cookie").find(unlock) == std::string::npos) {
+            html +=
+                "<div class=\"album_password\">访问密码</div><form method=\"post\" action=\"../unlock\">"
+                "<input type=\"password\" name=\"password\" /><input type=\"submit\" value=\"确定\" /></form>"
+                "<div id=\"footer\">demo site</div></body></html>";
+            return page(res, html);
+        }
+        if (n == 1) html += "<div class=\"adescription\">  " + S(a->description) + "  </div>\n";
+        const int per = std::max(1, m_options.photosPerPage);
+        for (int j = (n - 1) * per; j < std::min<int>(n * per, int(a->photos.size())); ++j) {
+            const DemoPhoto& p = a->photos[size_t(j)];
+            html += "<script>photos['" + S(p.id) + "'] = {id:'" + S(p.id) + "',title:'" + Html(p.title) +
+                    "',description:'" + Html(p.description) + "'};</script><div class=\"photo\"><img src=\"" +
+                    m_base + "/pic/" + member + "/" + S(a->id) + "/" + S(p.id) + "/small.jpg\" /></div>\n";
+        }
+        html += "<div id=\"footer\">demo site</div></body></html>";
+        page(res, html);
+    });
+
+    auto unlock = [=, this](const httplib::Request& req, httplib::Response& res) {
+        const DemoAlbum* a = findAlbum(req.matches[2]);
+        if (req.matches[1] != member || !a) return notFound(res);
+        if (req.get_param_value("password") != S(a->password)) {
+            res.status = 403;
+            return page(
+                res, "<html><body><p>密码错误 / wrong password</p><div id=\"footer\"></div></body></html>");
+        }
+        res.set_header("Set-Cookie", "album_" + S(a->id) + "=ok; Path=/");
+        res.set_redirect("/photos/" + member + "/albums/" + S(a->id) + "/page1/?style=detail");
+    };
+    s.Get(R"(/photos/([^/]+)/albums/(\d+)/unlock)", unlock);
+    s.Post(R"(/photos/([^/]+)/albums/(\d+)/unlock)", unlock);
+
+    // Original-picture page of one photo.
+    s.Get(R"(/photos/([^/]+)/(\d+)/zoom/original/)", [=, this](const httplib::Request& req,
+                                                               httplib::Response& res) {
+        delay();
+        ++m_stats.originalPages;
+        const std::string pid = req.matches[2];
+        const DemoAlbum* a = findAlbum(std::to_string(std::stoll(pid) / 1000));
+        const DemoPhoto* photo = nullptr;
+        if (a)
+            for (const DemoPhoto& p : a->photos)
+                if (S(p.id) == pid) photo = &p;
+        if (req.matches[1] != member || !photo) return notFound(res);
+        if (photo->originalHidden)
+            return page(
+                res,
+                "<html><body><p>无法查看该照片的原图，请登录</p><div id=\"footer\"></div></body></html>");
+        page(res, "<html><head><title>original</title></head><body><div class=\"original\"><img src=\"" +
+                      m_base + "/pic/" + member + "/" + S(a->id) + "/" + pid +
+                      "/original.jpg\" /></div><div id=\"footer\">demo site</div></body></html>");
+    });
+
+    // Pictures, only for a request that says where it comes from.
+    s.Get(R"(/pic/([^/]+)/(\d+)/(\d+)/(small|big|original)\.jpg)",
+          [=, this](const httplib::Request& req, httplib::Response& res) {
+              const int now = ++m_stats.picturesInFlight;
+              int seen = m_stats.maxPicturesInFlight.load();
+              while (now > seen && !m_stats.maxPicturesInFlight.compare_exchange_weak(seen, now)) {
+              }
+              {
+                  std::lock_guard guard(m_stats.orderLock);
+                  m_stats.pictureOrder.push_back(req.path);
+              }
+              delay();
+              ++m_stats.pictures;
+              const DemoAlbum* a = findAlbum(req.matches[2]);
+              bool png = false, found = false;
+              if (a)
+                  for (const DemoPhoto& p : a->photos)
+                      if (S(p.id) == req.matches[3].str()) {
+                          png = p.png;
+                          found = true;
+                      }
+              if (!found || !req.has_header("Referer")) {
+                  ++m_stats.refused;
+                  res.status = found ? 403 : 404;
+                  res.set_content("refused", "text/plain");
+              } else {
+                  const std::string kind = req.matches[4];
+                  const uint64_t key = std::stoull(req.matches[3]) * 4 + (kind == "small" ? 1
+                                                                          : kind == "big" ? 2
+                                                                                          : 3);
+                  const QByteArray bytes = PictureBytes(m_options.seed, key, sizeOf(kind), png);
+                  res.set_content(bytes.toStdString(), png ? "image/png" : "image/jpeg");
+              }
+              --m_stats.picturesInFlight;
+          });
+
+    s.Get(R"(/cover/([^/]+)/(\d+)\.jpg)", [=, this](const httplib::Request& req, httplib::Response& res) {
+        const QByteArray bytes = PictureBytes(m_options.seed, std::stoull(req.matches[2]), 4096, false);
+        res.set_content(bytes.toStdString(), "image/jpeg");
+    });
+    s.Get("/img/default_set_photo.gif", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("GIF89a\x01\0\x01\0\0\0\0;", 14), "image/gif");
+    });
+    s.Get("/img/blank.gif", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string("GIF89a\x01\0\x01\0\0\0\0;", 14), "image/gif");
+    });
+    s.Get("/account/login/", [page](const httplib::Request&, httplib::Response& res) {
+        page(res, "<html><head><title>登录</title></head><body><form><input name=\"user\" /><input "
+                  "type=\"password\" name=\"pass\" /></form><div id=\"footer\"></div></body></html>");
+    });
+    s.set_error_handler([notFound](const httplib::Request&, httplib::Response& res) {
+        if (res.status == 404 && res.body.empty()) notFound(res);
+    });
+}

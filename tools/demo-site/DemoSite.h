@@ -1,0 +1,91 @@
+// A local web site in the shape of the photo site: member album lists, album detail pages,
+// original-picture pages, pictures (Referer required), a password page unlocked by a cookie.
+// Everything is generated from a seed, so a run is repeatable.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+struct DemoPhoto {
+    QString id;
+    QString title;
+    QString description;
+    bool png = false;            // PNG bytes behind a ".jpg" address
+    bool originalHidden = false; // the original page refuses to show the picture
+};
+
+struct DemoAlbum {
+    QString id;
+    QString name;
+    QString description;
+    int listedCount = 0; // the count the list page states
+    QString password;    // not empty: protected
+    std::vector<DemoPhoto> photos;
+};
+
+struct DemoOptions {
+    uint64_t seed = 2014;
+    QString member = QStringLiteral("demo");
+    int albums = 6;
+    int albumsPerPage = 4;
+    int photos = 12;
+    int photosPerPage = 10;
+    int64_t pictureBytes = 40 * 1024; // big pictures; small is a quarter, original one and a half
+    int latencyMs = 0;
+    bool gzip = true;
+    bool upperSetCase = false; // boxes marked class="SetCase instead of class="set-case">
+    int lockedAlbum = 2;       // index of the protected album, -1 for none
+    int threads = 64;
+};
+
+struct DemoStats {
+    std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0};
+    std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0};
+    std::mutex orderLock;
+    std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived
+};
+
+class DemoSite {
+public:
+    explicit DemoSite(const DemoOptions& options);
+    ~DemoSite();
+
+    // Editable before start(): tests shape the albums they need.
+    std::vector<DemoAlbum>& albums() { return m_albums; }
+    const DemoOptions& options() const { return m_options; }
+    DemoStats& stats() { return m_stats; }
+
+    // Port 0 picks a free one. Returns the port.
+    int start(int port = 0, const std::string& host = "127.0.0.1");
+    void stop();
+    // Blocks until stop() is called from another thread (for the command-line site).
+    void wait();
+    std::string base() const { return m_base; }
+    std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings
+    QString memberListAddress() const;
+
+    static QByteArray PictureBytes(uint64_t seed, uint64_t photoKey, int64_t size, bool png);
+
+private:
+    void routes();
+    int64_t sizeOf(const std::string& kind) const;
+
+    DemoOptions m_options;
+    std::vector<DemoAlbum> m_albums;
+    DemoStats m_stats;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    std::string m_base;
+    int m_port = 0;
+};

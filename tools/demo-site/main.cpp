@@ -1,0 +1,87 @@
+// norvale-demo-site: serves a generated photo site on 127.0.0.1 for the demo, the tests and the benchmark.
+#include "DemoSite.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+static void Usage() {
+    std::fprintf(
+        stderr,
+        "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
+        "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
+        "         [--upper-set-case] [--locked-album N|-1] [--threads N]\n");
+}
+
+int main(int argc, char** argv) {
+    DemoOptions o;
+    int port = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--port")
+            port = std::atoi(next());
+        else if (a == "--seed")
+            o.seed = std::strtoull(next(), nullptr, 10);
+        else if (a == "--member")
+            o.member = QString::fromLocal8Bit(next());
+        else if (a == "--albums")
+            o.albums = std::atoi(next());
+        else if (a == "--albums-per-page")
+            o.albumsPerPage = std::atoi(next());
+        else if (a == "--photos")
+            o.photos = std::atoi(next());
+        else if (a == "--photos-per-page")
+            o.photosPerPage = std::atoi(next());
+        else if (a == "--picture-kb")
+            o.pictureBytes = std::atoll(next()) * 1024;
+        else if (a == "--latency-ms")
+            o.latencyMs = std::atoi(next());
+        else if (a == "--gzip")
+            o.gzip = std::strcmp(next(), "off") != 0;
+        else if (a == "--upper-set-case")
+            o.upperSetCase = true;
+        else if (a == "--locked-album")
+            o.lockedAlbum = std::atoi(next());
+        else if (a == "--threads")
+            o.threads = std::atoi(next());
+        else {
+            Usage();
+            return 2;
+        }
+    }
+    // SIGTERM and SIGINT end the site; a thread waits for them.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+
+    DemoSite site(o);
+    if (site.start(port) <= 0) {
+        std::fprintf(stderr, "norvale-demo-site: cannot listen on port %d\n", port);
+        return 1;
+    }
+    std::printf("norvale-demo-site listening on %s (member %s: %s)\n", site.base().c_str(),
+                o.member.toUtf8().constData(), site.memberListAddress().toUtf8().constData());
+    std::fflush(stdout);
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&set, &sig);
+        site.stop();
+    });
+    site.wait();
+    ::kill(::getpid(), SIGTERM); // wakes the waiting thread if the site ended on its own
+    stopper.join();
+    return 0;
+}
