@@ -17,6 +17,10 @@ void CliHost::setStageText(const QString& text) {
 
 void CliHost::setDetailText(const QString& text) {
     if (text.isEmpty()) return;
+    // On a terminal the progress line shows the running counts.
+    if (quietCounts &&
+        (text.startsWith(QString::fromUtf16(u"已下载")) || text.startsWith(QString::fromUtf16(u"已获取到"))))
+        return;
     std::lock_guard guard(m_outLock);
     Err(text);
 }

@@ -42,6 +42,7 @@ public:
     void openFolder(const QString& folder) override;
 
     bool printRows = true;
+    bool quietCounts = false;
     int rows() const { return m_rows; }
 
 private:

@@ -1,8 +1,11 @@
 // norvale-cli: the window's jobs without a window.
-//   norvale-cli [--data-dir DIR] list ADDRESS
+#include "cli/AlbumSelection.h"
 #include "cli/CliHost.h"
+#include "cli/Progress.h"
+#include "cli/SettingsCommand.h"
 #include "core/CoreState.h"
 #include "core/DataDir.h"
+#include "download/DownJob.h"
 #include "listing/AlbumList.h"
 #include "listing/ListJob.h"
 #include "net/CookieStore.h"
@@ -11,20 +14,85 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
+#include <thread>
+#include <unistd.h>
 
-static int Usage() {
-    std::fprintf(stderr, "usage: norvale-cli [--data-dir DIR] list ADDRESS\n");
+namespace {
+
+int Usage() {
+    std::fprintf(
+        stderr,
+        "usage: norvale-cli [--data-dir DIR] list ADDRESS\n"
+        "       norvale-cli [--data-dir DIR] download ADDRESS --save DIR [--albums LIST] [--yes|--no]\n"
+        "       norvale-cli [--data-dir DIR] settings [set KEY VALUE]\n");
     return 2;
 }
 
-static int RunList(CoreState& state, CliHost& host) {
+int RunList(CoreState& state, CliHost& host) {
     OnGetAlbumsButton(state, host);
     if (state.listThread.joinable()) state.listThread.join();
     return AlbumCount(state.m_pAlbumList) > 0 ? 0 : 1;
 }
 
+// Ctrl-C presses the stop button of whatever job runs; a second one quits at once.
+void WatchInterrupts(CoreState& state, CliHost& host, sigset_t set) {
+    std::thread([&state, &host, set] {
+        int presses = 0;
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&set, &sig) != 0) return;
+            if (++presses > 1) _exit(130);
+            std::fprintf(stderr, "\nstopping (Ctrl-C again quits at once)\n");
+            if (state.m_nListState.load() != LIST_IDLE)
+                OnGetAlbumsButton(state, host);
+            else if (state.m_nDownState.load() != DOWN_IDLE)
+                OnDownloadButton(state, host);
+        }
+    }).detach();
+}
+
+int RunDownload(CoreState& state, CliHost& host, const QString& albums) {
+    host.printRows = true;
+    const int listed = RunList(state, host);
+    if (listed != 0 || state.m_nListState.load() != LIST_IDLE) return 1;
+    host.selectAll = albums.isEmpty();
+    if (!host.selectAll) {
+        QList<int> numbers;
+        ParseAlbumNumbers(albums, numbers);
+        const int count = AlbumCount(state.m_pAlbumList);
+        for (int n : numbers) {
+            if (n > count)
+                std::fprintf(stderr, "album %d is not in the list (%d albums)\n", n, count);
+            else
+                host.selection.append(n - 1);
+        }
+        if (host.selection.isEmpty()) return 1;
+    }
+    const int64_t bytesBefore = NetBytesReceived();
+    const auto started = std::chrono::steady_clock::now();
+    {
+        ProgressLine progress(state);
+        OnDownloadButton(state, host);
+        if (state.downThread.joinable()) state.downThread.join();
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double mb = double(NetBytesReceived() - bytesBefore) / (1024.0 * 1024.0);
+    std::fprintf(stderr, "received %.1f MB in %.2f s\n", mb, secs);
+    return state.downOutcome.load() == DownOutcome::Completed ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Signals go to the watcher thread only: block them before any thread starts.
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+
     QCoreApplication app(argc, argv);
     NetGlobalInit();
     QStringList args = app.arguments().mid(1);
@@ -35,16 +103,55 @@ int main(int argc, char** argv) {
     }
     if (args.isEmpty()) return Usage();
     const QString command = args.takeFirst();
-    if (command != QLatin1String("list") || args.size() != 1) return Usage();
+
+    QString address, savePath, albums;
+    bool yes = false;
+    if (command == QLatin1String("list")) {
+        if (args.size() != 1) return Usage();
+        address = args[0];
+    } else if (command == QLatin1String("download")) {
+        for (qsizetype i = 0; i < args.size(); ++i) {
+            const QString& a = args[i];
+            if (a == QLatin1String("--save") && i + 1 < args.size())
+                savePath = args[++i];
+            else if (a == QLatin1String("--albums") && i + 1 < args.size())
+                albums = args[++i];
+            else if (a == QLatin1String("--yes"))
+                yes = true;
+            else if (a == QLatin1String("--no"))
+                yes = false;
+            else if (address.isEmpty() && !a.startsWith(QLatin1String("--")))
+                address = a;
+            else
+                return Usage();
+        }
+        QList<int> check;
+        if (address.isEmpty() || savePath.isEmpty() ||
+            (!albums.isEmpty() && !ParseAlbumNumbers(albums, check)))
+            return Usage();
+    } else if (command != QLatin1String("settings")) {
+        return Usage();
+    }
 
     CoreState state(ResolveDataDir(dataDirArg));
     state.settings.load();
+    state.m_nListType = 7;
+    if (command == QLatin1String("settings")) {
+        const int status = RunSettingsCommand(state.settings, state.m_nListType.load(), args);
+        return status == 2 && (args.size() != 3 || args[0] != QLatin1String("set")) ? Usage() : status;
+    }
+
     const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);
     state.m_bStarted = 1;
 
     CliHost host(state);
-    host.address = args[0];
-    return RunList(state, host);
+    host.address = address;
+    host.savePath = savePath;
+    host.answerYes = yes;
+    host.quietCounts = ::isatty(STDERR_FILENO);
+    WatchInterrupts(state, host, interrupts);
+    if (command == QLatin1String("list")) return RunList(state, host);
+    return RunDownload(state, host, albums);
 }

@@ -22,6 +22,16 @@ NV_TEXT_ACCESSORS(subDir, setSubDir, m_strSubDir)
 NV_TEXT_ACCESSORS(photoBase, setPhotoBase, m_strPhotoBase)
 NV_TEXT_ACCESSORS(lastNewest, setLastNewest, m_strLastNewest)
 
+QString CoreState::albumFolder() const {
+    std::lock_guard guard(m_textLock);
+    return picList.albumFolder;
+}
+
+void CoreState::setAlbumFolder(const QString& folder) {
+    std::lock_guard guard(m_textLock);
+    picList.albumFolder = folder;
+}
+
 ExtSettings CoreState::extSettings() const {
     std::lock_guard guard(m_textLock);
     return m_ext;

@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -27,6 +28,31 @@ enum : uint8_t {
 };
 
 class JobHost;
+
+// The picture list of the album being downloaded. The job thread fills it while no pool runs;
+// during a pool the workers only read it.
+struct PicList {
+    QStringList addresses;   // an entry may hold a fallback address after "\r\n"
+    QStringList fileNames;   // relative to albumFolder
+    QStringList headerLines; // one request header line per picture, or empty for none
+    QString albumFolder;     // ends in "/"
+};
+
+// The current site's download values, copied when a job starts.
+struct PoolCopies {
+    uint16_t minSizeK = 0;
+    uint16_t maxSizeK = 0;
+    uint16_t threads = 5;
+    uint16_t timeoutSec = 30;
+};
+
+enum class DownOutcome : int {
+    None,        // no job has ended yet
+    Completed,   // ran to its end (also with nothing selected)
+    NoSavePath,  // "请先设置保存路径"
+    BadSavePath, // the member folder could not be made
+    Stopped,     // the stop button ended it
+};
 
 class CoreState {
 public:
@@ -51,6 +77,17 @@ public:
     void setPhotoBase(const QString& text);
     QString lastNewest() const;
     void setLastNewest(const QString& text);
+
+    // Download job and pool.
+    PicList picList;
+    PoolCopies poolCopies;
+    std::atomic<uint8_t> stopDownFlag{0};
+    std::atomic<uint8_t> poolRunning{0};
+    std::atomic<uint32_t> doneCount{0};
+    std::atomic<int> poolTotal{0}; // pictures of the running pool, for progress displays
+    std::atomic<DownOutcome> downOutcome{DownOutcome::None};
+    QString albumFolder() const; // for readers outside the job thread ("打开" while a pool runs)
+    void setAlbumFolder(const QString& folder);
 
     ExtSettings extSettings() const;
     void reloadExtSettings();

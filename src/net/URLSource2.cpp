@@ -30,6 +30,7 @@ constexpr qsizetype kMaxHeaderBlock = 1 << 20; // a header block that never ends
 CURLSH* g_share = nullptr;
 std::mutex g_dnsLock;
 mode_t g_umask = 022;
+std::atomic<int64_t> g_bytesReceived{0};
 
 void LockShare(CURL*, curl_lock_data, curl_lock_access, void*) {
     g_dnsLock.lock();
@@ -129,6 +130,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     }
     const int64_t before = t.resp.bodyLength;
     t.resp.bodyLength += static_cast<int64_t>(n);
+    g_bytesReceived.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
     if (t.fd >= 0) {
         if (!WriteAll(t.fd, data, n)) {
             qCDebug(lcNet) << "write failed" << errno;
@@ -197,6 +199,10 @@ bool FinishFile(Transfer& t, bool ok) {
 }
 
 } // namespace
+
+int64_t NetBytesReceived() {
+    return g_bytesReceived.load(std::memory_order_relaxed);
+}
 
 void NetGlobalInit() {
     static std::once_flag once;

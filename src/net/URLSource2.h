@@ -60,3 +60,5 @@ QString ResolveHostAddress(const QString& host);
 
 // Once per process, before any thread fetches (FetchUrl also makes sure of it).
 void NetGlobalInit();
+// Body bytes received by every request since the start, for progress and speed displays.
+int64_t NetBytesReceived();

@@ -23,6 +23,7 @@ public:
     QList<int> selection;
     std::function<void(int)> onRow;                    // runs on the job thread after each row
     std::function<int(const QString&)> onLoginBrowser; // what the user does in the browser
+    std::function<void(const QString&)> onDetail;      // runs on the job thread after each detail text
 
     mutable std::mutex lock;
     QStringList stages, details, messages, questions, completions, folders, logins, captions;
@@ -36,8 +37,11 @@ public:
         stages << t;
     }
     void setDetailText(const QString& t) override {
-        std::lock_guard g(lock);
-        details << t;
+        {
+            std::lock_guard g(lock);
+            details << t;
+        }
+        if (onDetail) onDetail(t);
     }
     void setAlbumCountCaption(const QString& t) override {
         std::lock_guard g(lock);

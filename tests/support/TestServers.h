@@ -17,7 +17,10 @@ class HttpTestServer {
 public:
     httplib::Server server;
     // A short keep-alive, so stop() does not wait seconds for the client's idle connection.
-    HttpTestServer() { server.set_keep_alive_timeout(1); }
+    HttpTestServer() {
+        server.set_keep_alive_timeout(1);
+        server.set_tcp_nodelay(true);
+    }
     ~HttpTestServer() { stop(); }
     // Call after registering the handlers.
     int start();

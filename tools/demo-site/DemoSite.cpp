@@ -87,6 +87,7 @@ int DemoSite::start(int port, const std::string& host) {
     m_server = std::make_unique<httplib::Server>();
     const int threads = m_options.threads;
     m_server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    m_server->set_tcp_nodelay(true); // no Nagle stall between a response head and its body
     m_server->set_keep_alive_timeout(5);
     m_server->set_keep_alive_max_count(100000);
     routes();
@@ -102,6 +103,10 @@ int DemoSite::start(int port, const std::string& host) {
 void DemoSite::stop() {
     if (m_server) m_server->stop();
     if (m_thread.joinable()) m_thread.join();
+}
+
+void DemoSite::requestStop() {
+    if (m_server) m_server->stop();
 }
 
 void DemoSite::wait() {

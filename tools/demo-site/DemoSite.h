@@ -69,7 +69,9 @@ public:
     // Port 0 picks a free one. Returns the port.
     int start(int port = 0, const std::string& host = "127.0.0.1");
     void stop();
-    // Blocks until stop() is called from another thread (for the command-line site).
+    // For another thread while one waits in wait(): ends the listening, wait() then returns.
+    void requestStop();
+    // Blocks until the site stops listening (for the command-line site).
     void wait();
     std::string base() const { return m_base; }
     std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings

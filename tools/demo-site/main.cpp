@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&set, &sig);
-        site.stop();
+        site.requestStop();
     });
     site.wait();
     ::kill(::getpid(), SIGTERM); // wakes the waiting thread if the site ended on its own

@@ -1,0 +1,40 @@
+#include "cli/Progress.h"
+
+#include "core/CoreState.h"
+#include "net/URLSource2.h"
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+ProgressLine::ProgressLine(CoreState& state) : m_state(state) {
+    if (::isatty(STDERR_FILENO)) m_thread = std::thread([this] { run(); });
+}
+
+ProgressLine::~ProgressLine() {
+    m_stop = true;
+    if (m_thread.joinable()) {
+        m_thread.join();
+        std::fprintf(stderr, "\n");
+    }
+}
+
+void ProgressLine::run() {
+    using namespace std::chrono;
+    int64_t lastBytes = NetBytesReceived();
+    auto last = steady_clock::now();
+    double rate = 0;
+    while (!m_stop) {
+        std::this_thread::sleep_for(milliseconds(500));
+        const auto now = steady_clock::now();
+        const int64_t bytes = NetBytesReceived();
+        const double secs = duration<double>(now - last).count();
+        if (secs > 0) rate = 0.5 * rate + 0.5 * double(bytes - lastBytes) / secs;
+        lastBytes = bytes;
+        last = now;
+        if (!m_state.poolRunning.load()) continue;
+        std::fprintf(stderr, "\r%u/%d pictures  %.1f MB/s   ", m_state.doneCount.load(),
+                     m_state.poolTotal.load(), rate / (1024.0 * 1024.0));
+        std::fflush(stderr);
+    }
+}

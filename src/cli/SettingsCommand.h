@@ -1,0 +1,9 @@
+// "settings" and "settings set KEY VALUE": the current site's settings, with the dialogs' checks.
+#pragma once
+
+#include <QStringList>
+
+class SettingsStore;
+
+// Returns the exit status: 0 done, 2 usage error or rejected value.
+int RunSettingsCommand(SettingsStore& store, int listType, const QStringList& args);

@@ -1,0 +1,131 @@
+#include "download/DownJob.h"
+
+#include "core/CoreState.h"
+#include "core/JobHost.h"
+#include "download/DownProc.h"
+#include "download/Naming.h"
+#include "download/PostDownload.h"
+#include "download/YupooAlbumPhotos.h"
+#include "listing/AlbumList.h"
+
+#include <QDateTime>
+
+#include <system_error>
+
+namespace {
+
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+void EndJob(CoreState& state, DownOutcome outcome) {
+    state.downOutcome = outcome;
+    state.m_nDownState = DOWN_IDLE;
+    state.notifyJobEnded();
+}
+
+} // namespace
+
+QString NoAlbumSelectedNotice() {
+    return U(u"请先在列表中选择要下载的相册");
+}
+
+void OnDownloadButton(CoreState& state, JobHost& host) {
+    if (state.m_nDownState.load() != DOWN_IDLE) {
+        state.m_nDownState = DOWN_STOP;
+        state.stopDownFlag = 1;
+        return;
+    }
+    state.m_nDownState = DOWN_RUNNING;
+    state.stopDownFlag = 0;
+    if (state.downThread.joinable()) state.downThread.join(); // the previous job has already ended
+    try {
+        state.downThread = std::thread([&state, &host] { DownJobFunc(state, host); });
+    } catch (const std::system_error&) {
+        host.message(QStringLiteral("Create thread:GetListFunc failed."));
+        EndJob(state, DownOutcome::None);
+    }
+}
+
+int DownJobFunc(CoreState& state, JobHost& host) {
+    state.reloadExtSettings();
+    QString memberFolder = host.savePathText().trimmed();
+    if (memberFolder.isEmpty()) {
+        host.message(U(u"请先设置保存路径"));
+        EndJob(state, DownOutcome::NoSavePath);
+        return 0;
+    }
+    if (!memberFolder.endsWith(u'/')) memberFolder += u'/';
+    memberFolder += state.ownerDir() + state.subDir();
+    if (!CreateFolderPath(memberFolder, [&](const QString& level) { host.message(level); })) {
+        host.message(U(u"请检测设置的保存路径是否有误"));
+        EndJob(state, DownOutcome::BadSavePath);
+        return 0;
+    }
+    SetPathTimes(memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+
+    state.m_nDownState = DOWN_RUNNING;
+    host.enterDownloadLook();
+    state.setAlbumFolder(memberFolder);
+    const ST_SETTINGS settings = state.settings.snapshot();
+    const int listType = state.m_nListType.load();
+    const ST_DOWNSET& d = settings.downSet[listType];
+    state.poolCopies = {d.nMinSizeK, d.nMaxSizeK, d.nThreads, d.nTimeout};
+    const uint16_t flags = settings.saveSet[listType].wFlags;
+
+    QList<int> albums;
+    const int albumCount = AlbumCount(state.m_pAlbumList);
+    for (int i : host.selectedAlbums())
+        if (i >= 0 && i < albumCount) albums.append(i);
+    {
+        std::lock_guard guard(state.m_pAlbumList.lock);
+        state.m_pAlbumList.nSelected = static_cast<int32_t>(albums.size());
+    }
+    if (albums.isEmpty()) host.message(NoAlbumSelectedNotice());
+
+    PicList& pics = state.picList;
+    qsizetype collected = 0;
+    bool stopped = false;
+    for (qsizetype a = 0; a < albums.size(); ++a) {
+        if (state.m_nDownState.load() == DOWN_STOP) break;
+        pics.addresses.clear();
+        pics.fileNames.clear();
+        pics.headerLines.clear();
+        state.setAlbumFolder(memberFolder);
+        state.m_nDownState = DOWN_RUNNING;
+        host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(albums.size()));
+        host.setDetailText(QStringLiteral("......"));
+
+        if (listType > 18)
+            host.message(QStringLiteral("Error ListType Code."));
+        else if (listType == 7)
+            ParseYupooAlbumPhotos(state, host, albums[a]);
+        if (pics.addresses.isEmpty() || state.m_nDownState.load() == DOWN_STOP) continue;
+        collected += pics.addresses.size();
+
+        const QString albumName = AlbumAt(state.m_pAlbumList, albums[a]).strName;
+        if (flags & SSF_LIST_ONLY) {
+            WritePicListFile(state, pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) +
+                                        QStringLiteral(".lst"));
+            continue;
+        }
+        host.setDetailText(U(u"已开始下载图片"));
+        std::thread pool;
+        if (!StartDownPool(state, host, pool)) {
+            host.message(QStringLiteral("Create thread:DownPicFunc failed."));
+            continue;
+        }
+        pool.join();
+        if (state.m_nDownState.load() != DOWN_STOP) WriteHistory(pics.albumFolder, pics.addresses.first());
+        if (flags & SSF_FIX_FORMAT) FixPictureFormats(pics.albumFolder, pics.fileNames);
+        if (flags & SSF_FIX_ORDER) FixPictureOrder(pics.albumFolder, pics.fileNames);
+    }
+    stopped = state.m_nDownState.load() == DOWN_STOP;
+
+    host.leaveDownloadLook();
+    host.setStageText(U(u"下载完毕"));
+    host.setDetailText(QString());
+    if (collected > 0 && (flags & SSF_OPEN_FOLDER)) host.openFolder(pics.albumFolder);
+    EndJob(state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);
+    return 0;
+}

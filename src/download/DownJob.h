@@ -1,0 +1,13 @@
+// The download job: "下载" downloads the selected albums, one after another, on a thread of its own.
+#pragma once
+
+#include <QString>
+
+class CoreState;
+class JobHost;
+
+// The button: starts a job, or asks a running one to stop.
+void OnDownloadButton(CoreState& state, JobHost& host);
+int DownJobFunc(CoreState& state, JobHost& host);
+
+QString NoAlbumSelectedNotice();

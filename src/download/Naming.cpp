@@ -1,0 +1,159 @@
+#include "download/Naming.h"
+
+#include "core/CoreState.h"
+#include "core/JobHost.h"
+#include "download/PostDownload.h"
+#include "listing/AlbumList.h"
+#include "text/CleanFileName.h"
+#include "text/StringCtrl.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int kNameBytes = 255;
+constexpr int kNumberingReserve = 12; // room for "(k)" after a cut name
+
+void ReplaceEscape(QString& name, int digit, const QString& value) {
+    name.replace(QStringLiteral("?%1").arg(digit), value);
+}
+
+void AppendNameLine(const QString& path, const QString& nameText, bool first) {
+    QFile f(path);
+    if (first) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+        f.write("\xFF\xFE", 2);
+    } else if (!f.open(QIODevice::ReadWrite)) {
+        return;
+    }
+    f.seek(f.size());
+    const QString line = nameText + QStringLiteral("\r\n");
+    f.write(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+}
+
+} // namespace
+
+QString FitNameBytes(const QString& stem, const QString& tail) {
+    const qsizetype budget = kNameBytes - tail.toUtf8().size();
+    if (stem.toUtf8().size() <= budget) return stem;
+    qsizetype bytes = 0, i = 0;
+    while (i < stem.size()) {
+        const qsizetype len = (stem[i].isHighSurrogate() && i + 1 < stem.size()) ? 2 : 1;
+        const qsizetype add = QStringView(stem).mid(i, len).toUtf8().size();
+        if (bytes + add > budget) break;
+        bytes += add;
+        i += len;
+    }
+    return stem.left(i);
+}
+
+bool HasPictureExtension(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0) return false;
+    static const QStringList known = {".jpeg", ".jpg", ".bmp", ".gif", ".png", ".tif"};
+    return known.contains(fileName.mid(dot).toLower());
+}
+
+int FindFileName(const CoreState& state, const QString& fileName) {
+    const QStringList& names = state.picList.fileNames;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].size() == fileName.size() && names[i].compare(fileName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void AddPicture(CoreState& state, JobHost& host, const QString& address, const QString& nameText,
+                const QString& headerLine, int albumIndex) {
+    PicList& pics = state.picList;
+    const ST_PERLISTRECORD r = AlbumAt(state.m_pAlbumList, albumIndex);
+    const ST_SAVESET set = state.settings.snapshot().saveSet[state.m_nListType.load()];
+    const qsizetype n = pics.addresses.size();
+    const QString number = QString::number(n + 1);
+
+    QString base;
+    if (set.nNameMode == 0) {
+        base = nameText;
+        CleanFileName(base, false);
+        if (base.isEmpty()) base = r.strName;
+    } else if (set.nNameMode == 2 && address.lastIndexOf(u'/') > 0) {
+        base = address.mid(address.lastIndexOf(u'/') + 1);
+    } else {
+        base = number;
+    }
+
+    QString name = FieldText(set.szPrefix) + base + FieldText(set.szSuffix);
+    int selected = 0;
+    {
+        std::lock_guard guard(state.m_pAlbumList.lock);
+        selected = state.m_pAlbumList.nSelected;
+    }
+    ReplaceEscape(name, 1, r.strName);
+    ReplaceEscape(name, 2, number);
+    ReplaceEscape(name, 3, QString::number(r.nListIndex + 1));
+    ReplaceEscape(name, 4, QString::number(r.nValue4));
+    ReplaceEscape(name, 5, QString::number(r.nValue5));
+    ReplaceEscape(name, 6, QString::number(selected));
+    ReplaceEscape(name, 7, QString::number(AlbumCount(state.m_pAlbumList)));
+    ReplaceEscape(name, 8, state.ownerDir());
+    ReplaceEscape(name, 9, QString::asprintf("%04d", r.nListIndex + 1));
+    ReplaceByLists(name, FieldText(set.szFind), FieldText(set.szReplace));
+    CleanFileName(name, true);
+    const QString numberingBase = name;
+
+    if (n == 0) {
+        QString folder = FieldText(set.szFolderPrefix) + (set.nFolderMode == 0 ? r.strName : QString()) +
+                         FieldText(set.szFolderSuffix);
+        ReplaceEscape(folder, 1, r.strName);
+        ReplaceEscape(folder, 3, QString::number(r.nListIndex + 1));
+        ReplaceEscape(folder, 9, QString::asprintf("%04d", r.nListIndex + 1));
+        CleanFileName(folder, false);
+        if (!folder.isEmpty())
+            state.setAlbumFolder(pics.albumFolder + FitNameBytes(folder, QString()) + u'/');
+        QDir().mkdir(pics.albumFolder);
+        SetPathTimes(pics.albumFolder, QDateTime::currentSecsSinceEpoch(), true);
+        state.setLastNewest(ReadHistory(pics.albumFolder));
+    }
+
+    const qsizetype room = 250 - pics.albumFolder.size();
+    if (name.size() > room) name.truncate(std::max<qsizetype>(0, room));
+    QString ext = QStringLiteral(".jpg");
+    if (HasPictureExtension(name)) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        ext = name.mid(dot);
+        name.truncate(dot);
+    }
+    name = FitNameBytes(name, ext + QString(kNumberingReserve, u'x'));
+    if (!pics.fileNames.isEmpty()) {
+        for (unsigned k = 1; FindFileName(state, name + ext) >= 0; ++k) {
+            const QString tail = QStringLiteral("(%1)").arg(k);
+            name = FitNameBytes(numberingBase, tail + ext) + tail;
+        }
+    }
+    const QString fileName = name + ext;
+
+    if ((set.wFlags & SSF_SKIP_KNOWN) && address == state.lastNewest()) {
+        state.m_nDownState = DOWN_ALBUM_DONE;
+        return;
+    }
+    pics.addresses.append(address);
+    pics.fileNames.append(fileName);
+    pics.headerLines.append(headerLine);
+    host.setDetailText(QString::fromUtf16(u"已获取到%1张图片信息").arg(pics.addresses.size()));
+
+    if (set.wFlags & SSF_NAME_FILE)
+        AppendNameLine(pics.albumFolder + FitNameBytes(r.strName, QStringLiteral(".txt")) +
+                           QStringLiteral(".txt"),
+                       nameText, pics.addresses.size() < 2);
+}
+
+void WritePicListFile(const CoreState& state, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    QByteArray bytes;
+    for (const QString& a : state.picList.addresses)
+        bytes += WideToGbk(a) + "\r\n";
+    f.write(bytes);
+}

@@ -1,0 +1,289 @@
+#include "download/DownJob.h"
+
+#include "DemoFixture.h"
+#include "download/PostDownload.h"
+#include "listing/AlbumList.h"
+#include "listing/ListJob.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class DownloadJob : public DemoFixture {
+protected:
+    std::function<void(DemoSite&)> shaper;
+    void shape(DemoSite& s) override {
+        if (shaper) shaper(s);
+    }
+    QString save() const { return dataDir.path() + "/save"; }
+    QString albumDir(int album) const { return save() + "/demo/" + site->albums()[size_t(album)].name + "/"; }
+
+    void start(DemoOptions o = {}, uint16_t flags = SSF_YUPOO_LARGE, uint16_t threads = 4) {
+        startSite(o);
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = flags;
+            s.downSet[7].nThreads = threads;
+            return true;
+        });
+        host->address = site->memberListAddress();
+        OnGetAlbumsButton(*state, *host);
+        state->listThread.join();
+        ASSERT_EQ(AlbumCount(state->m_pAlbumList), o.albums);
+        host->savePath = save();
+    }
+    void download(QList<int> albums) {
+        host->selection = albums;
+        OnDownloadButton(*state, *host);
+        ASSERT_TRUE(state->downThread.joinable());
+        state->downThread.join();
+        EXPECT_EQ(state->m_nDownState.load(), DOWN_IDLE);
+    }
+    QByteArray expected(int album, int photo, const char* kind) const {
+        const DemoPhoto& p = site->albums()[size_t(album)].photos[size_t(photo)];
+        const int64_t big = site->options().pictureBytes;
+        const int64_t size = QByteArray(kind) == "original" ? big + big / 2 : big;
+        const uint64_t key = p.id.toULongLong() * 4 + (QByteArray(kind) == "big" ? 2 : 3);
+        return DemoSite::PictureBytes(site->options().seed, key, size, p.png);
+    }
+    QStringList filesIn(const QString& dir) const {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // Any temporary file anywhere under the save folder.
+    QStringList leftovers() const {
+        QStringList out;
+        QDirIterator it(save(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (QFileInfo(f).fileName().startsWith(".norvale-")) out << f;
+        }
+        return out;
+    }
+};
+
+TEST_F(DownloadJob, DownloadsSelectedAlbumsWithSideFilesAndPostSteps) {
+    DemoOptions o;
+    o.albums = 4;
+    o.photos = 13;
+    o.photosPerPage = 5;
+    start(o, SSF_YUPOO_LARGE | SSF_FIX_ORDER | SSF_OPEN_FOLDER);
+    download({0, 3});
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+    EXPECT_EQ(site->stats().pictures.load(), 26);
+    EXPECT_EQ(site->stats().refused.load(), 0);
+    EXPECT_EQ(site->stats().detailPages.load(), 2 * 4); // three pages of photos and the empty fourth
+    EXPECT_EQ(state->m_pAlbumList.nSelected, 2);
+
+    EXPECT_EQ(filesIn(albumDir(0)).size(), 13 + 2); // pictures, history, description
+    const QString dir = albumDir(3);                // the picture list holds the last album
+    const QStringList files = filesIn(dir);
+    EXPECT_EQ(files.size(), 13 + 2);
+    EXPECT_EQ(state->picList.fileNames.size(), 13);
+    for (int j = 0; j < 13; ++j) {
+        ASSERT_EQ(Read(dir + state->picList.fileNames[j]), expected(3, j, "big")) << j;
+    }
+    // Photo 6 has neither title nor description: named after the album; photo 3 after its description.
+    EXPECT_TRUE(files.contains(site->albums()[3].name + ".jpg"));
+    EXPECT_TRUE(files.contains(U(u"细节图 4.jpg")));
+    const QString description = U(u"%1 的说明\r\n第二行").arg(site->albums()[3].name);
+    EXPECT_EQ(Read(dir + U(u"相册描述.txt")),
+              QByteArray("\xFF\xFE") +
+                  QByteArray(reinterpret_cast<const char*>(description.utf16()), description.size() * 2));
+    EXPECT_EQ(ReadHistory(dir), QString::fromStdString(site->base()) + "/pic/demo/3003/3003000/big.jpg");
+    // Order fix: list order, one minute apart, newest first.
+    const auto t0 = QFileInfo(dir + state->picList.fileNames[0]).lastModified().toSecsSinceEpoch();
+    EXPECT_EQ(QFileInfo(dir + state->picList.fileNames[12]).lastModified().toSecsSinceEpoch(), t0 - 12 * 60);
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
+
+    EXPECT_EQ(host->details.last(), "");
+    EXPECT_TRUE(host->details.contains(U(u"已下载13/13......")));
+    EXPECT_TRUE(host->stages.contains(U(u"正在下载第2/2个图集")));
+    EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+    ASSERT_EQ(host->pools.size(), 2);
+    EXPECT_EQ(host->pools[1].second, 13);
+    EXPECT_EQ(host->folders, QStringList{albumDir(3)});
+    EXPECT_EQ(host->downloadLooks, 1);
+    EXPECT_EQ(host->downloadLeft, 1);
+}
+
+TEST_F(DownloadJob, OriginalsAndAnUnavailableOriginal) {
+    shaper = [](DemoSite& s) { s.albums()[1].photos[3].originalHidden = true; };
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 6;
+    start(o, 0);
+    download({0, 1});
+    EXPECT_EQ(site->stats().originalPages.load(), 6 + 4);
+    EXPECT_EQ(Read(albumDir(0) + U(u"相册描述.txt")).left(2), "\xFF\xFE");
+    const QStringList firstAlbum = filesIn(albumDir(0));
+    EXPECT_EQ(firstAlbum.size(), 6 + 2);
+    // The second album stops at the photo whose original cannot be seen; what came before is downloaded.
+    EXPECT_EQ(host->messages, QStringList{U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录")});
+    EXPECT_EQ(state->picList.addresses.size(), 3);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(Read(albumDir(1) + state->picList.fileNames[j]), expected(1, j, "original"));
+}
+
+TEST_F(DownloadJob, AProtectedAlbumAsksForItsPassword) {
+    DemoOptions o;
+    o.albums = 3;
+    o.photos = 4;
+    start(o);
+    ASSERT_EQ(AlbumAt(state->m_pAlbumList, 2).nFlags, ALBUM_ENCRYPTED);
+    host->answerYes = false;
+    download({2});
+    EXPECT_EQ(host->questions, QStringList{U(u"加密相册,是否输入密码")});
+    EXPECT_TRUE(host->logins.isEmpty());
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+    EXPECT_EQ(site->stats().detailPages.load(), 1);
+
+    // Yes: the user unlocks the album in the browser, whose cookie the program's requests share.
+    host->answerYes = true;
+    host->onLoginBrowser = [](const QString&) {
+        Cookie c;
+        c.name = "album_3002";
+        c.value = "ok";
+        c.domain = "127.0.0.1";
+        CookieStore::Shared().add(c);
+        return 1;
+    };
+    download({2});
+    EXPECT_EQ(host->logins, QStringList{site->memberListAddress() + "3002/page1/?style=detail"});
+    EXPECT_EQ(site->stats().pictures.load(), 4);
+    EXPECT_EQ(filesIn(albumDir(2)).size(), 4 + 2);
+}
+
+TEST_F(DownloadJob, ListOnlyWritesTheGbkListAndDownloadsNothing) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 3;
+    start(o, SSF_YUPOO_LARGE | SSF_LIST_ONLY);
+    download({1});
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+    const QString base = QString::fromStdString(site->base()) + "/pic/demo/3001/";
+    const QByteArray lst = Read(albumDir(1) + site->albums()[1].name + ".lst");
+    EXPECT_EQ(lst,
+              (base + "3001000/big.jpg\r\n" + base + "3001001/big.jpg\r\n" + base + "3001002/big.jpg\r\n")
+                  .toLatin1());
+    EXPECT_TRUE(ReadHistory(albumDir(1)).isEmpty());
+}
+
+TEST_F(DownloadJob, SkipKnownStopsAtThePictureOfTheLastDownload) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 5;
+    start(o, SSF_YUPOO_LARGE | SSF_SKIP_KNOWN);
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load(), 5);
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load(), 5); // nothing new: the first picture is the known one
+    EXPECT_TRUE(host->pools.size() == 1);
+}
+
+TEST_F(DownloadJob, FormatFixAndSizeLimits) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 5;
+    start(o, SSF_YUPOO_LARGE | SSF_FIX_FORMAT);
+    download({0});
+    // Photo 4 is a PNG behind a ".jpg" address.
+    EXPECT_TRUE(state->picList.fileNames[4].endsWith(".png"));
+    EXPECT_EQ(Read(albumDir(0) + state->picList.fileNames[4]).left(4), "\x89PNG");
+    EXPECT_TRUE(state->picList.fileNames[0].endsWith(".jpg"));
+
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nMinSizeK = 100; // pictures are 40 K
+        return true;
+    });
+    download({1});
+    EXPECT_EQ(filesIn(albumDir(1)).size(), 2); // history and description only
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(DownloadJob, BadSavePathsEndTheJobEarly) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 2;
+    start(o);
+    host->savePath = "   ";
+    download({0});
+    EXPECT_EQ(host->messages, QStringList{U(u"请先设置保存路径")});
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::NoSavePath);
+    EXPECT_EQ(host->downloadLooks, 0);
+
+    QFile blocker(dataDir.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    host->messages.clear();
+    host->savePath = dataDir.path() + "/file/sub";
+    download({0});
+    EXPECT_EQ(host->messages,
+              (QStringList{dataDir.path() + "/file/sub", U(u"请检测设置的保存路径是否有误")}));
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::BadSavePath);
+
+    // The button works again afterwards; nothing selected is a notice, not an error.
+    host->messages.clear();
+    host->savePath = save();
+    download({});
+    EXPECT_EQ(host->messages, QStringList{NoAlbumSelectedNotice()});
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+}
+
+TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 12;
+    o.latencyMs = 300;
+    o.pictureBytes = 200 * 1024;
+    start(o, SSF_YUPOO_LARGE | SSF_FIX_ORDER, 2);
+    host->onDetail = [this](const QString& text) {
+        if (text.startsWith(U(u"已下载")) && !text.startsWith(U(u"已下载0/")) &&
+            !text.startsWith(U(u"已下载1/")) && state->m_nDownState.load() != DOWN_STOP)
+            OnDownloadButton(*state, *host);
+    };
+    download({0, 1});
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
+    EXPECT_LT(site->stats().pictures.load(), 12);
+    EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
+    EXPECT_TRUE(leftovers().isEmpty());
+    for (const QString& f : filesIn(albumDir(0))) {
+        const int j = state->picList.fileNames.indexOf(f);
+        if (j >= 0) {
+            EXPECT_EQ(Read(albumDir(0) + f), expected(0, j, "big")) << f.toStdString(); // whole or absent
+        }
+    }
+}
+
+TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 8;
+    start(o);
+    host->onDetail = [this](const QString& text) {
+        if (text == U(u"已获取到2张图片信息")) OnDownloadButton(*state, *host);
+    };
+    download({0, 1});
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
+    EXPECT_EQ(state->picList.addresses.size(), 2);
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+    EXPECT_TRUE(host->pools.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
+    EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "download/Naming.h"
+
+#include "RecordingHost.h"
+#include "core/CoreState.h"
+#include "download/PostDownload.h"
+#include "listing/AlbumList.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+class Naming : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    std::unique_ptr<CoreState> state;
+    std::unique_ptr<RecordingHost> host;
+
+    void SetUp() override {
+        state = std::make_unique<CoreState>(tmp.path() + "/");
+        state->settings.load();
+        state->m_nListType = 7;
+        state->setOwnerDir("member/");
+        host = std::make_unique<RecordingHost>(*state);
+        for (int i = 0; i < 6; ++i) {
+            ST_PERLISTRECORD r;
+            r.strName = QString("Album%1").arg(i + 1);
+            AddAlbum(state->m_pAlbumList, r);
+        }
+        state->m_pAlbumList.nSelected = 3;
+        ASSERT_TRUE(QDir(tmp.path()).mkpath("save/member"));
+        startAlbum();
+    }
+    void startAlbum() {
+        state->picList = PicList{};
+        state->setAlbumFolder(tmp.path() + "/save/member/");
+        state->m_nDownState = DOWN_RUNNING;
+    }
+    void set(const std::function<void(ST_SAVESET&)>& f) {
+        state->settings.modify([&](ST_SETTINGS& s) {
+            f(s.saveSet[7]);
+            return true;
+        });
+    }
+    QStringList add(const QStringList& names, int album = 0, const QString& address = "http://p/x/big.jpg") {
+        for (const QString& n : names)
+            AddPicture(*state, *host, address, n, "Referer: http://a/", album);
+        return state->picList.fileNames;
+    }
+};
+
+TEST_F(Naming, ModesAndEscapes) {
+    struct Case {
+        uint8_t mode;
+        const char* prefix;
+        const char* suffix;
+        QString nameText;
+        QString address;
+        int album;
+        int before; // pictures already in the list
+        QString expected;
+    } cases[] = {
+        {1, "?3_", "", "t", "http://p/a.jpg", 4, 11, "5_12.jpg"},
+        {2, "", "", "t", "http://p/abc/small.png", 0, 0, "small.png"},
+        {2, "", "", "t", "nothing-here", 0, 2, "3.jpg"},
+        {2, "", "", "t", "/lead", 0, 0, "1.jpg"}, // the last "/" must lie past the start
+        {0, "", "", "", "http://p/a.jpg", 1, 0, "Album2.jpg"},
+        {0, "", "", "???", "http://p/a.jpg", 1, 0, "Album2.jpg"},
+        {0, "?1-?2-?3-?4-?5-?6-?7-?8-?9_", "", "t", "http://p/a.jpg", 2, 0,
+         "Album3-1-3-0-0-3-6-member-0003_t.jpg"},
+        {0, "<", "?2>", "x", "http://p/a.jpg", 0, 0, "x1.jpg"},
+        {7, "", "", "t", "http://p/a.jpg", 0, 0, "1.jpg"}, // an unknown mode numbers
+    };
+    for (const Case& c : cases) {
+        startAlbum();
+        set([&](ST_SAVESET& s) {
+            s.nNameMode = c.mode;
+            SetFieldText(s.szPrefix, c.prefix);
+            SetFieldText(s.szSuffix, c.suffix);
+        });
+        for (int i = 0; i < c.before; ++i)
+            add({QString("filler%1").arg(i)}, c.album);
+        AddPicture(*state, *host, c.address, c.nameText, "h", c.album);
+        EXPECT_EQ(state->picList.fileNames.last(), c.expected) << c.prefix << " " << c.address.toStdString();
+    }
+}
+
+TEST_F(Naming, DuplicatesAreNumberedFromTheCleanedName) {
+    EXPECT_EQ(add({"a", "a", "A", "b"}), (QStringList{"a.jpg", "a(1).jpg", "A(2).jpg", "b.jpg"}));
+    startAlbum();
+    EXPECT_EQ(add({"a.png", "a.png", "a.PNG"}), (QStringList{"a.png", "a.png(1).png", "a.PNG(2).PNG"}));
+    EXPECT_EQ(state->picList.addresses.size(), 3);
+    EXPECT_EQ(state->picList.headerLines, (QStringList(3, "Referer: http://a/")));
+    EXPECT_EQ(host->details.last(), U(u"已获取到3张图片信息"));
+}
+
+TEST_F(Naming, ReplacementLists) {
+    set([](ST_SAVESET& s) {
+        SetFieldText(s.szFind, "_| ");
+        SetFieldText(s.szReplace, "-|");
+    });
+    EXPECT_EQ(add({"a_b c"}).last(), "a-bc.jpg");
+    startAlbum();
+    // Different separator counts: only the literal list text is replaced (here it comes from the prefix,
+    // as a page name has lost its "|" to the cleaning already).
+    set([](ST_SAVESET& s) {
+        SetFieldText(s.szReplace, "-");
+        SetFieldText(s.szPrefix, "p_| ");
+    });
+    EXPECT_EQ(add({"a_b c", "y"}), (QStringList{"p-a_b c.jpg", "p-y.jpg"}));
+}
+
+TEST_F(Naming, TheFirstPictureMakesTheAlbumFolder) {
+    set([](ST_SAVESET& s) {
+        SetFieldText(s.szFolderPrefix, "?9 ");
+        SetFieldText(s.szFolderSuffix, " (?3) ?2");
+    });
+    add({"p"}, 1);
+    EXPECT_EQ(state->picList.albumFolder,
+              tmp.path() + "/save/member/0002 Album2 (2) 2/"); // "?2" is no folder escape
+    EXPECT_TRUE(QFileInfo(state->picList.albumFolder).isDir());
+
+    startAlbum();
+    set([](ST_SAVESET& s) {
+        s.nFolderMode = 1;
+        SetFieldText(s.szFolderPrefix, "");
+        SetFieldText(s.szFolderSuffix, "");
+    });
+    add({"p"}, 1);
+    EXPECT_EQ(state->picList.albumFolder,
+              tmp.path() + "/save/member/"); // "无": straight into the member folder
+}
+
+TEST_F(Naming, LengthLimits) {
+    // A deep folder leaves 250 minus its length for the name.
+    const QString deep = tmp.path() + "/" + QString(239 - tmp.path().size() - 1, 'd') + "/";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    state->setAlbumFolder(deep);
+    set([](ST_SAVESET& s) { s.nFolderMode = 1; });
+    add({"0123456789ABCDEF"});
+    ASSERT_EQ(deep.size(), 240);
+    EXPECT_EQ(state->picList.fileNames.last(), "0123456789.jpg");
+
+    // Linux allows 255 bytes per name: a long Chinese title is cut at a character.
+    startAlbum();
+    const QString longTitle = QString(200, QChar(u'图'));
+    const QString name = add({longTitle, longTitle}).first();
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(name.endsWith(".jpg"));
+    EXPECT_TRUE(name.startsWith(QString(10, QChar(u'图'))));
+    EXPECT_LE(state->picList.fileNames.last().toUtf8().size(), 255);
+    EXPECT_TRUE(state->picList.fileNames.last().endsWith("(1).jpg"));
+    QFile f(state->picList.albumFolder + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)); // a valid name on this file system
+}
+
+TEST_F(Naming, AKnownFirstPictureEndsTheAlbum) {
+    set([](ST_SAVESET& s) { s.wFlags |= SSF_SKIP_KNOWN; });
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/save/member/Album1"));
+    WriteHistory(tmp.path() + "/save/member/Album1/", "http://p/first.jpg");
+    AddPicture(*state, *host, "http://p/first.jpg", "x", "h", 0);
+    EXPECT_TRUE(state->picList.addresses.isEmpty());
+    EXPECT_EQ(state->m_nDownState.load(), DOWN_ALBUM_DONE);
+    EXPECT_EQ(state->lastNewest(), "http://p/first.jpg");
+}
+
+TEST_F(Naming, OriginalNamesFileAndListFileBytes) {
+    set([](ST_SAVESET& s) { s.wFlags |= SSF_NAME_FILE; });
+    AddPicture(*state, *host, QString::fromUtf16(u"http://p/一.jpg"), U(u"标题:一"), "h", 0);
+    AddPicture(*state, *host, "http://p/two.jpg", "two", "h", 0);
+    QFile names(state->picList.albumFolder + "Album1.txt");
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    const QString text = U(u"标题:一\r\ntwo\r\n");
+    EXPECT_EQ(names.readAll(), QByteArray("\xFF\xFE") +
+                                   QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    const QString lst = state->picList.albumFolder + "Album1.lst";
+    WritePicListFile(*state, lst);
+    QFile list(lst);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), QByteArray("http://p/\xD2\xBB.jpg\r\nhttp://p/two.jpg\r\n"));
+}
+
+TEST(HasPictureExtension, KnownExtensionsOnly) {
+    EXPECT_TRUE(HasPictureExtension("a.JPEG"));
+    EXPECT_TRUE(HasPictureExtension("a.b.tif"));
+    EXPECT_FALSE(HasPictureExtension("a.tiff"));
+    EXPECT_FALSE(HasPictureExtension("a.jpg.txt"));
+    EXPECT_FALSE(HasPictureExtension("jpg"));
+}
+
+} // namespace
