@@ -17,6 +17,11 @@ void CliHost::setStageText(const QString& text) {
 
 void CliHost::setDetailText(const QString& text) {
     if (text.isEmpty()) return;
+    if (text == QString::fromUtf16(u"已开始下载图片")) {
+        std::lock_guard guard(m_outLock);
+        if (!m_poolSeen) m_firstPoolStart = std::chrono::steady_clock::now();
+        m_poolSeen = true;
+    }
     // On a terminal the progress line shows the running counts.
     if (quietCounts &&
         (text.startsWith(QString::fromUtf16(u"已下载")) || text.startsWith(QString::fromUtf16(u"已获取到"))))
@@ -68,8 +73,14 @@ int CliHost::openLoginBrowserAndWait(const QString& address) {
     return 0;
 }
 
+double CliHost::downloadPhaseSeconds() const {
+    if (!m_poolSeen) return 0;
+    return std::chrono::duration<double>(m_lastPoolEnd - m_firstPoolStart).count();
+}
+
 void CliHost::poolFinished(int seconds, int pictures) {
     std::lock_guard guard(m_outLock);
+    m_lastPoolEnd = std::chrono::steady_clock::now();
     Err(QStringLiteral("pool: %1 pictures in %2 s").arg(pictures).arg(seconds));
 }
 

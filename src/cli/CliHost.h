@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 class CoreState;
@@ -41,6 +42,9 @@ public:
     void poolFinished(int seconds, int pictures) override;
     void openFolder(const QString& folder) override;
 
+    // Seconds from the first picture download's start to the last pool's end, for the benchmark.
+    double downloadPhaseSeconds() const;
+
     bool printRows = true;
     bool quietCounts = false;
     int rows() const { return m_rows; }
@@ -49,4 +53,6 @@ private:
     CoreState& m_state;
     std::mutex m_outLock;
     int m_rows = 0;
+    std::chrono::steady_clock::time_point m_firstPoolStart{}, m_lastPoolEnd{};
+    bool m_poolSeen = false;
 };

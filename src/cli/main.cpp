@@ -79,7 +79,8 @@ int RunDownload(CoreState& state, CliHost& host, const QString& albums) {
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double mb = double(NetBytesReceived() - bytesBefore) / (1024.0 * 1024.0);
-    std::fprintf(stderr, "received %.1f MB in %.2f s\n", mb, secs);
+    std::fprintf(stderr, "received %.1f MB in %.2f s; download phase %.3f s\n", mb, secs,
+                 host.downloadPhaseSeconds());
     return state.downOutcome.load() == DownOutcome::Completed ? 0 : 1;
 }
 

@@ -11,8 +11,15 @@
 #include <stdexcept>
 
 int HttpTestServer::start() {
+    int listenFd = -1;
+    server.set_socket_options([&listenFd](int fd) {
+        int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        listenFd = fd;
+    });
     m_port = server.bind_to_any_port("127.0.0.1");
     if (m_port <= 0) throw std::runtime_error("cannot bind test server");
+    ::listen(listenFd, 256); // the library's backlog of 5 drops bursts of connects
     m_thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include <sys/socket.h>
+
 namespace {
 
 const char16_t* const kAdjectives[] = {u"春季", u"夏日", u"秋冬", u"新款", u"经典",
@@ -91,8 +93,17 @@ int DemoSite::start(int port, const std::string& host) {
     m_server->set_keep_alive_timeout(5);
     m_server->set_keep_alive_max_count(100000);
     routes();
+    // The library listens with a backlog of 5: a burst of parallel connects would overflow it and wait for
+    // SYN retransmission (a second). Listening again on the same socket raises it.
+    int listenFd = -1;
+    m_server->set_socket_options([&listenFd](int fd) {
+        int one = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        listenFd = fd;
+    });
     m_port = port == 0 ? m_server->bind_to_any_port(host) : (m_server->bind_to_port(host, port) ? port : -1);
     if (m_port <= 0) return -1;
+    if (listenFd >= 0) ::listen(listenFd, 1024);
     m_base = "http://" + host + ":" + std::to_string(m_port);
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     while (!m_server->is_running())
@@ -111,6 +122,21 @@ void DemoSite::requestStop() {
 
 void DemoSite::wait() {
     if (m_thread.joinable()) m_thread.join();
+}
+
+std::shared_ptr<const std::string> DemoSite::picture(uint64_t key, int64_t size, bool png) {
+    {
+        std::lock_guard guard(m_cacheLock);
+        const auto it = m_cache.find(key);
+        if (it != m_cache.end()) return it->second;
+    }
+    auto made =
+        std::make_shared<const std::string>(PictureBytes(m_options.seed, key, size, png).toStdString());
+    std::lock_guard guard(m_cacheLock);
+    constexpr int64_t kCacheLimit = int64_t(3) << 30;
+    if (m_cacheBytes + int64_t(made->size()) <= kCacheLimit && m_cache.emplace(key, made).second)
+        m_cacheBytes += int64_t(made->size());
+    return made;
 }
 
 void DemoSite::routes() {
@@ -284,8 +310,12 @@ void DemoSite::routes() {
                   const uint64_t key = std::stoull(req.matches[3]) * 4 + (kind == "small" ? 1
                                                                           : kind == "big" ? 2
                                                                                           : 3);
-                  const QByteArray bytes = PictureBytes(m_options.seed, key, sizeOf(kind), png);
-                  res.set_content(bytes.toStdString(), png ? "image/png" : "image/jpeg");
+                  const auto bytes = picture(key, sizeOf(kind), png);
+                  res.set_content_provider(bytes->size(), png ? "image/png" : "image/jpeg",
+                                           [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                                               sink.write(bytes->data() + offset, length);
+                                               return true;
+                                           });
               }
               --m_stats.picturesInFlight;
           });

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace httplib {
@@ -81,11 +82,16 @@ public:
 
 private:
     void routes();
+    // Pictures are made once and kept (up to a limit), so serving one costs no more than sending it.
+    std::shared_ptr<const std::string> picture(uint64_t key, int64_t size, bool png);
     int64_t sizeOf(const std::string& kind) const;
 
     DemoOptions m_options;
     std::vector<DemoAlbum> m_albums;
     DemoStats m_stats;
+    std::mutex m_cacheLock;
+    std::unordered_map<uint64_t, std::shared_ptr<const std::string>> m_cache;
+    int64_t m_cacheBytes = 0;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     std::string m_base;

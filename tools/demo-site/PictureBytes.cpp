@@ -15,16 +15,26 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
+// Padding bytes: slices of one random block made once, so a large picture costs a copy, not a generator
+// run, and the site is never the bottleneck of a benchmark.
 QByteArray Noise(uint64_t state, int64_t n) {
+    static const QByteArray block = [] {
+        QByteArray b(8 << 20, Qt::Uninitialized);
+        uint64_t s = 0x5EED;
+        for (qsizetype i = 0; i + 8 <= b.size(); i += 8) {
+            const uint64_t v = SplitMix(s);
+            memcpy(b.data() + i, &v, 8);
+        }
+        return b;
+    }();
     QByteArray out(n, Qt::Uninitialized);
-    char* p = out.data();
-    int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t v = SplitMix(state);
-        memcpy(p + i, &v, 8);
+    int64_t offset = int64_t(SplitMix(state) % uint64_t(block.size()));
+    for (int64_t done = 0; done < n;) {
+        const int64_t take = std::min<int64_t>(n - done, block.size() - offset);
+        memcpy(out.data() + done, block.constData() + offset, size_t(take));
+        done += take;
+        offset = 0;
     }
-    const uint64_t v = SplitMix(state);
-    if (i < n) memcpy(p + i, &v, size_t(n - i));
     return out;
 }
 

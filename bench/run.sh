@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Download benchmark: norvale-cli against aria2c, curl and wget on the same pictures of the demo site,
+# in the same run. Prints one table per scenario (wall, CPU, peak memory, pictures/s, MB/s) and writes
+# them to bench/results.md. Usage: bench/run.sh [--quick]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+need=()
+for p in aria2 curl wget time gawk; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p"); done
+if [ ${#need[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+scripts/setup
+build=${NORVALE_BENCH_BUILD:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVALE_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+cli="$root/$build/src/cli/norvale-cli"
+sitebin="$root/$build/tools/demo-site/norvale-demo-site"
+
+work=$(mktemp -d /tmp/norvale-bench.XXXXXX)
+site_pid=""
+cleanup() { [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null; wait 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+results="$root/bench/results.md"
+: >"$results"
+say() { echo "$*" | tee -a "$results"; }
+
+start_site() { # options...
+  [ -n "$site_pid" ] && { kill "$site_pid" 2>/dev/null; wait "$site_pid" 2>/dev/null || true; }
+  "$sitebin" --port 0 --threads 96 "$@" >"$work/site.log" 2>&1 &
+  site_pid=$!
+  for _ in $(seq 200); do grep -q 'listening on' "$work/site.log" && break; sleep 0.05; done
+  hostport=$(grep -o '127\.0\.0\.1:[0-9]*' "$work/site.log" | head -n 1)
+  export NORVALE_SITE_MAIN_HOST="$hostport"
+}
+
+# Runs a command under /usr/bin/time -v; sets wall, cpu, rss (MB).
+measure() {
+  /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/out.txt" 2>"$work/err.txt" || true
+  wall=$(awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time.txt")
+  cpu=$(awk -F': ' '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.2f", u + s }' "$work/time.txt")
+  rss=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$work/time.txt")
+}
+
+row() { # tool pictures bytes
+  local pps mbs
+  pps=$(awk -v n="$2" -v w="$wall" 'BEGIN { printf "%.0f", (w > 0 ? n / w : 0) }')
+  mbs=$(awk -v b="$3" -v w="$wall" 'BEGIN { printf "%.1f", (w > 0 ? b / 1048576 / w : 0) }')
+  say "| $1 | $wall | $cpu | $rss | $2 | $pps | $mbs |"
+}
+
+count_files() { find "$1" -type f \( -name '*.jpg' -o -name '*.png' -o -name 'p*' \) ! -name '.*' ! -name '*.txt' ! -name '*.lst' | wc -l; }
+sum_bytes() { find "$1" -type f ! -name '.*' ! -name '*.txt' ! -name '*.lst' -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+
+# Loopback rate: one 20 MB picture, fetched five times in a row with curl.
+loopback_rate() {
+  start_site --albums 1 --photos 1 --picture-kb 20480 --locked-album -1
+  local url="http://$hostport/pic/demo/3000/3000000/big.jpg" t0 t1
+  curl -s -o /dev/null -H "Referer: x" "$url" # made once, then served from the cache
+  t0=$(date +%s.%N)
+  for _ in 1 2 3 4 5; do curl -s -o /dev/null -H "Referer: x" "$url"; done
+  t1=$(date +%s.%N)
+  rate=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", 5 * 20971520 / (b - a) }')
+}
+
+# One scenario: albums photos kb latency threads [label]
+scenario() {
+  local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 label=$6
+  start_site --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 20 \
+    --picture-kb "$kb" --latency-ms "$latency" --locked-album -1
+  local addr="http://$hostport/photos/demo/albums/" n=$((albums * photos)) bytes=$((albums * photos * kb * 1024))
+  local data="$work/data" out="$work/out"
+  rm -rf "$data" "$out" && mkdir -p "$data"
+  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
+  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
+
+  # The picture list, as the list-only option writes it for a download manager.
+  "$cli" --data-dir "$data" settings set list-only on >/dev/null
+  "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1
+  "$cli" --data-dir "$data" settings set list-only off >/dev/null
+  find "$work/lists" -name '*.lst' -print0 | sort -z | xargs -0 cat | tr -d '\r' >"$work/urls.txt"
+  rm -rf "$work/lists"
+  local referer="Referer: http://$hostport/photos/demo/albums/3000/"
+  # Warm the site's picture cache, so every tool gets pictures at sending cost.
+  awk '{ printf "url = \"%s\"\noutput = \"/dev/null\"\n", $0 }' "$work/urls.txt" >"$work/warm.cfg"
+  curl -s --parallel --parallel-max 15 -H "$referer" -K "$work/warm.cfg" || true
+
+  say ""
+  say "### $label: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w"
+  say ""
+  say "| tool | wall s | user+sys s | peak RSS MB | pictures | pictures/s | MB/s |"
+  say "|---|---|---|---|---|---|---|"
+  measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
+  local nwall=$wall ncpu=$cpu
+  phase=$(grep -o 'download phase [0-9.]*' "$work/err.txt" | awk '{ print $3 }')
+  row "norvale-cli (whole job)" "$(count_files "$out")" "$(sum_bytes "$out")"
+  rm -rf "$out"
+
+  awk -v r="$referer" '{ printf "%s\n  out=p%05d.jpg\n  header=%s\n", $0, NR, r }' "$work/urls.txt" >"$work/aria.txt"
+  mkdir -p "$work/aria"
+  measure aria2c -j "$w" -x 1 -s 1 -i "$work/aria.txt" -d "$work/aria" --allow-overwrite=true \
+    --auto-file-renaming=false --console-log-level=warn --summary-interval=0 --file-allocation=none
+  local awall=$wall acpu=$cpu
+  row "aria2c -j $w" "$(count_files "$work/aria")" "$(sum_bytes "$work/aria")"
+  rm -rf "$work/aria"
+
+  awk -v r="$referer" '{ printf "url = \"%s\"\noutput = \"p%05d.jpg\"\n", $0, NR }' "$work/urls.txt" >"$work/curl.cfg"
+  mkdir -p "$work/curl"
+  measure curl -s --parallel --parallel-max "$w" -H "$referer" --output-dir "$work/curl" -K "$work/curl.cfg"
+  row "curl --parallel-max $w" "$(count_files "$work/curl")" "$(sum_bytes "$work/curl")"
+  rm -rf "$work/curl"
+
+  if [ "$quick" -eq 0 ]; then
+    mkdir -p "$work/wget"
+    measure wget -q -i "$work/urls.txt" -P "$work/wget" --header "$referer"
+    row "wget -i (one at a time)" "$(find "$work/wget" -type f | wc -l)" "$(sum_bytes "$work/wget")"
+    rm -rf "$work/wget"
+  fi
+
+  local ideal
+  ideal=$(awk -v n="$n" -v l="$latency" -v w="$w" -v b="$bytes" -v r="$rate" 'BEGIN { printf "%.3f", n * l / 1000 / w + b / r }')
+  say ""
+  say "Norvale's download phase: ${phase} s; ideal for the scenario: ${ideal} s (pictures × latency / W + bytes at $((rate / 1048576)) MB/s loopback)."
+  say "CPU per picture: norvale $(awk -v c="$ncpu" -v n="$n" 'BEGIN { printf "%.2f", c * 1000 / n }') ms, aria2c $(awk -v c="$acpu" -v n="$n" 'BEGIN { printf "%.2f", c * 1000 / n }') ms."
+  ratio=$(awk -v a="$nwall" -v b="$awall" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say "norvale/aria2c wall ratio: $ratio"
+}
+
+loopback_rate
+say "# Benchmark run $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
+say ""
+say "Loopback rate measured: $((rate / 1048576)) MB/s."
+if [ "$quick" -eq 1 ]; then
+  scenario 4 50 200 20 15 "Quick (scenario 1 scaled down)"
+else
+  scenario 20 50 200 20 15 "Scenario 1"
+  scenario 2 20 20480 0 15 "Scenario 2 (memory)"
+  for w in 1 5 15; do scenario 1 300 50 50 "$w" "Scenario 3, W = $w"; done
+fi
+echo "norvale/aria2c wall ratio: $ratio"
