@@ -87,7 +87,7 @@ scenario() {
   local referer="Referer: http://$hostport/photos/demo/albums/3000/"
   # Warm the site's picture cache, so every tool gets pictures at sending cost.
   awk '{ printf "url = \"%s\"\noutput = \"/dev/null\"\n", $0 }' "$work/urls.txt" >"$work/warm.cfg"
-  curl -s --parallel --parallel-max 15 -H "$referer" -K "$work/warm.cfg" || true
+  curl -s --no-progress-meter --parallel --parallel-max 15 -H "$referer" -K "$work/warm.cfg" >/dev/null 2>&1 || true
 
   say ""
   say "### $label: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w"

@@ -19,8 +19,7 @@ void CliHost::setDetailText(const QString& text) {
     if (text.isEmpty()) return;
     if (text == QString::fromUtf16(u"已开始下载图片")) {
         std::lock_guard guard(m_outLock);
-        if (!m_poolSeen) m_firstPoolStart = std::chrono::steady_clock::now();
-        m_poolSeen = true;
+        if (m_activePools++ == 0) m_activeSince = std::chrono::steady_clock::now();
     }
     // On a terminal the progress line shows the running counts.
     if (quietCounts &&
@@ -74,13 +73,14 @@ int CliHost::openLoginBrowserAndWait(const QString& address) {
 }
 
 double CliHost::downloadPhaseSeconds() const {
-    if (!m_poolSeen) return 0;
-    return std::chrono::duration<double>(m_lastPoolEnd - m_firstPoolStart).count();
+    return m_phaseSeconds;
 }
 
 void CliHost::poolFinished(int seconds, int pictures) {
     std::lock_guard guard(m_outLock);
-    m_lastPoolEnd = std::chrono::steady_clock::now();
+    if (m_activePools > 0 && --m_activePools == 0)
+        m_phaseSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_activeSince).count();
     Err(QStringLiteral("pool: %1 pictures in %2 s").arg(pictures).arg(seconds));
 }
 

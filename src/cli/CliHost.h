@@ -42,7 +42,7 @@ public:
     void poolFinished(int seconds, int pictures) override;
     void openFolder(const QString& folder) override;
 
-    // Seconds from the first picture download's start to the last pool's end, for the benchmark.
+    // Seconds during which pictures were being downloaded (listing and page collection apart).
     double downloadPhaseSeconds() const;
 
     bool printRows = true;
@@ -53,6 +53,8 @@ private:
     CoreState& m_state;
     std::mutex m_outLock;
     int m_rows = 0;
-    std::chrono::steady_clock::time_point m_firstPoolStart{}, m_lastPoolEnd{};
-    bool m_poolSeen = false;
+    // Time during which at least one album's pictures were being downloaded.
+    std::chrono::steady_clock::time_point m_activeSince{};
+    int m_activePools = 0;
+    double m_phaseSeconds = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -86,7 +88,26 @@ int DownJobFunc(CoreState& state, JobHost& host) {
     PicList& pics = state.picList;
     qsizetype collected = 0;
     bool stopped = false;
+    // One pool for the whole job; the next album is collected while the current one downloads.
+    std::unique_ptr<DownloadPool> pool;
+    auto settle = [&](size_t keep) {
+        while (pool && pool->unsettled() > keep) {
+            const std::shared_ptr<AlbumBatch> b = pool->takeOldest();
+            if (!b) break;
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                std::chrono::steady_clock::now() - b->started);
+            host.poolFinished(static_cast<int>(seconds.count()), b->total);
+            if (state.m_nDownState.load() != DOWN_STOP)
+                WriteHistory(b->pics.albumFolder, b->pics.addresses.first());
+            if (flags & SSF_FIX_FORMAT) FixPictureFormats(b->pics.albumFolder, b->pics.fileNames);
+            if (flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
+            // The picture list shows the album as it ends up, renamed files included.
+            if (b->pics.albumFolder == pics.albumFolder) pics.fileNames = b->pics.fileNames;
+        }
+    };
     for (qsizetype a = 0; a < albums.size(); ++a) {
+        if (state.m_nDownState.load() == DOWN_STOP) break;
+        settle(1); // at most one album downloads while the next is collected
         if (state.m_nDownState.load() == DOWN_STOP) break;
         pics.addresses.clear();
         pics.fileNames.clear();
@@ -110,16 +131,17 @@ int DownJobFunc(CoreState& state, JobHost& host) {
             continue;
         }
         host.setDetailText(U(u"已开始下载图片"));
-        std::thread pool;
-        if (!StartDownPool(state, host, pool)) {
+        if (!pool) pool = std::make_unique<DownloadPool>(state, host, state.poolCopies.threads);
+        auto batch = std::make_shared<AlbumBatch>();
+        batch->pics = pics;
+        if (!pool->submit(batch)) {
             host.message(QStringLiteral("Create thread:DownPicFunc failed."));
+            pool->takeOldest(); // no history, no post steps for an album that never downloaded
             continue;
         }
-        pool.join();
-        if (state.m_nDownState.load() != DOWN_STOP) WriteHistory(pics.albumFolder, pics.addresses.first());
-        if (flags & SSF_FIX_FORMAT) FixPictureFormats(pics.albumFolder, pics.fileNames);
-        if (flags & SSF_FIX_ORDER) FixPictureOrder(pics.albumFolder, pics.fileNames);
     }
+    settle(0);
+    pool.reset();
     stopped = state.m_nDownState.load() == DOWN_STOP;
 
     host.leaveDownloadLook();

@@ -1,31 +1,14 @@
 #include "download/DownProc.h"
 
-#include "core/CoreState.h"
 #include "core/DebugLog.h"
 #include "core/JobHost.h"
 #include "net/URLSource2.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
-#include <vector>
 
-bool StartDownPool(CoreState& state, JobHost& host, std::thread& pool) {
-    // A stop pressed after the album was collected still counts.
-    state.stopDownFlag = state.m_nDownState.load() == DOWN_STOP ? 1 : 0;
+void DownloadPicture(const PicList& pics, int index, const PoolCopies& copies,
+                     const std::atomic<uint8_t>* abort) {
     try {
-        pool = std::thread([&state, &host] { DownPicFunc(state, host); });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
-}
-
-int DownOnePicFunc(CoreState& state, int index) {
-    try {
-        const PicList& pics = state.picList;
-        const PoolCopies copies = state.poolCopies;
         ST_URLREQUEST req(QString(), QString(), 20000);
         QString primary = pics.addresses[index];
         QString fallback;
@@ -39,88 +22,133 @@ int DownOnePicFunc(CoreState& state, int index) {
         req.minSizeKb = copies.minSizeK;
         req.maxSizeKb = copies.maxSizeK;
         req.outputPath = pics.albumFolder + pics.fileNames[index];
-        req.abortFlag = &state.stopDownFlag;
+        req.abortFlag = abort;
         req.url = primary;
         ST_URLRESPONSE resp;
         FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
         // Nothing arrived: the second address gets its chance; an empty one fails at once.
-        if (resp.bodyLength == 0 && !fallback.isEmpty() && !state.stopDownFlag.load()) {
+        if (resp.bodyLength == 0 && !fallback.isEmpty() && !(abort && abort->load())) {
             req.url = fallback;
             FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
         }
     } catch (...) {
         // a failed picture is silent
     }
+}
+
+int DownOnePicFunc(CoreState& state, int index) {
+    DownloadPicture(state.picList, index, state.poolCopies, &state.stopDownFlag);
+    state.doneCount.fetch_add(1);
     return 0;
+}
+
+DownloadPool::DownloadPool(CoreState& state, JobHost& host, int workers)
+    : m_state(state), m_host(host), m_maxWorkers(std::max(1, workers)) {}
+
+DownloadPool::~DownloadPool() {
+    {
+        std::lock_guard guard(m_lock);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_state.poolRunning = 0;
+}
+
+bool DownloadPool::hasWork() const {
+    for (const auto& b : m_batches)
+        if (b->next < b->total) return true;
+    return false;
+}
+
+bool DownloadPool::settled(const AlbumBatch& b) const {
+    return b.done == b.next && (b.next == b.total || stopping() || m_threads.empty());
+}
+
+bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
+    std::lock_guard guard(m_lock);
+    batch->total = static_cast<int>(batch->pics.addresses.size());
+    batch->started = std::chrono::steady_clock::now();
+    m_batches.push_back(batch);
+    m_state.poolTotal = batch->total;
+    m_state.poolRunning = 1;
+    // No more workers than pictures waiting: a small album runs exactly as many transfers as it has pictures.
+    int waiting = 0;
+    for (const auto& b : m_batches)
+        waiting += b->total - b->next;
+    while (int(m_threads.size()) < std::min(m_maxWorkers, waiting)) {
+        try {
+            m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    m_changed.notify_all();
+    return !m_threads.empty();
+}
+
+size_t DownloadPool::unsettled() const {
+    std::lock_guard guard(m_lock);
+    return m_batches.size();
+}
+
+std::shared_ptr<AlbumBatch> DownloadPool::takeOldest() {
+    std::unique_lock guard(m_lock);
+    if (m_batches.empty()) return nullptr;
+    // A stop is a flag, not a notification: look again now and then.
+    while (!settled(*m_batches.front()))
+        m_changed.wait_for(guard, std::chrono::milliseconds(50));
+    auto b = m_batches.front();
+    m_batches.pop_front();
+    if (m_batches.empty()) m_state.poolRunning = 0;
+    return b;
+}
+
+void DownloadPool::work() {
+    std::unique_lock guard(m_lock);
+    for (;;) {
+        m_changed.wait_for(guard, std::chrono::milliseconds(50),
+                           [this] { return m_closing || stopping() || hasWork(); });
+        if (stopping() || (m_closing && !hasWork())) break;
+        std::shared_ptr<AlbumBatch> batch;
+        for (const auto& b : m_batches) {
+            if (b->next < b->total) {
+                batch = b;
+                break;
+            }
+        }
+        if (!batch) continue;
+        const int index = batch->next++;
+        guard.unlock();
+        DownloadPicture(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag);
+        guard.lock();
+        const int done = ++batch->done;
+        m_state.doneCount = static_cast<uint32_t>(done);
+        m_state.poolTotal = batch->total;
+        m_changed.notify_all();
+        guard.unlock();
+        m_host.setDetailText(QString::fromUtf16(u"已下载%1/%2......").arg(done).arg(batch->total));
+        guard.lock();
+    }
+    m_changed.notify_all();
 }
 
 int DownPicFunc(CoreState& state, JobHost& host) {
     state.doneCount = 0;
     const int total = static_cast<int>(state.picList.addresses.size());
-    const int workers = std::min<int>(state.poolCopies.threads, total);
-    if (workers <= 0) return 0;
-    state.poolTotal = total;
-    state.poolRunning = 1;
-    const auto started = std::chrono::steady_clock::now();
-
-    // Long-lived workers, each taking the next index: pictures go out strictly in list order, at most
-    // W at a time, and a finished one is replaced at once. Each worker keeps its connection.
-    std::atomic<int> next{0};
-    std::mutex lock;
-    std::condition_variable changed;
-    int running = 0;
-    auto work = [&] {
-        for (;;) {
-            if (state.stopDownFlag.load()) break;
-            const int i = next.fetch_add(1);
-            if (i >= total) break;
-            DownOnePicFunc(state, i);
-            state.doneCount.fetch_add(1);
-            std::lock_guard guard(lock);
-            changed.notify_all();
-        }
-        std::lock_guard guard(lock);
-        --running;
-        changed.notify_all();
-    };
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        try {
-            {
-                std::lock_guard guard(lock);
-                ++running;
-            }
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            std::lock_guard guard(lock);
-            --running;
-        }
+    if (std::min<int>(state.poolCopies.threads, total) <= 0) return 0;
+    auto batch = std::make_shared<AlbumBatch>();
+    batch->pics = state.picList;
+    {
+        DownloadPool pool(state, host, state.poolCopies.threads);
+        if (!pool.submit(batch))
+            state.doneCount = static_cast<uint32_t>(total); // nothing started: all failed
+        pool.takeOldest();
     }
-    if (threads.empty()) state.doneCount = static_cast<uint32_t>(total); // nothing could start: all failed
-
-    uint32_t shown = UINT32_MAX;
-    for (;;) {
-        uint32_t done;
-        bool finished;
-        {
-            std::unique_lock guard(lock);
-            changed.wait(guard, [&] { return state.doneCount.load() != shown || running == 0; });
-            done = state.doneCount.load();
-            finished = running == 0;
-        }
-        if (done != shown) {
-            host.setDetailText(QString::fromUtf16(u"已下载%1/%2......").arg(done).arg(total));
-            shown = done;
-        }
-        if (finished) break;
-    }
-    for (std::thread& t : threads)
-        t.join();
     qCDebug(lcJob) << "OK";
-
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - batch->started);
     host.poolFinished(static_cast<int>(seconds.count()), total);
-    state.poolRunning = 0;
     return 0;
 }

@@ -1,15 +1,61 @@
-// The worker pool: downloads the pictures of the picture list, at most W at a time, in list order.
+// The worker pool: downloads pictures, at most W at a time, handed out strictly in list order.
+// One pool serves a whole download job: the next album's pictures queue behind the current album's,
+// so no album waits for the previous one's last pictures and each worker keeps its connection.
 #pragma once
 
-#include <thread>
+#include "core/CoreState.h"
 
-class CoreState;
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 class JobHost;
 
-// Starts the pool thread for the current picture list; false when it could not be started.
-bool StartDownPool(CoreState& state, JobHost& host, std::thread& pool);
-// The pool: returns when every worker has ended (after a stop too), so nothing reads the picture
-// list after it returns.
+// One album's pictures, copied from the picture list when it is handed to the pool.
+struct AlbumBatch {
+    PicList pics;
+    int total = 0;
+    int next = 0; // the next index to hand out
+    int done = 0; // finished, successful or not
+    std::chrono::steady_clock::time_point started;
+};
+
+class DownloadPool {
+public:
+    DownloadPool(CoreState& state, JobHost& host, int workers);
+    ~DownloadPool(); // stops handing out and waits for the workers
+
+    // False when no worker thread could be started.
+    bool submit(const std::shared_ptr<AlbumBatch>& batch);
+    // Batches handed in and not yet taken back by takeOldest.
+    size_t unsettled() const;
+    // Waits until the oldest batch has settled (every picture done, or a stop and none in flight) and takes
+    // it.
+    std::shared_ptr<AlbumBatch> takeOldest();
+
+private:
+    void work();
+    bool hasWork() const;
+    bool settled(const AlbumBatch& b) const;
+    bool stopping() const { return m_state.stopDownFlag.load() != 0; }
+
+    CoreState& m_state;
+    JobHost& m_host;
+    const int m_maxWorkers;
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<AlbumBatch>> m_batches;
+    std::vector<std::thread> m_threads;
+    bool m_closing = false;
+};
+
+// The pool of one picture list: the current contents of PicList, reported with message 1437 at the end.
 int DownPicFunc(CoreState& state, JobHost& host);
-// One picture: primary address, then the fallback when nothing arrived.
+// One picture of a list: primary address, then the fallback when nothing arrived.
+void DownloadPicture(const PicList& pics, int index, const PoolCopies& copies,
+                     const std::atomic<uint8_t>* abort);
 int DownOnePicFunc(CoreState& state, int index);

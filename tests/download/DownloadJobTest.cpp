@@ -259,14 +259,14 @@ TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
     EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
     EXPECT_LT(site->stats().pictures.load(), 12);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
+    // The next album may have been collected meanwhile, but none of its pictures was asked for.
+    for (const std::string& path : site->stats().pictureOrder)
+        EXPECT_EQ(path.find("/pic/demo/3001/"), std::string::npos);
+    EXPECT_TRUE(QDir(albumDir(1)).entryList({"*.jpg"}, QDir::Files).isEmpty());
     EXPECT_TRUE(leftovers().isEmpty());
-    for (const QString& f : filesIn(albumDir(0))) {
-        const int j = state->picList.fileNames.indexOf(f);
-        if (j >= 0) {
-            EXPECT_EQ(Read(albumDir(0) + f), expected(0, j, "big")) << f.toStdString(); // whole or absent
-        }
-    }
+    // Every picture that is there is whole.
+    for (const QString& f : QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files))
+        EXPECT_EQ(QFileInfo(albumDir(0) + f).size(), o.pictureBytes) << f.toStdString();
 }
 
 TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
