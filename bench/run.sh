@@ -85,9 +85,10 @@ scenario() {
   find "$work/lists" -name '*.lst' -print0 | sort -z | xargs -0 cat | tr -d '\r' >"$work/urls.txt"
   rm -rf "$work/lists"
   local referer="Referer: http://$hostport/photos/demo/albums/3000/"
-  # Warm the site's picture cache, so every tool gets pictures at sending cost.
-  awk '{ printf "url = \"%s\"\noutput = \"/dev/null\"\n", $0 }' "$work/urls.txt" >"$work/warm.cfg"
-  curl -s --no-progress-meter --parallel --parallel-max 15 -H "$referer" -K "$work/warm.cfg" >/dev/null 2>&1 || true
+  # One unmeasured run first: it fills the site's picture cache (every tool then gets pictures at sending
+  # cost) and lets the kernel's page cache settle, so the tool measured first is not the one that pays for it.
+  "$cli" --data-dir "$data" download "$addr" --save "$work/warm" >/dev/null 2>&1 || true
+  rm -rf "$work/warm"
 
   say ""
   say "### $label: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w"

@@ -33,6 +33,14 @@ void AppendNameLine(const QString& path, const QString& nameText, bool first) {
     f.write(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
 }
 
+// Temporary files a killed run left behind (pictures in transfer, files being replaced) are never
+// anyone's data: the names are ours and hidden.
+void RemoveStaleTemporaries(const QString& folder) {
+    QDir dir(folder);
+    for (const QString& f : dir.entryList({".norvale-part-*", ".norvale-save-*"}, QDir::Files | QDir::Hidden))
+        dir.remove(f);
+}
+
 } // namespace
 
 QString FitNameBytes(const QString& stem, const QString& tail) {
@@ -113,6 +121,7 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
         if (!folder.isEmpty())
             state.setAlbumFolder(pics.albumFolder + FitNameBytes(folder, QString()) + u'/');
         QDir().mkdir(pics.albumFolder);
+        RemoveStaleTemporaries(pics.albumFolder);
         SetPathTimes(pics.albumFolder, QDateTime::currentSecsSinceEpoch(), true);
         state.setLastNewest(ReadHistory(pics.albumFolder));
     }

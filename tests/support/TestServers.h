@@ -64,6 +64,7 @@ public:
     RawConnection(RawServer& server, int fd, std::string head)
         : m_server(server), m_fd(fd), m_head(std::move(head)) {}
     const std::string& head() const { return m_head; }
+    int fd() const { return m_fd; }
     bool send(const std::string& bytes);
     bool pause(int ms) { return m_server.pause(ms); }
     // Reads the next request head on a kept-alive connection; false when the peer closed.

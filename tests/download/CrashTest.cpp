@@ -1,0 +1,116 @@
+// norvale-cli killed at random moments, or writing to a disk that fills up: never a partial picture,
+// never a broken settings file, and the next run completes the album.
+#include "DemoSite.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <random>
+
+namespace {
+
+class Crash : public ::testing::Test {
+protected:
+    QTemporaryDir data;
+    std::unique_ptr<DemoSite> site;
+    DemoOptions o;
+    void SetUp() override {
+        o.albums = 2;
+        o.photos = 24;
+        o.photosPerPage = 50;
+        o.pictureBytes = 300 * 1024;
+        o.latencyMs = 40;
+        o.lockedAlbum = -1;
+        site = std::make_unique<DemoSite>(o);
+        ASSERT_GT(site->start(), 0);
+    }
+    QProcessEnvironment env() const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(site->hostPort()));
+        return e;
+    }
+    QStringList downloadArgs() const {
+        return {"--data-dir", data.path(),          "download", site->memberListAddress(),
+                "--save",     data.path() + "/save"};
+    }
+    // Every picture file is whole; no temporary file is visible under a picture's name.
+    void checkTree() {
+        QDirIterator it(data.path() + "/save", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = QFileInfo(path).fileName();
+            if (name.endsWith(".jpg") || name.endsWith(".png"))
+                EXPECT_EQ(QFileInfo(path).size(), o.pictureBytes) << path.toStdString();
+            else
+                EXPECT_TRUE(name.startsWith('.') || name.endsWith(".txt")) << path.toStdString();
+        }
+        EXPECT_EQ(QFileInfo(data.path() + "/soft.dat").size(), 19808);
+        ST_SETTINGS rec;
+        EXPECT_FALSE(LoadSettings(rec, data.path())); // readable, not a first run
+        EXPECT_GE(rec.downSet[7].nThreads, 3);
+    }
+    int pictures() const {
+        int n = 0;
+        QDirIterator it(data.path() + "/save", {"*.jpg", "*.png"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++n;
+        }
+        return n;
+    }
+    void settings(const QStringList& args) {
+        QProcess p;
+        p.start(NORVALE_CLI_PATH, QStringList{"--data-dir", data.path(), "settings", "set"} + args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+    }
+};
+
+TEST_F(Crash, KilledAtRandomMomentsLeavesWholeFilesAndResumes) {
+    settings({"threads", "3"});
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<int> when(30, 900);
+    for (int kill = 0; kill < 12; ++kill) {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(NORVALE_CLI_PATH, downloadArgs());
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(when(rng)));
+        p.kill(); // SIGKILL: no clean-up of any kind
+        p.waitForFinished();
+        checkTree();
+    }
+    QProcess last;
+    last.setProcessEnvironment(env());
+    last.start(NORVALE_CLI_PATH, downloadArgs());
+    ASSERT_TRUE(last.waitForFinished(120000));
+    EXPECT_EQ(last.exitCode(), 0);
+    checkTree();
+    EXPECT_EQ(pictures(), 2 * 24);
+    // The killed runs' temporaries were cleared when the albums were visited again.
+    QDirIterator it(data.path() + "/save", {".norvale-*"}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    EXPECT_FALSE(it.hasNext());
+}
+
+TEST_F(Crash, ADiskThatFillsUpFailsPicturesWithoutPartialFiles) {
+    settings({"threads", "15"}); // every failed picture pauses its worker for a second
+    // A file-size limit below one picture: every picture write fails (SIGXFSZ ignored, so write reports it).
+    QProcess p;
+    p.setProcessEnvironment(env());
+    const QString cmd = QString("ulimit -f 100; trap '' XFSZ; exec \"%1\" \"$@\"").arg(NORVALE_CLI_PATH);
+    p.start("/bin/bash", QStringList{"-c", cmd, "norvale-cli"} + downloadArgs());
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(pictures(), 0);
+    checkTree();
+    EXPECT_GE(site->stats().pictures.load(), 2 * 24);
+}
+
+} // namespace
