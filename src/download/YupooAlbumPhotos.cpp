@@ -4,6 +4,7 @@
 #include "core/CoreState.h"
 #include "core/JobHost.h"
 #include "download/Naming.h"
+#include "download/PhotoPage.h"
 #include "listing/AlbumList.h"
 #include "net/URLSource2.h"
 #include "text/StringCtrl.h"
@@ -62,50 +63,32 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
         req.headers = RefererHeaders(req.url);
         QString text;
         if (!Fetch(req, resp, text)) return;
-        if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && text.indexOf(U(u"album_password\">访问密码")) > 0) {
+        PhotoPage page = ParsePhotoPage(text, n == 1);
+        if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
             if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
             host.openLoginBrowserAndWait(req.url);
             if (!Fetch(req, resp, text)) return; // used as it comes, even if it still asks for the password
+            page = ParsePhotoPage(text, true);
         }
-        if (n == 1) {
-            description =
-                ExtractBetween(text, U(u"adescription\">"), QStringLiteral("</"), EXTRACT_CONSUME).trimmed();
-            description.replace(QStringLiteral("<br />"), QStringLiteral("\r\n"));
-        }
-        QStringList photos;
-        if (SplitByMarker(text, QStringLiteral("photos['"), photos) == 0) return; // the page after the last
-        for (qsizetype i = 1; i < photos.size(); ++i) {
-            QString photo = photos[i];
-            QString id = photo;
-            if (CutAtMarker(id, QStringLiteral("'")) < 0) id.clear();
-            const QString originalPage = QStringLiteral("%1%2/zoom/original/").arg(photoBase, id);
-            req.url = originalPage;
-
-            QString nameText =
-                ExtractBetween(photo, QStringLiteral("title:'"), QStringLiteral("'"), EXTRACT_CONSUME);
-            if (nameText.isEmpty())
-                nameText = ExtractBetween(photo, QStringLiteral("description:'"), QStringLiteral("'"),
-                                          EXTRACT_CONSUME);
-            if (nameText.isEmpty()) nameText = r.strName;
-            const QString small =
-                ExtractBetween(photo, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME);
-
+        if (n == 1) description = page.description;
+        if (!page.hasPhotos) return; // the page after the last
+        for (const PhotoEntry& photo : page.photos) {
+            const QString nameText = photo.nameText.isEmpty() ? r.strName : photo.nameText;
             QString address;
             if (large) {
-                address = small;
+                address = photo.small;
                 address.replace(QStringLiteral("/small."), QStringLiteral("/big."));
             } else {
-                req.headers = RefererHeaders(originalPage);
+                req.url = OriginalPageAddress(photoBase, photo.id);
+                req.headers = RefererHeaders(req.url);
                 QString original;
                 if (!Fetch(req, resp, original)) {
-                    address = small;
+                    address = photo.small;
                 } else if (original.contains(U(u"无法查看该照片的原图"))) {
                     host.message(U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
                     return;
                 } else {
-                    const QString candidate = ExtractBetween(original, QStringLiteral("<img src=\""),
-                                                             QStringLiteral("\""), EXTRACT_CONSUME);
-                    address = candidate.contains(QLatin1String("http")) ? candidate : small;
+                    address = OriginalPictureAddress(original, photo.small);
                 }
             }
             if (!address.isEmpty()) {
