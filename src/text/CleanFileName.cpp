@@ -35,6 +35,7 @@ void CleanFileName(QString& text, bool fallback) {
 
     static const char16_t removed[] = u"\r\n\\/:*?\"<>|";
     text.removeIf([](QChar c) {
+        if (c.isNull()) return true; // no file system takes it, and it would cut the name short
         for (const char16_t* r = removed; *r; ++r)
             if (c == *r) return true;
         return false;
@@ -42,15 +43,20 @@ void CleanFileName(QString& text, bool fallback) {
     text.replace(QChar(u'\t'), QChar(u'_'));
     text.remove(QChar(0x07));
 
-    qsizetype e = text.size();
-    while (e > 0 && text[e - 1] == u'.')
-        --e;
-    text.truncate(e);
-    qsizetype b = 0;
-    while (b < text.size() && text[b] == u'.')
-        ++b;
-    text.remove(0, b);
-    TrimSpace(text);
+    // Dots, then white space, at both ends; again while a trim uncovers more dots, so that no name is
+    // "." or "..", or hidden behind a leading dot (". .x" would otherwise end as ".x").
+    for (;;) {
+        qsizetype e = text.size();
+        while (e > 0 && text[e - 1] == u'.')
+            --e;
+        text.truncate(e);
+        qsizetype b = 0;
+        while (b < text.size() && text[b] == u'.')
+            ++b;
+        text.remove(0, b);
+        TrimSpace(text);
+        if (!text.startsWith(u'.') && !text.endsWith(u'.')) break;
+    }
 
     if (fallback && (text.isEmpty() || text.size() >= 1000)) text = TimeStampName();
 }

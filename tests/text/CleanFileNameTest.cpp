@@ -23,6 +23,12 @@ TEST(CleanFileName, StepsInOrder) {
         {"???", ""},
         {"a\\b/c*d\"e<f>g|h\r\ni", "abcdefghi"},
         {"../../etc", "etc"}, // slashes go first, then the leading dots
+        // Found by fuzzing: a trim uncovering dots left ".x", "." or ".." (a folder one level up).
+        {". .x", "x"},
+        {". . .", ""},
+        {". .. .", ""},
+        {".. .x. .", "x"},
+        {QString("a") + QChar(0) + "b", "ab"},
     };
     for (Case& c : cases) {
         QString t = c.in;
