@@ -260,7 +260,7 @@ TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
     EXPECT_LT(site->stats().pictures.load(), 12);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
     // The next album may have been collected meanwhile, but none of its pictures was asked for.
-    for (const std::string& path : site->stats().pictureOrder)
+    for (const std::string& path : site->stats().order())
         EXPECT_EQ(path.find("/pic/demo/3001/"), std::string::npos);
     EXPECT_TRUE(QDir(albumDir(1)).entryList({"*.jpg"}, QDir::Files).isEmpty());
     EXPECT_TRUE(leftovers().isEmpty());

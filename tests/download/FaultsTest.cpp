@@ -29,7 +29,8 @@ int ClosedPort() {
 void Serve(RawConnection& c) {
     const std::string& h = c.head();
     auto is = [&](const char* path) { return h.find(std::string("GET ") + path + " ") == 0; };
-    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n";
+    // One answer per connection: the client must not try to reuse it.
+    const std::string ok = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: image/jpeg\r\n";
     if (is("/good.jpg")) {
         c.send(ok + "Content-Length: 5000\r\n\r\n" + std::string(5000, 'g'));
     } else if (is("/reset.jpg")) {
@@ -44,12 +45,11 @@ void Serve(RawConnection& c) {
     } else if (is("/huge.jpg")) {
         c.send(ok + "Content-Length: 5368709120\r\n\r\n" + std::string(1 << 20, 'h'));
     } else if (is("/loop.jpg")) {
-        c.send("HTTP/1.1 302 Found\r\nLocation: /loop.jpg\r\nContent-Length: 0\r\n\r\n");
-        while (c.nextRequest())
-            c.send("HTTP/1.1 302 Found\r\nLocation: /loop.jpg\r\nContent-Length: 0\r\n\r\n");
+        c.send("HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: /loop.jpg\r\nContent-Length: 0\r\n\r\n");
     } else if (is("/429.jpg") || is("/503.jpg")) {
         const std::string code = is("/429.jpg") ? "429 Too Many Requests" : "503 Service Unavailable";
-        c.send("HTTP/1.1 " + code + "\r\nContent-Length: 3000\r\n\r\n" + std::string(3000, 'e'));
+        c.send("HTTP/1.1 " + code + "\r\nConnection: close\r\nContent-Length: 3000\r\n\r\n" +
+               std::string(3000, 'e'));
     }
 }
 

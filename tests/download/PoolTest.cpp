@@ -41,7 +41,7 @@ protected:
         DownPicFunc(*state, *host);
     }
     int position(int j) const {
-        const auto& order = site->stats().pictureOrder;
+        const auto order = site->stats().order();
         const std::string path = "/pic/demo/3000/" + std::to_string(3000000 + j) + "/big.jpg";
         return int(std::find(order.begin(), order.end(), path) - order.begin());
     }

@@ -55,6 +55,10 @@ struct DemoStats {
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0};
     std::mutex orderLock;
     std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived
+    std::vector<std::string> order() {     // a copy, safe while requests are still served
+        std::lock_guard guard(orderLock);
+        return pictureOrder;
+    }
 };
 
 class DemoSite {

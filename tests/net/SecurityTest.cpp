@@ -1,0 +1,83 @@
+// Certificate checks stay on for https, and no cookie text reaches the debug log.
+#include "net/CookieStore.h"
+#include "net/URLSource2.h"
+
+#include "TestServers.h"
+
+#include <gtest/gtest.h>
+
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+namespace {
+
+TEST(Https, AnUntrustedCertificateFailsTheFetch) {
+    QTemporaryDir dir;
+    const QString key = dir.path() + "/key.pem", cert = dir.path() + "/cert.pem";
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
+                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    httplib::SSLServer server(cert.toUtf8().constData(), key.toUtf8().constData());
+    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret page", "text/html");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ST_URLREQUEST req(QString("https://127.0.0.1:%1/").arg(port), QString(), 5000);
+    req.retryPauseSec = 0;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0)); // self-signed: not trusted
+    EXPECT_TRUE(resp.body.isEmpty());
+    server.stop();
+    t.join();
+}
+
+std::mutex g_logLock;
+QStringList g_log;
+
+void Capture(QtMsgType, const QMessageLogContext&, const QString& msg) {
+    std::lock_guard guard(g_logLock);
+    g_log << msg;
+}
+
+TEST(DebugLog, NeverHoldsCookieValues) {
+    QLoggingCategory::setFilterRules("norvale.*.debug=true");
+    const QtMessageHandler old = qInstallMessageHandler(Capture);
+    HttpTestServer s;
+    s.server.Get("/p", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "fresh=set-by-site-7f3a; Path=/");
+        res.set_content("page", "text/html");
+    });
+    s.start();
+    CookieStore::Shared().clear();
+    Cookie c;
+    c.name = "login";
+    c.value = "token-9c1e";
+    c.domain = "127.0.0.1";
+    CookieStore::Shared().add(c);
+    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p?password=hunter2"), QString(), 5000);
+    ST_URLRESPONSE resp;
+    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    qInstallMessageHandler(old);
+    QLoggingCategory::setFilterRules("norvale.*.debug=false");
+    CookieStore::Shared().clear();
+    std::lock_guard guard(g_logLock);
+    EXPECT_FALSE(g_log.isEmpty()); // the log was on
+    for (const QString& line : g_log) {
+        EXPECT_FALSE(line.contains("token-9c1e")) << line.toStdString();
+        EXPECT_FALSE(line.contains("set-by-site-7f3a")) << line.toStdString();
+        EXPECT_FALSE(line.contains("hunter2")) << line.toStdString();
+    }
+}
+
+} // namespace
