@@ -14,18 +14,6 @@
 
 namespace {
 
-int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 void Serve(RawConnection& c) {
     const std::string& h = c.head();
     auto is = [&](const char* path) { return h.find(std::string("GET ") + path + " ") == 0; };
@@ -66,7 +54,7 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     PicList& p = state->picList;
     p = PicList{};
     p.albumFolder = folder;
-    p.addresses << QString("http://127.0.0.1:%1/refused.jpg").arg(ClosedPort());
+    p.addresses << QString("http://127.0.0.1:%1/refused.jpg").arg(ClosedLoopbackPort());
     p.fileNames << "refused.jpg";
     for (qsizetype i = 0; i < paths.size(); ++i) {
         p.addresses << base + paths[i];

@@ -1,6 +1,7 @@
 #include "download/DownProc.h"
 
 #include "DemoFixture.h"
+#include "TestServers.h"
 #include "listing/AlbumList.h"
 
 #include <QDir>
@@ -99,15 +100,7 @@ TEST_F(Pool, TheFallbackAddressIsTriedWhenNothingArrived) {
     o.photos = 3;
     startSite(o);
     fill(3);
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    const QString dead = QString("http://127.0.0.1:%1/p.jpg").arg(ntohs(a.sin_port));
+    const QString dead = QString("http://127.0.0.1:%1/p.jpg").arg(ClosedLoopbackPort());
     state->picList.addresses[0] = dead + "\r\n" + pictureUrl(0); // primary refused: the fallback delivers
     state->picList.addresses[1] = dead;                          // no fallback: nothing
     state->picList.addresses[2] = pictureUrl(2) + "\r\n" + dead; // primary delivers: no second request

@@ -19,18 +19,6 @@ ST_URLREQUEST PageRequest(const std::string& url, int timeoutMs = 5000) {
     return r;
 }
 
-int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 TEST(FetchUrl, AnnouncedLengthBelowMinimumIsRejectedBeforeTheBody) {
     RawServer server([](RawConnection& c) {
         c.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'x'));
@@ -124,7 +112,7 @@ TEST(FetchUrl, GzipBodyIsInflatedForTheMinimumOnlyWithCacheWrite) {
 }
 
 TEST(FetchUrl, TriesAndPausesAgainstAClosedPort) {
-    ST_URLREQUEST req = PageRequest("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    ST_URLREQUEST req = PageRequest("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/");
     req.attempts = 2;
     req.retryPauseSec = 1;
     ST_URLRESPONSE resp;

@@ -78,3 +78,6 @@ private:
 
 // A gzip stream of the bytes (zlib, gzip wrapper).
 std::string Gzip(const std::string& plain);
+
+// A loopback port nothing listens on: connecting is refused at once.
+int ClosedLoopbackPort();
