@@ -128,7 +128,19 @@ void DownloadPool::work() {
         m_state.poolTotal = batch->total;
         m_changed.notify_all();
         guard.unlock();
-        m_host.setDetailText(QString::fromUtf16(u"已下载%1/%2......").arg(done).arg(batch->total));
+        {
+            // Workers finish in any order: show only a count newer than the one on screen.
+            std::lock_guard progress(m_progressLock);
+            int now;
+            {
+                std::lock_guard inner(m_lock);
+                now = batch->done;
+            }
+            if (now > batch->shown) {
+                batch->shown = now;
+                m_host.setDetailText(QString::fromUtf16(u"已下载%1/%2......").arg(now).arg(batch->total));
+            }
+        }
         guard.lock();
     }
     m_changed.notify_all();

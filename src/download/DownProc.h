@@ -19,8 +19,9 @@ class JobHost;
 struct AlbumBatch {
     PicList pics;
     int total = 0;
-    int next = 0; // the next index to hand out
-    int done = 0; // finished, successful or not
+    int next = 0;  // the next index to hand out
+    int done = 0;  // finished, successful or not
+    int shown = 0; // the count the progress text shows, so it never goes back
     std::chrono::steady_clock::time_point started;
 };
 
@@ -47,6 +48,7 @@ private:
     JobHost& m_host;
     const int m_maxWorkers;
     mutable std::mutex m_lock;
+    std::mutex m_progressLock; // taken before m_lock, never while holding it
     std::condition_variable m_changed;
     std::deque<std::shared_ptr<AlbumBatch>> m_batches;
     std::vector<std::thread> m_threads;
