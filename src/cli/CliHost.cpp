@@ -4,9 +4,18 @@
 #include "listing/AlbumList.h"
 
 #include <cstdio>
+#include <unistd.h>
 
+std::mutex& TerminalLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// A text line on standard error; on a terminal it first clears the progress line it may share.
 static void Err(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    static const bool terminal = ::isatty(STDERR_FILENO);
+    std::lock_guard guard(TerminalLock());
+    std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.toUtf8().constData());
     std::fflush(stderr);
 }
 

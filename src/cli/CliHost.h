@@ -13,6 +13,9 @@
 
 class CoreState;
 
+// Serialises what goes to the terminal: text lines and the progress line.
+std::mutex& TerminalLock();
+
 class CliHost : public JobHost {
 public:
     explicit CliHost(CoreState& state) : m_state(state) {}

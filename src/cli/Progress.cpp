@@ -1,5 +1,7 @@
 #include "cli/Progress.h"
 
+#include "cli/CliHost.h"
+
 #include "core/CoreState.h"
 #include "net/URLSource2.h"
 
@@ -15,7 +17,7 @@ ProgressLine::~ProgressLine() {
     m_stop = true;
     if (m_thread.joinable()) {
         m_thread.join();
-        std::fprintf(stderr, "\n");
+        std::fprintf(stderr, "\r\033[K");
     }
 }
 
@@ -33,7 +35,8 @@ void ProgressLine::run() {
         lastBytes = bytes;
         last = now;
         if (!m_state.poolRunning.load()) continue;
-        std::fprintf(stderr, "\r%u/%d pictures  %.1f MB/s   ", m_state.doneCount.load(),
+        std::lock_guard guard(TerminalLock());
+        std::fprintf(stderr, "\r\033[K%u/%d pictures  %.1f MB/s", m_state.doneCount.load(),
                      m_state.poolTotal.load(), rate / (1024.0 * 1024.0));
         std::fflush(stderr);
     }
