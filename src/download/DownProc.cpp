@@ -6,8 +6,8 @@
 
 #include <system_error>
 
-void DownloadPicture(const PicList& pics, int index, const PoolCopies& copies,
-                     const std::atomic<uint8_t>* abort) {
+int DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
+                   const std::atomic<uint8_t>* abort) {
     try {
         ST_URLREQUEST req(QString(), QString(), 20000);
         QString primary = pics.addresses[index];
@@ -34,11 +34,6 @@ void DownloadPicture(const PicList& pics, int index, const PoolCopies& copies,
     } catch (...) {
         // a failed picture is silent
     }
-}
-
-int DownOnePicFunc(CoreState& state, int index) {
-    DownloadPicture(state.picList, index, state.poolCopies, &state.stopDownFlag);
-    state.doneCount.fetch_add(1);
     return 0;
 }
 
@@ -121,7 +116,7 @@ void DownloadPool::work() {
         if (!batch) continue;
         const int index = batch->next++;
         guard.unlock();
-        DownloadPicture(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag);
+        DownOnePicFunc(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag);
         guard.lock();
         const int done = ++batch->done;
         m_state.doneCount = static_cast<uint32_t>(done);

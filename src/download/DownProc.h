@@ -58,6 +58,5 @@ private:
 // The pool of one picture list: the current contents of PicList, reported with message 1437 at the end.
 int DownPicFunc(CoreState& state, JobHost& host);
 // One picture of a list: primary address, then the fallback when nothing arrived.
-void DownloadPicture(const PicList& pics, int index, const PoolCopies& copies,
-                     const std::atomic<uint8_t>* abort);
-int DownOnePicFunc(CoreState& state, int index);
+int DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
+                   const std::atomic<uint8_t>* abort);
