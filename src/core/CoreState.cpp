@@ -43,18 +43,3 @@ void CoreState::reloadExtSettings() {
     std::lock_guard guard(m_textLock);
     m_ext = ext;
 }
-
-void CoreState::notifyJobEnded() {
-    { std::lock_guard guard(m_waitLock); }
-    m_jobEnded.notify_all();
-}
-
-void CoreState::waitListIdle() {
-    std::unique_lock lock(m_waitLock);
-    m_jobEnded.wait(lock, [this] { return m_nListState.load() == LIST_IDLE; });
-}
-
-void CoreState::waitDownIdle() {
-    std::unique_lock lock(m_waitLock);
-    m_jobEnded.wait(lock, [this] { return m_nDownState.load() == DOWN_IDLE; });
-}

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -92,18 +91,12 @@ public:
     ExtSettings extSettings() const;
     void reloadExtSettings();
 
-    // Job threads: started by the buttons, waited for before a new start and at the end.
+    // Job threads: started by the buttons, joined before a new start and at the end.
     std::thread listThread;
     std::thread downThread;
-    // Signalled whenever a job returns to idle, for front ends that wait for it.
-    void notifyJobEnded();
-    void waitListIdle();
-    void waitDownIdle();
 
 private:
     mutable std::mutex m_textLock;
     QString m_strOwnerDir, m_strSubDir, m_strPhotoBase, m_strLastNewest;
     ExtSettings m_ext;
-    std::mutex m_waitLock;
-    std::condition_variable m_jobEnded;
 };

@@ -23,7 +23,6 @@ QString U(const char16_t* s) {
 void EndJob(CoreState& state, DownOutcome outcome) {
     state.downOutcome = outcome;
     state.m_nDownState = DOWN_IDLE;
-    state.notifyJobEnded();
 }
 
 } // namespace

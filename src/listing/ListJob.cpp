@@ -41,7 +41,6 @@ QString NormaliseYupooAddress(const QString& trimmedAddress) {
 
 static QString FinishFolderText(QString text) {
     CleanFileName(text, false);
-    text.replace(u'\\', u'/'); // the cleaning removed both slashes already; kept for the rule
     if (!text.isEmpty() && !text.endsWith(u'/')) text += u'/';
     return text;
 }
@@ -49,7 +48,6 @@ static QString FinishFolderText(QString text) {
 static void LeaveListing(CoreState& state, JobHost& host) {
     host.leaveListingLook(AlbumCount(state.m_pAlbumList) > 0);
     state.m_nListState = LIST_IDLE;
-    state.notifyJobEnded();
 }
 
 int GetListFunc(CoreState& state, JobHost& host) {
@@ -62,7 +60,6 @@ int GetListFunc(CoreState& state, JobHost& host) {
     if (address.isEmpty()) {
         host.message(BadAddressNotice());
         state.m_nListState = LIST_IDLE;
-        state.notifyJobEnded();
         return 0;
     }
     host.enterListingLook();
@@ -104,6 +101,5 @@ void OnGetAlbumsButton(CoreState& state, JobHost& host) {
     } catch (const std::system_error&) {
         host.message(QStringLiteral("Create thread:GetListFunc failed."));
         state.m_nListState = LIST_IDLE;
-        state.notifyJobEnded();
     }
 }

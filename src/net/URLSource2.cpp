@@ -103,13 +103,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Runs when the final response's first body bytes arrive: everything known from its headers.
-bool StartBody(Transfer& t) {
-    t.bodyStarted = true;
+// What the final response's headers decide, with or without a body: false for an error page that was
+// to become a picture (saving it under the picture's name would be corrupt data).
+bool TakeFinalHeaders(Transfer& t) {
     t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
     curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &t.resp.status);
-    // An error page is no picture: saving it under the picture's name would be corrupt data.
-    if (!t.req.outputPath.isEmpty() && t.resp.status >= 400) return false;
+    return t.req.outputPath.isEmpty() || t.resp.status < 400;
+}
+
+// Runs when the final response's first body bytes arrive.
+bool StartBody(Transfer& t) {
+    t.bodyStarted = true;
+    if (!TakeFinalHeaders(t)) return false;
     curl_off_t announced = -1;
     curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced >= 0) {
@@ -286,11 +291,7 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     CookieStore::Shared().merge(before, HandleCookies(curl));
 
     bool ok = !t.failed && (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.stoppedByMarker));
-    if (ok && !t.bodyStarted) { // no body bytes at all: the headers still decide
-        t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-        if (!request.outputPath.isEmpty() && response.status >= 400) ok = false;
-    }
+    if (ok && !t.bodyStarted) ok = TakeFinalHeaders(t); // no body bytes at all: the headers still decide
     if (ok) {
         if (response.bodyLength < int64_t(request.minSizeKb) * 1024) ok = false;
         if (request.maxSizeKb != 0 && response.bodyLength > int64_t(request.maxSizeKb) * 1024) ok = false;
