@@ -11,11 +11,19 @@ std::mutex& TerminalLock() {
     return lock;
 }
 
+QString Printable(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : out)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n') c = u'?';
+    return out;
+}
+
 // A text line on standard error; on a terminal it first clears the progress line it may share.
 static void Err(const QString& text) {
     static const bool terminal = ::isatty(STDERR_FILENO);
     std::lock_guard guard(TerminalLock());
-    std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", text.toUtf8().constData());
+    std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", Printable(text).toUtf8().constData());
     std::fflush(stderr);
 }
 
@@ -58,8 +66,10 @@ void CliHost::addAlbumRow(int albumIndex) {
     std::lock_guard guard(m_outLock);
     ++m_rows;
     if (!printRows) return;
-    const QString line = QString::asprintf("%04d", m_rows) + u'\t' + r.strName + u'\t' +
-                         CountText(r.nPicCount) + u'\t' + RemarkText(r.nFlags);
+    QString name = Printable(r.strName);
+    name.replace(u'\t', u' ').replace(u'\n', u' ');
+    const QString line = QString::asprintf("%04d", m_rows) + u'\t' + name + u'\t' + CountText(r.nPicCount) +
+                         u'\t' + RemarkText(r.nFlags);
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }

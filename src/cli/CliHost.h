@@ -15,6 +15,8 @@ class CoreState;
 
 // Serialises what goes to the terminal: text lines and the progress line.
 std::mutex& TerminalLock();
+// Site text on a terminal: control characters become "?", so no page can send escape sequences.
+QString Printable(const QString& text);
 
 class CliHost : public JobHost {
 public:

@@ -75,47 +75,56 @@ int RunSettingsCommand(SettingsStore& store, int t, const QStringList& args) {
     const QString key = args[1];
     const QString value = args[2];
     int status = -1;
-    store.modify([&](ST_SETTINGS& rec) {
-        ST_DOWNSET& d = rec.downSet[t];
-        ST_SAVESET& s = rec.saveSet[t];
-        if (key == QLatin1String("threads") || key == QLatin1String("timeout")) {
-            const uint16_t v = Low16(value);
-            const bool ok = key == QLatin1String("threads") ? (v >= 1 && v <= 15) : v >= 10;
-            if (!ok) return status = 3, false;
-            (key == QLatin1String("threads") ? d.nThreads : d.nTimeout) = v;
-        } else if (key == QLatin1String("min-size")) {
-            d.nMinSizeK = Low16(value);
-        } else if (key == QLatin1String("max-size")) {
-            d.nMaxSizeK = Low16(value);
-        } else if (key == QLatin1String("name-mode")) {
-            int mode = -1;
-            for (int i = 0; i < 3; ++i)
-                if (value == QLatin1String(kNameModes[i])) mode = i;
-            if (mode < 0) return status = 3, false;
-            s.nNameMode = static_cast<uint8_t>(mode);
-        } else if (key == QLatin1String("folder-mode")) {
-            if (value != QLatin1String("album") && value != QLatin1String("none")) return status = 3, false;
-            s.nFolderMode = value == QLatin1String("album") ? 0 : 1;
-        } else {
-            for (const TextField& f : kTexts) {
-                if (key == QLatin1String(f.key)) {
-                    SetFieldText(s.*f.field, value, SAVESET_TEXT_MAX);
-                    return status = 0, true;
+    bool saved = false;
+    store.modify(
+        [&](ST_SETTINGS& rec) {
+            ST_DOWNSET& d = rec.downSet[t];
+            ST_SAVESET& s = rec.saveSet[t];
+            if (key == QLatin1String("threads") || key == QLatin1String("timeout")) {
+                const uint16_t v = Low16(value);
+                const bool ok = key == QLatin1String("threads") ? (v >= 1 && v <= 15) : v >= 10;
+                if (!ok) return status = 3, false;
+                (key == QLatin1String("threads") ? d.nThreads : d.nTimeout) = v;
+            } else if (key == QLatin1String("min-size")) {
+                d.nMinSizeK = Low16(value);
+            } else if (key == QLatin1String("max-size")) {
+                d.nMaxSizeK = Low16(value);
+            } else if (key == QLatin1String("name-mode")) {
+                int mode = -1;
+                for (int i = 0; i < 3; ++i)
+                    if (value == QLatin1String(kNameModes[i])) mode = i;
+                if (mode < 0) return status = 3, false;
+                s.nNameMode = static_cast<uint8_t>(mode);
+            } else if (key == QLatin1String("folder-mode")) {
+                if (value != QLatin1String("album") && value != QLatin1String("none"))
+                    return status = 3, false;
+                s.nFolderMode = value == QLatin1String("album") ? 0 : 1;
+            } else {
+                for (const TextField& f : kTexts) {
+                    if (key == QLatin1String(f.key)) {
+                        SetFieldText(s.*f.field, value, SAVESET_TEXT_MAX);
+                        return status = 0, true;
+                    }
                 }
-            }
-            for (const OptionBit& b : kBits) {
-                if (key == QLatin1String(b.key)) {
-                    if (value != QLatin1String("on") && value != QLatin1String("off"))
-                        return status = 3, false;
-                    s.wFlags = value == QLatin1String("on") ? (s.wFlags | b.bit) : (s.wFlags & ~b.bit);
-                    return status = 0, true;
+                for (const OptionBit& b : kBits) {
+                    if (key == QLatin1String(b.key)) {
+                        if (value != QLatin1String("on") && value != QLatin1String("off"))
+                            return status = 3, false;
+                        s.wFlags = value == QLatin1String("on") ? (s.wFlags | b.bit) : (s.wFlags & ~b.bit);
+                        return status = 0, true;
+                    }
                 }
+                return status = 2, false; // no such key
             }
-            return status = 2, false; // no such key
-        }
-        return status = 0, true;
-    });
+            return status = 0, true;
+        },
+        &saved);
     if (status == 3) return Rejected();
+    if (status == 0 && !saved) {
+        std::fprintf(stderr, "the settings could not be saved (soft.dat in %s): the value is not kept\n",
+                     store.dataDir().toUtf8().constData());
+        return 1;
+    }
     if (status == 2) std::fprintf(stderr, "unknown settings key: %s\n", key.toUtf8().constData());
     return status;
 }

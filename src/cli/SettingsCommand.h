@@ -5,5 +5,5 @@
 
 class SettingsStore;
 
-// Returns the exit status: 0 done, 2 usage error or rejected value.
+// Returns the exit status: 0 done, 1 the settings file could not be written, 2 usage error or rejected value.
 int RunSettingsCommand(SettingsStore& store, int listType, const QStringList& args);

@@ -21,12 +21,21 @@
 
 namespace {
 
+// Exit statuses of download besides 0 (ran to its end) and 2 (usage).
+constexpr int kExitEndedEarly = 1;
+constexpr int kExitPicturesFailed = 3;
+
+const char* const kUsage =
+    "usage: norvale-cli [--data-dir DIR] list ADDRESS\n"
+    "       norvale-cli [--data-dir DIR] download ADDRESS --save DIR [--albums LIST] [--yes|--no] "
+    "[--verbose]\n"
+    "       norvale-cli [--data-dir DIR] settings [set KEY VALUE]\n"
+    "       norvale-cli --help\n"
+    "download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,\n"
+    "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them).\n";
+
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: norvale-cli [--data-dir DIR] list ADDRESS\n"
-        "       norvale-cli [--data-dir DIR] download ADDRESS --save DIR [--albums LIST] [--yes|--no]\n"
-        "       norvale-cli [--data-dir DIR] settings [set KEY VALUE]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -53,10 +62,10 @@ void WatchInterrupts(CoreState& state, CliHost& host, sigset_t set) {
     }).detach();
 }
 
-int RunDownload(CoreState& state, CliHost& host, const QString& albums) {
+int RunDownload(CoreState& state, CliHost& host, const QString& albums, bool verbose) {
     host.printRows = true;
     const int listed = RunList(state, host);
-    if (listed != 0 || state.m_nListState.load() != LIST_IDLE) return 1;
+    if (listed != 0 || state.m_nListState.load() != LIST_IDLE) return kExitEndedEarly;
     host.selectAll = albums.isEmpty();
     if (!host.selectAll) {
         QList<int> numbers;
@@ -68,7 +77,7 @@ int RunDownload(CoreState& state, CliHost& host, const QString& albums) {
             else
                 host.selection.append(n - 1);
         }
-        if (host.selection.isEmpty()) return 1;
+        if (host.selection.isEmpty()) return kExitEndedEarly;
     }
     const int64_t bytesBefore = NetBytesReceived();
     const auto started = std::chrono::steady_clock::now();
@@ -81,7 +90,16 @@ int RunDownload(CoreState& state, CliHost& host, const QString& albums) {
     const double mb = double(NetBytesReceived() - bytesBefore) / (1024.0 * 1024.0);
     std::fprintf(stderr, "received %.1f MB in %.2f s; download phase %.3f s\n", mb, secs,
                  host.downloadPhaseSeconds());
-    return state.downOutcome.load() == DownOutcome::Completed ? 0 : 1;
+    const QStringList failed = state.failedPictures();
+    if (!failed.isEmpty()) {
+        std::fprintf(stderr, "%lld pictures failed%s\n", static_cast<long long>(failed.size()),
+                     verbose ? ":" : " (--verbose lists them)");
+        if (verbose)
+            for (const QString& f : failed)
+                std::fprintf(stderr, "  %s\n", Printable(f).toUtf8().constData());
+    }
+    if (state.downOutcome.load() != DownOutcome::Completed) return kExitEndedEarly;
+    return failed.isEmpty() ? 0 : kExitPicturesFailed;
 }
 
 } // namespace
@@ -102,11 +120,15 @@ int main(int argc, char** argv) {
         dataDirArg = args[1];
         args = args.mid(2);
     }
+    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (args.isEmpty()) return Usage();
     const QString command = args.takeFirst();
 
     QString address, savePath, albums;
-    bool yes = false;
+    bool yes = false, verbose = false;
     if (command == QLatin1String("list")) {
         if (args.size() != 1) return Usage();
         address = args[0];
@@ -121,6 +143,8 @@ int main(int argc, char** argv) {
                 yes = true;
             else if (a == QLatin1String("--no"))
                 yes = false;
+            else if (a == QLatin1String("--verbose"))
+                verbose = true;
             else if (address.isEmpty() && !a.startsWith(QLatin1String("--")))
                 address = a;
             else
@@ -154,5 +178,5 @@ int main(int argc, char** argv) {
     host.quietCounts = ::isatty(STDERR_FILENO);
     WatchInterrupts(state, host, interrupts);
     if (command == QLatin1String("list")) return RunList(state, host);
-    return RunDownload(state, host, albums);
+    return RunDownload(state, host, albums, verbose);
 }

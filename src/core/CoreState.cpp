@@ -43,3 +43,18 @@ void CoreState::reloadExtSettings() {
     std::lock_guard guard(m_textLock);
     m_ext = ext;
 }
+
+void CoreState::noteFailedPicture(const QString& addressAndCause) {
+    std::lock_guard guard(m_textLock);
+    m_failedPictures.append(addressAndCause);
+}
+
+QStringList CoreState::failedPictures() const {
+    std::lock_guard guard(m_textLock);
+    return m_failedPictures;
+}
+
+void CoreState::clearFailedPictures() {
+    std::lock_guard guard(m_textLock);
+    m_failedPictures.clear();
+}

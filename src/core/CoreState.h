@@ -5,6 +5,8 @@
 #include "settings/ExtSettings.h"
 #include "settings/Settings.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +37,19 @@ struct PicList {
     QStringList fileNames;   // relative to albumFolder
     QStringList headerLines; // one request header line per picture, or empty for none
     QString albumFolder;     // ends in "/"
+
+    // For the naming step, so that an album of thousands of like-named photos is named in linear time:
+    // the file names taken (case-folded), and the last number given to each numbering base.
+    QSet<QString> takenNames;
+    QHash<QString, unsigned> lastNumber;
+
+    void clearPictures() {
+        addresses.clear();
+        fileNames.clear();
+        headerLines.clear();
+        takenNames.clear();
+        lastNumber.clear();
+    }
 };
 
 // The current site's download values, copied when a job starts.
@@ -62,6 +77,8 @@ public:
     std::atomic<uint8_t> m_bStarted{0};
     std::atomic<uint8_t> m_nDownState{DOWN_IDLE};
     std::atomic<int> m_nListType{0};
+    // Set with LIST_STOP: ends the page transfer in flight and any further try of the listing at once.
+    std::atomic<uint8_t> stopListFlag{0};
 
     ST_PERLIST m_pAlbumList;
     SettingsStore settings;
@@ -85,6 +102,13 @@ public:
     std::atomic<uint32_t> doneCount{0};
     std::atomic<int> poolTotal{0}; // pictures of the running pool, for progress displays
     std::atomic<DownOutcome> downOutcome{DownOutcome::None};
+    // Pictures of the current (or last) job that failed: each address with its cause.
+    void noteFailedPicture(const QString& addressAndCause);
+    QStringList failedPictures() const;
+    void clearFailedPictures();
+    // Every picture path (case-folded) the running job has planned so far, over all its albums: a picture
+    // never replaces another picture of the same job. Touched by the job thread only.
+    QSet<QString> jobFilePaths;
     QString albumFolder() const; // for readers outside the job thread ("打开" while a pool runs)
     void setAlbumFolder(const QString& folder);
 
@@ -98,5 +122,6 @@ public:
 private:
     mutable std::mutex m_textLock;
     QString m_strOwnerDir, m_strSubDir, m_strPhotoBase, m_strLastNewest;
+    QStringList m_failedPictures;
     ExtSettings m_ext;
 };

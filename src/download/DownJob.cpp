@@ -7,6 +7,7 @@
 #include "download/PostDownload.h"
 #include "download/YupooAlbumPhotos.h"
 #include "listing/AlbumList.h"
+#include "text/CleanFileName.h"
 
 #include <QDateTime>
 
@@ -48,8 +49,14 @@ void OnDownloadButton(CoreState& state, JobHost& host) {
     }
 }
 
+QString FailedPicturesText(int failed) {
+    return U(u"%1张图片下载失败").arg(failed);
+}
+
 int DownJobFunc(CoreState& state, JobHost& host) {
     state.reloadExtSettings();
+    state.clearFailedPictures();
+    state.jobFilePaths.clear();
     QString memberFolder = host.savePathText().trimmed();
     if (memberFolder.isEmpty()) {
         host.message(U(u"请先设置保存路径"));
@@ -96,7 +103,8 @@ int DownJobFunc(CoreState& state, JobHost& host) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                 std::chrono::steady_clock::now() - b->started);
             host.poolFinished(static_cast<int>(seconds.count()), b->total);
-            if (state.m_nDownState.load() != DOWN_STOP)
+            // The history marks an album as complete: with a picture missing, the next run must fetch it.
+            if (state.m_nDownState.load() != DOWN_STOP && b->failed == 0)
                 WriteHistory(b->pics.albumFolder, b->pics.addresses.first());
             if (flags & SSF_FIX_FORMAT) FixPictureFormats(b->pics.albumFolder, b->pics.fileNames);
             if (flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
@@ -108,9 +116,7 @@ int DownJobFunc(CoreState& state, JobHost& host) {
         if (state.m_nDownState.load() == DOWN_STOP) break;
         settle(1); // at most one album downloads while the next is collected
         if (state.m_nDownState.load() == DOWN_STOP) break;
-        pics.addresses.clear();
-        pics.fileNames.clear();
-        pics.headerLines.clear();
+        pics.clearPictures();
         state.setAlbumFolder(memberFolder);
         state.m_nDownState = DOWN_RUNNING;
         host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(albums.size()));
@@ -125,8 +131,10 @@ int DownJobFunc(CoreState& state, JobHost& host) {
 
         const QString albumName = AlbumAt(state.m_pAlbumList, albums[a]).strName;
         if (flags & SSF_LIST_ONLY) {
-            WritePicListFile(state, pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) +
-                                        QStringLiteral(".lst"));
+            const QString list =
+                pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
+            if (!WritePicListFile(state, list))
+                state.noteFailedPicture(list + QStringLiteral(" (not written)"));
             continue;
         }
         host.setDetailText(U(u"已开始下载图片"));
@@ -145,7 +153,8 @@ int DownJobFunc(CoreState& state, JobHost& host) {
 
     host.leaveDownloadLook();
     host.setStageText(U(u"下载完毕"));
-    host.setDetailText(QString());
+    const int failed = static_cast<int>(state.failedPictures().size());
+    host.setDetailText(failed > 0 ? FailedPicturesText(failed) : QString());
     if (collected > 0 && (flags & SSF_OPEN_FOLDER)) host.openFolder(pics.albumFolder);
     EndJob(state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);
     return 0;

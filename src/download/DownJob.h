@@ -11,3 +11,5 @@ void OnDownloadButton(CoreState& state, JobHost& host);
 int DownJobFunc(CoreState& state, JobHost& host);
 
 QString NoAlbumSelectedNotice();
+// The detail line at the end of a job in which pictures failed.
+QString FailedPicturesText(int failed);

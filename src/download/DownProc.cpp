@@ -6,8 +6,8 @@
 
 #include <system_error>
 
-int DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
-                   const std::atomic<uint8_t>* abort) {
+PicResult DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
+                         const std::atomic<uint8_t>* abort, QString* failure) {
     try {
         ST_URLREQUEST req(QString(), QString(), 20000);
         QString primary = pics.addresses[index];
@@ -25,16 +25,21 @@ int DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
         req.abortFlag = abort;
         req.url = primary;
         ST_URLRESPONSE resp;
-        FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
+        bool ok = FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
         // Nothing arrived: the second address gets its chance; an empty one fails at once.
         if (resp.bodyLength == 0 && !fallback.isEmpty() && !(abort && abort->load())) {
             req.url = fallback;
-            FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
+            ok = FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
         }
+        if (ok) return PicResult::Arrived;
+        if (abort && abort->load()) return PicResult::Stopped;
+        if (resp.refusedBySize) return PicResult::Refused;
+        if (failure) *failure = req.url + QStringLiteral(" (") + resp.error + u')';
     } catch (...) {
-        // a failed picture is silent
+        if (failure) *failure = pics.addresses[index];
     }
-    return 0;
+    qCDebug(lcJob) << "picture failed:" << (failure ? *failure : QString());
+    return PicResult::Failed;
 }
 
 DownloadPool::DownloadPool(CoreState& state, JobHost& host, int workers)
@@ -116,8 +121,12 @@ void DownloadPool::work() {
         if (!batch) continue;
         const int index = batch->next++;
         guard.unlock();
-        DownOnePicFunc(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag);
+        QString failure;
+        const PicResult result =
+            DownOnePicFunc(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag, &failure);
+        if (result == PicResult::Failed) m_state.noteFailedPicture(failure);
         guard.lock();
+        if (result == PicResult::Failed) ++batch->failed;
         const int done = ++batch->done;
         m_state.doneCount = static_cast<uint32_t>(done);
         m_state.poolTotal = batch->total;

@@ -19,9 +19,10 @@ class JobHost;
 struct AlbumBatch {
     PicList pics;
     int total = 0;
-    int next = 0;  // the next index to hand out
-    int done = 0;  // finished, successful or not
-    int shown = 0; // the count the progress text shows, so it never goes back
+    int next = 0;   // the next index to hand out
+    int done = 0;   // finished, successful or not
+    int failed = 0; // finished without the picture (size refusals and stops are not failures)
+    int shown = 0;  // the count the progress text shows, so it never goes back
     std::chrono::steady_clock::time_point started;
 };
 
@@ -57,6 +58,13 @@ private:
 
 // The pool of one picture list: the current contents of PicList, reported with message 1437 at the end.
 int DownPicFunc(CoreState& state, JobHost& host);
-// One picture of a list: primary address, then the fallback when nothing arrived.
-int DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
-                   const std::atomic<uint8_t>* abort);
+enum class PicResult {
+    Arrived,
+    Refused, // outside the size limits: left out on purpose
+    Failed,
+    Stopped,
+};
+// One picture of a list: primary address, then the fallback when nothing arrived. A failure's reason
+// goes to failure (address and cause), for the job's report.
+PicResult DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
+                         const std::atomic<uint8_t>* abort, QString* failure = nullptr);

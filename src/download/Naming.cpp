@@ -1,5 +1,6 @@
 #include "download/Naming.h"
 
+#include "core/AtomicFile.h"
 #include "core/CoreState.h"
 #include "core/JobHost.h"
 #include "download/PostDownload.h"
@@ -11,26 +12,40 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
-constexpr int kNameBytes = 255;
-constexpr int kNumberingReserve = 12; // room for "(k)" after a cut name
+constexpr int kNumberingReserve = 12;   // room for "(k)" after a cut name
+constexpr qsizetype kMinNameChars = 10; // a deep folder still leaves a name of this many characters
 
 void ReplaceEscape(QString& name, int digit, const QString& value) {
     name.replace(QStringLiteral("?%1").arg(digit), value);
 }
 
+// The file is made new through a rename, so a link in its place is replaced, never written through;
+// later lines are appended to that file only (a link put there meanwhile is refused).
 void AppendNameLine(const QString& path, const QString& nameText, bool first) {
-    QFile f(path);
+    const QString line = nameText + QStringLiteral("\r\n");
+    const QByteArray bytes(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
     if (first) {
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-        f.write("\xFF\xFE", 2);
-    } else if (!f.open(QIODevice::ReadWrite)) {
+        WriteFileAtomically(path, QByteArray("\xFF\xFE", 2) + bytes, 0666, true);
         return;
     }
-    f.seek(f.size());
-    const QString line = nameText + QStringLiteral("\r\n");
-    f.write(reinterpret_cast<const char*>(line.utf16()), line.size() * 2);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        p += n;
+        left -= n;
+    }
+    ::close(fd);
 }
 
 // Temporary files a killed run left behind (pictures in transfer, files being replaced) are never
@@ -42,20 +57,6 @@ void RemoveStaleTemporaries(const QString& folder) {
 }
 
 } // namespace
-
-QString FitNameBytes(const QString& stem, const QString& tail) {
-    const qsizetype budget = kNameBytes - tail.toUtf8().size();
-    if (stem.toUtf8().size() <= budget) return stem;
-    qsizetype bytes = 0, i = 0;
-    while (i < stem.size()) {
-        const qsizetype len = (stem[i].isHighSurrogate() && i + 1 < stem.size()) ? 2 : 1;
-        const qsizetype add = QStringView(stem).mid(i, len).toUtf8().size();
-        if (bytes + add > budget) break;
-        bytes += add;
-        i += len;
-    }
-    return stem.left(i);
-}
 
 bool HasPictureExtension(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
@@ -126,8 +127,9 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
         state.setLastNewest(ReadHistory(pics.albumFolder));
     }
 
-    const qsizetype room = 250 - pics.albumFolder.size();
-    if (name.size() > room) name.truncate(std::max<qsizetype>(0, room));
+    // Room so that the path stays near 250 characters, but never so little that the name is lost.
+    const qsizetype room = std::max<qsizetype>(250 - pics.albumFolder.size(), kMinNameChars);
+    if (name.size() > room) name.truncate(room);
     QString ext = QStringLiteral(".jpg");
     if (HasPictureExtension(name)) {
         const qsizetype dot = name.lastIndexOf(u'.');
@@ -135,11 +137,18 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
         name.truncate(dot);
     }
     name = FitNameBytes(name, ext + QString(kNumberingReserve, u'x'));
-    if (!pics.fileNames.isEmpty()) {
-        for (unsigned k = 1; FindFileName(state, name + ext) >= 0; ++k) {
-            const QString tail = QStringLiteral("(%1)").arg(k);
+    // Taken: by a picture of this album, or (with several albums in one folder) by one of an earlier album.
+    const auto taken = [&](const QString& candidate) {
+        return pics.takenNames.contains(candidate.toCaseFolded()) ||
+               state.jobFilePaths.contains((pics.albumFolder + candidate).toCaseFolded());
+    };
+    if (taken(name + ext)) {
+        // Names are only ever added, so every number up to the last one given for this base is taken.
+        unsigned& k = pics.lastNumber[numberingBase + QChar(0) + ext];
+        do {
+            const QString tail = QStringLiteral("(%1)").arg(++k);
             name = FitNameBytes(numberingBase, tail + ext) + tail;
-        }
+        } while (taken(name + ext));
     }
     const QString fileName = name + ext;
 
@@ -149,6 +158,8 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
     }
     pics.addresses.append(address);
     pics.fileNames.append(fileName);
+    pics.takenNames.insert(fileName.toCaseFolded());
+    state.jobFilePaths.insert((pics.albumFolder + fileName).toCaseFolded());
     pics.headerLines.append(headerLine);
     host.setDetailText(QString::fromUtf16(u"已获取到%1张图片信息").arg(pics.addresses.size()));
 
@@ -158,11 +169,9 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
                        nameText, pics.addresses.size() < 2);
 }
 
-void WritePicListFile(const CoreState& state, const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+bool WritePicListFile(const CoreState& state, const QString& path) {
     QByteArray bytes;
     for (const QString& a : state.picList.addresses)
         bytes += WideToGbk(a) + "\r\n";
-    f.write(bytes);
+    return WriteFileAtomically(path, bytes, 0666, true);
 }

@@ -11,8 +11,6 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
 bool HasPictureExtension(const QString& fileName);
 // Index of the first file name equal to this one ignoring case, or -1.
 int FindFileName(const CoreState& state, const QString& fileName);
-// The download-manager list: GBK, one address per line, CR LF after every line.
-void WritePicListFile(const CoreState& state, const QString& path);
-
-// Linux allows 255 bytes per name: cuts stem at a character boundary so stem + tail fits in UTF-8.
-QString FitNameBytes(const QString& stem, const QString& tail);
+// The download-manager list: GBK, one address per line, CR LF after every line. False when it could not
+// be written.
+bool WritePicListFile(const CoreState& state, const QString& path);

@@ -54,6 +54,7 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
     req.attempts = 4;
     req.retryPauseSec = 4;
     req.connectTimeoutMs = 15000;
+    req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
     req.abortFlag = &state.stopDownFlag; // a stop does not wait for the tries and pauses of a page
     ST_URLRESPONSE resp;
     QString description;

@@ -59,7 +59,20 @@ ST_PERLISTRECORD CutAlbumNameForRow(ST_PERLIST& list, int index) {
     std::lock_guard guard(list.lock);
     if (index < 0 || index >= static_cast<int>(list.records.size())) return {};
     ST_PERLISTRECORD& r = *list.records[static_cast<size_t>(index)];
-    if (r.strName.size() > ROW_NAME_CHARS) r.strName.truncate(ROW_NAME_CHARS);
+    if (r.strName.size() <= ROW_NAME_CHARS) return r;
+    // The name is also the album's folder: two names alike in their first 80 characters must stay apart.
+    const auto cut = [](const QString& name, qsizetype n) {
+        if (n > 0 && n < name.size() && name[n - 1].isHighSurrogate()) --n;
+        return name.left(n);
+    };
+    const QString base = cut(r.strName, ROW_NAME_CHARS);
+    r.strName.clear(); // not a rival of itself
+    QString name = base;
+    for (unsigned k = 1; NameExistsLocked(list, name); ++k) {
+        const QString tail = QStringLiteral(" (%1)").arg(k);
+        name = cut(base, ROW_NAME_CHARS - tail.size()) + tail;
+    }
+    r.strName = name;
     return r;
 }
 

@@ -89,8 +89,10 @@ void OnGetAlbumsButton(CoreState& state, JobHost& host) {
     if (state.m_bStarted.load() != 1) return;
     if (state.m_nListState.load() != LIST_IDLE) {
         state.m_nListState = LIST_STOP;
+        state.stopListFlag = 1;
         return;
     }
+    state.stopListFlag = 0;
     host.clearAlbumGrid();
     ClearAlbums(state.m_pAlbumList);
     state.m_nListState = LIST_RUNNING;

@@ -21,7 +21,8 @@ void AddAndShow(CoreState& state, JobHost& host, const ST_PERLISTRECORD& r) {
 
 void SetOwnerDir(CoreState& state, QString owner) {
     CleanFileName(owner, true);
-    state.setOwnerDir(owner);
+    // A page title has no length limit; a folder name has.
+    state.setOwnerDir(FitNameBytes(owner, QString()));
 }
 
 void SingleAlbum(CoreState& state, JobHost& host, ST_URLREQUEST& req, ST_URLRESPONSE& resp, QString address) {
@@ -64,6 +65,8 @@ void ParseYupooAlbumList(CoreState& state, JobHost& host, const QString& address
     req.minBodyLength = 100;
     req.attempts = 4;
     req.retryPauseSec = 4;
+    req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
+    req.abortFlag = &state.stopListFlag;
     ST_URLRESPONSE resp;
 
     QString probe = address;

@@ -3,6 +3,10 @@
 #include "core/AtomicFile.h"
 
 #include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <ctime>
 
 QByteArray Cookie::toNetscapeLine() const {
     QByteArray line;
@@ -51,14 +55,7 @@ CookieStore& CookieStore::Shared() {
 
 void CookieStore::add(const Cookie& cookie) {
     std::lock_guard guard(m_lock);
-    for (Cookie& c : m_cookies) {
-        if (c.sameKey(cookie)) {
-            c = cookie;
-            changedLocked();
-            return;
-        }
-    }
-    m_cookies.append(cookie);
+    insertLocked(cookie);
     changedLocked();
 }
 
@@ -90,7 +87,10 @@ bool CookieStore::load(const QString& path) {
         if (Cookie::fromNetscapeLine(f.readLine(), c)) loaded.append(c);
     }
     std::lock_guard guard(m_lock);
-    m_cookies = loaded;
+    m_cookies.clear();
+    for (const Cookie& c : std::as_const(loaded))
+        insertLocked(c);
+    dropExpiredLocked();
     return true;
 }
 
@@ -115,40 +115,68 @@ void CookieStore::changedLocked() {
     if (!m_file.isEmpty()) saveLocked(m_file);
 }
 
-void CookieStore::merge(const QList<Cookie>& before, const QList<Cookie>& after) {
+void CookieStore::merge(const QList<Cookie>& before, const QList<Cookie>& after,
+                        const QSet<QByteArray>& setNames) {
     std::lock_guard guard(m_lock);
     bool changed = false;
     for (const Cookie& a : after) {
-        bool known = false;
-        for (const Cookie& b : before) {
-            if (b == a) {
-                known = true;
-                break;
-            }
-        }
-        if (known) continue;
-        bool replaced = false;
-        for (Cookie& c : m_cookies) {
-            if (c.sameKey(a)) {
-                c = a;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) m_cookies.append(a);
+        if (before.contains(a)) continue;
+        insertLocked(a);
         changed = true;
     }
-    // Gone from the handle: the response deleted or expired it. Only an unchanged copy is dropped,
-    // so a cookie another request set meanwhile survives.
+    // Gone from the handle after a response expired it. Only an unchanged copy is dropped, so a cookie
+    // another request set meanwhile survives.
     for (const Cookie& b : before) {
-        bool kept = false;
-        for (const Cookie& a : after) {
-            if (a.sameKey(b)) {
-                kept = true;
-                break;
-            }
-        }
+        if (!setNames.contains(b.name)) continue;
+        const bool kept =
+            std::any_of(after.begin(), after.end(), [&](const Cookie& a) { return a.sameKey(b); });
         if (!kept) changed |= m_cookies.removeIf([&](const Cookie& c) { return c == b; }) > 0;
     }
+    changed |= dropExpiredLocked();
     if (changed) changedLocked();
+}
+
+namespace {
+
+QByteArray DomainKey(const Cookie& c) {
+    return c.domain.startsWith('.') ? c.domain.mid(1).toLower() : c.domain.toLower();
+}
+
+} // namespace
+
+void CookieStore::insertLocked(const Cookie& cookie) {
+    for (Cookie& c : m_cookies) {
+        if (c.sameKey(cookie)) {
+            c = cookie;
+            return;
+        }
+    }
+    m_cookies.append(cookie);
+    const QByteArray domain = DomainKey(cookie);
+    // The list keeps arrival order, so the first match is the oldest.
+    auto dropOldestOf = [&](const QByteArray& key) {
+        for (qsizetype i = 0; i < m_cookies.size(); ++i) {
+            if (DomainKey(m_cookies[i]) == key) {
+                m_cookies.removeAt(i);
+                return;
+            }
+        }
+    };
+    const auto perDomain = std::count_if(m_cookies.cbegin(), m_cookies.cend(),
+                                         [&](const Cookie& c) { return DomainKey(c) == domain; });
+    if (perDomain > kMaxPerDomain) dropOldestOf(domain);
+    if (m_cookies.size() > kMaxTotal) {
+        QHash<QByteArray, int> counts;
+        QByteArray largest;
+        for (const Cookie& c : std::as_const(m_cookies)) {
+            const int n = ++counts[DomainKey(c)];
+            if (largest.isNull() || n > counts.value(largest)) largest = DomainKey(c);
+        }
+        dropOldestOf(largest);
+    }
+}
+
+bool CookieStore::dropExpiredLocked() {
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    return m_cookies.removeIf([&](const Cookie& c) { return c.expiry != 0 && c.expiry <= now; }) > 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -28,6 +29,11 @@ struct Cookie {
 
 class CookieStore {
 public:
+    // Bounds, so that no site can grow the store (and the file) without limit. A flood evicts its own
+    // domain's oldest cookies first; the total bound evicts from the domain that holds the most.
+    static constexpr int kMaxPerDomain = 60;
+    static constexpr int kMaxTotal = 1000;
+
     static CookieStore& Shared();
 
     void add(const Cookie& cookie); // replaces the cookie with the same name, domain and path
@@ -40,12 +46,16 @@ public:
     bool save(const QString& path) const;
     void setFile(const QString& path);
 
-    // Used by the transport: what a request started with and what its handle held afterwards.
-    void merge(const QList<Cookie>& before, const QList<Cookie>& after);
+    // Used by the transport: what a request started with, what its handle held afterwards, and the names
+    // of the cookies its responses set. A cookie is removed only when a response named it (expired or
+    // replaced it): a handle that lost cookies for any other reason deletes nothing.
+    void merge(const QList<Cookie>& before, const QList<Cookie>& after, const QSet<QByteArray>& setNames);
 
 private:
     bool saveLocked(const QString& path) const;
     void changedLocked();
+    void insertLocked(const Cookie& cookie);
+    bool dropExpiredLocked();
 
     mutable std::mutex m_lock;
     QList<Cookie> m_cookies;

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes) {
+std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes, qsizetype limit) {
     QByteArray out;
     z_stream zs{};
     // 15 + 32: zlib or gzip header detected automatically; raw deflate is not accepted.
@@ -16,6 +16,10 @@ std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes) {
         zs.avail_out = sizeof buf;
         const int rc = inflate(&zs, Z_NO_FLUSH);
         out.append(reinterpret_cast<const char*>(buf), static_cast<qsizetype>(sizeof buf - zs.avail_out));
+        if (out.size() > limit) {
+            out = QByteArray();
+            break;
+        }
         if (rc == Z_STREAM_END) {
             ok = true;
             break;

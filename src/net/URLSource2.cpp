@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <curl/curl.h>
 
@@ -26,6 +27,9 @@ const char* const kUserAgent = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 
                                "Chrome/44.0.12.87 Safari/537.36";
 constexpr long kMaxRedirects = 10;
 constexpr qsizetype kMaxHeaderBlock = 1 << 20; // a header block that never ends is cut off here
+// libcurl takes at most this many Set-Cookie lines from one response, and afterwards refuses even the
+// cookies imported for the handle's next request: such a handle is replaced.
+constexpr int kCurlSetCookieCap = 50;
 
 CURLSH* g_share = nullptr;
 std::mutex g_dnsLock;
@@ -49,6 +53,8 @@ struct ThreadHandle {
 thread_local ThreadHandle t_handle;
 
 struct Transfer {
+    Transfer(ST_URLREQUEST& request, ST_URLRESPONSE& response, CURL* handle)
+        : req(request), resp(response), curl(handle) {}
     ST_URLREQUEST& req;
     ST_URLRESPONSE& resp;
     CURL* curl;
@@ -59,7 +65,25 @@ struct Transfer {
     bool stoppedByMarker = false;
     int fd = -1;
     QByteArray tmpPath;
+    int setCookieLines = 0;       // in the current response
+    int mostSetCookieLines = 0;   // in any response of the transfer (redirects included)
+    QSet<QByteArray> cookieNames; // every cookie a response of the transfer set, replaced or expired
 };
+
+void NoteSetCookie(Transfer& t, const QByteArray& line) {
+    static const QByteArray field = "set-cookie:";
+    if (line.size() <= field.size() || line.left(field.size()).toLower() != field) return;
+    t.mostSetCookieLines = std::max(t.mostSetCookieLines, ++t.setCookieLines);
+    const QByteArray pair = line.mid(field.size()).trimmed();
+    const qsizetype eq = pair.indexOf('=');
+    if (eq > 0) t.cookieNames.insert(pair.left(eq).trimmed());
+}
+
+bool RefuseBySize(Transfer& t) {
+    t.resp.refusedBySize = true;
+    t.resp.error = QStringLiteral("outside the size limits");
+    return false;
+}
 
 bool OpenTempFile(Transfer& t) {
     const QFileInfo target(t.req.outputPath);
@@ -68,6 +92,8 @@ bool OpenTempFile(Transfer& t) {
     t.fd = ::mkostemp(t.tmpPath.data(), O_CLOEXEC);
     if (t.fd < 0) {
         qCDebug(lcNet) << "write failed" << errno;
+        t.resp.error = QStringLiteral("cannot create a file in %1: %2")
+                           .arg(target.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     ::fchmod(t.fd, 0666 & ~g_umask);
@@ -92,7 +118,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (line.startsWith("HTTP/")) { // a new response (after a redirect or an interim answer)
         t.resp.rawHeaders.clear();
         t.headerBlockEnded = false;
+        t.setCookieLines = 0;
     }
+    NoteSetCookie(t, line);
     t.resp.rawHeaders += QString::fromLatin1(line);
     if (line == "\r\n" || line == "\n") t.headerBlockEnded = true;
     t.lastActivity = Clock::now();
@@ -108,7 +136,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 bool TakeFinalHeaders(Transfer& t) {
     t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
     curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &t.resp.status);
-    return t.req.outputPath.isEmpty() || t.resp.status < 400;
+    if (t.req.outputPath.isEmpty() || t.resp.status < 400) return true;
+    t.resp.error = QStringLiteral("HTTP %1").arg(t.resp.status);
+    return false;
 }
 
 // Runs when the final response's first body bytes arrive.
@@ -118,8 +148,12 @@ bool StartBody(Transfer& t) {
     curl_off_t announced = -1;
     curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced >= 0) {
-        if (announced < curl_off_t(t.req.minSizeKb) * 1024) return false;
-        if (t.req.maxSizeKb != 0 && announced > curl_off_t(t.req.maxSizeKb) * 1024) return false;
+        if (announced < curl_off_t(t.req.minSizeKb) * 1024) return RefuseBySize(t);
+        if (t.req.maxSizeKb != 0 && announced > curl_off_t(t.req.maxSizeKb) * 1024) return RefuseBySize(t);
+        if (t.req.outputPath.isEmpty() && announced > MAX_PAGE_BYTES) {
+            t.resp.error = QStringLiteral("page larger than %1 MB").arg(MAX_PAGE_BYTES >> 20);
+            return false;
+        }
     }
     if (!t.req.outputPath.isEmpty() && !OpenTempFile(t)) return false;
     return true;
@@ -139,6 +173,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     if (t.fd >= 0) {
         if (!WriteAll(t.fd, data, n)) {
             qCDebug(lcNet) << "write failed" << errno;
+            t.resp.error =
+                QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             t.failed = true;
             return 0;
         }
@@ -156,6 +192,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         }
     }
     if (t.req.maxSizeKb != 0 && t.resp.bodyLength > int64_t(t.req.maxSizeKb) * 1024) {
+        RefuseBySize(t);
+        t.failed = true;
+        return 0;
+    }
+    if (t.fd < 0 && t.resp.bodyLength > MAX_PAGE_BYTES) {
+        t.resp.error = QStringLiteral("page larger than %1 MB").arg(MAX_PAGE_BYTES >> 20);
         t.failed = true;
         return 0;
     }
@@ -169,7 +211,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const int32_t limitMs =
         (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
     const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
-    return (limitMs > 0 && idle.count() > limitMs) ? 1 : 0;
+    if (limitMs <= 0 || idle.count() <= limitMs) return 0;
+    t.resp.error = QStringLiteral("no data for %1 s").arg(limitMs / 1000.0);
+    return 1;
 }
 
 QList<Cookie> HandleCookies(CURL* curl) {
@@ -197,6 +241,7 @@ bool FinishFile(Transfer& t, bool ok) {
     if (t.tmpPath.isEmpty()) return ok;
     if (ok && ::rename(t.tmpPath.constData(), QFile::encodeName(t.req.outputPath).constData()) != 0) {
         qCDebug(lcNet) << "write failed" << errno;
+        t.resp.error = QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         ok = false;
     }
     if (!ok) ::unlink(t.tmpPath.constData());
@@ -230,12 +275,17 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     response.rawHeaders.clear();
     response.bodyLength = 0;
     response.status = 0;
+    response.refusedBySize = false;
+    response.error.clear();
 
     const QByteArray url = request.url.toUtf8();
     CURLU* parsed = curl_url();
     const bool splittable = curl_url_set(parsed, CURLUPART_URL, url.constData(), 0) == CURLUE_OK;
     curl_url_cleanup(parsed);
-    if (!splittable) return false;
+    if (!splittable) {
+        response.error = QStringLiteral("not a web address");
+        return false;
+    }
 
     NetGlobalInit();
     if (!t_handle.curl) {
@@ -247,7 +297,7 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     }
     CURL* curl = t_handle.curl;
 
-    Transfer t{request, response, curl, Clock::now(), false, false, false, false, -1, {}};
+    Transfer t(request, response, curl);
     qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
 
     curl_slist* headers = nullptr;
@@ -272,6 +322,7 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb == "GET" ? nullptr : verb.constData());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(0, request.connectTimeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(0, request.totalTimeoutMs)));
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
@@ -288,15 +339,24 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
 
     const CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(headers);
-    CookieStore::Shared().merge(before, HandleCookies(curl));
+    CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
 
     bool ok = !t.failed && (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.stoppedByMarker));
     if (ok && !t.bodyStarted) ok = TakeFinalHeaders(t); // no body bytes at all: the headers still decide
     if (ok) {
-        if (response.bodyLength < int64_t(request.minSizeKb) * 1024) ok = false;
-        if (request.maxSizeKb != 0 && response.bodyLength > int64_t(request.maxSizeKb) * 1024) ok = false;
+        if (response.bodyLength < int64_t(request.minSizeKb) * 1024) ok = RefuseBySize(t);
+        if (request.maxSizeKb != 0 && response.bodyLength > int64_t(request.maxSizeKb) * 1024)
+            ok = RefuseBySize(t);
     }
-    if (!ok) qCDebug(lcNet) << "try failed:" << curl_easy_strerror(rc);
+    if (!ok && response.error.isEmpty()) {
+        const bool stopped = request.abortFlag && request.abortFlag->load();
+        response.error = stopped ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(rc));
+    }
+    if (!ok) qCDebug(lcNet) << "try failed:" << response.error;
+    if (t.mostSetCookieLines >= kCurlSetCookieCap) {
+        curl_easy_cleanup(t_handle.curl);
+        t_handle.curl = nullptr;
+    }
     return FinishFile(t, ok);
 }
 

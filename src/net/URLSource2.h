@@ -22,6 +22,12 @@ enum : unsigned {
     TEXT_AUTO = 16,
 };
 
+// A page body (raw, and again after inflating) is held in memory: above this it fails like any failed
+// page. The largest real list page is a few hundred KB; pictures go to files and are not capped by it.
+constexpr qsizetype MAX_PAGE_BYTES = qsizetype(8) << 20;
+// A page must arrive whole within this time, however it trickles (pictures have no such limit).
+constexpr int32_t PAGE_TIME_LIMIT_MS = 120000;
+
 struct ST_URLREQUEST {
     QString url;
     QString verb = QStringLiteral("GET");
@@ -33,6 +39,7 @@ struct ST_URLREQUEST {
     uint32_t minSizeKb = 0;
     uint32_t maxSizeKb = 0;
     uint32_t minBodyLength = 0;
+    int32_t totalTimeoutMs = 0; // whole transfer of one try, 0 = none
     uint8_t attempts = 1;
     uint8_t retryPauseSec = 1;
     // Set by a stop request: the transfer in flight and any further try end at once.
@@ -47,15 +54,18 @@ struct ST_URLRESPONSE {
     QByteArray body;    // exactly as received (empty when it went to a file)
     QByteArray stopMarker;
     bool gzipped = false;
-    int64_t bodyLength = 0; // body bytes of the last try, in memory or written to the file
-    long status = 0;        // HTTP status of the final response, 0 when none arrived
+    int64_t bodyLength = 0;     // body bytes of the last try, in memory or written to the file
+    long status = 0;            // HTTP status of the final response, 0 when none arrived
+    bool refusedBySize = false; // the body was outside the size limits: refused on purpose, not a fault
+    QString error;              // why the last try failed, for messages; empty after success
 };
 
 bool FetchUrl(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags);
 bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags);
 QString ResponseToText(const ST_URLRESPONSE& response, unsigned flags);
 // Keeps what was inflated before a failure; the flag tells whether the stream ended cleanly.
-std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes);
+// Output beyond the limit is a failure with nothing kept: a small bomb must not fill memory.
+std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes, qsizetype limit = MAX_PAGE_BYTES);
 QString ResolveHostAddress(const QString& host);
 
 // Once per process, before any thread fetches (FetchUrl also makes sure of it).

@@ -106,11 +106,13 @@ public:
     bool load(); // true on a first run
     bool save();
     ST_SETTINGS snapshot() const;
-    // Runs f on the record under the lock; saves afterwards when f returns true.
-    template <class F> bool modify(F f) {
+    // Runs f on the record under the lock; saves afterwards when f returns true. Returns whether f changed
+    // the record; saved, when given, tells whether the file was written.
+    template <class F> bool modify(F f, bool* saved = nullptr) {
         std::lock_guard guard(m_lock);
         if (!f(m_record)) return false;
-        SaveSettings(m_record, m_dataDir);
+        const bool ok = SaveSettings(m_record, m_dataDir);
+        if (saved) *saved = ok;
         return true;
     }
     bool addHistory(int kind, const QString& text) {

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+static constexpr int kNameBytes = 255;
+
 static void TrimSpace(QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b].isSpace())
@@ -11,6 +13,20 @@ static void TrimSpace(QString& text) {
     while (e > b && text[e - 1].isSpace())
         --e;
     if (b > 0 || e < text.size()) text = text.mid(b, e - b);
+}
+
+QString FitNameBytes(const QString& stem, const QString& tail) {
+    const qsizetype budget = kNameBytes - tail.toUtf8().size();
+    if (stem.toUtf8().size() <= budget) return stem;
+    qsizetype bytes = 0, i = 0;
+    while (i < stem.size()) {
+        const qsizetype len = (stem[i].isHighSurrogate() && i + 1 < stem.size()) ? 2 : 1;
+        const qsizetype add = QStringView(stem).mid(i, len).toUtf8().size();
+        if (bytes + add > budget) break;
+        bytes += add;
+        i += len;
+    }
+    return stem.left(i);
 }
 
 QString TimeStampName() {
@@ -41,7 +57,9 @@ void CleanFileName(QString& text, bool fallback) {
         return false;
     });
     text.replace(QChar(u'\t'), QChar(u'_'));
-    text.remove(QChar(0x07));
+    // Every other control character (BEL, ESC, DEL, C1): a page must not reach a terminal or a file
+    // browser with escape sequences through a name.
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
 
     // Dots, then white space, at both ends; again while a trim uncovers more dots, so that no name is
     // "." or "..", or hidden behind a leading dot (". .x" would otherwise end as ".x").

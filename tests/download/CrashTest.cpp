@@ -107,9 +107,15 @@ TEST_F(Crash, ADiskThatFillsUpFailsPicturesWithoutPartialFiles) {
     const QString cmd = QString("ulimit -f 100; trap '' XFSZ; exec \"%1\" \"$@\"").arg(NORVALE_CLI_PATH);
     p.start("/bin/bash", QStringList{"-c", cmd, "norvale-cli"} + downloadArgs());
     ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 3) << err.toStdString(); // failures are not success
+    EXPECT_TRUE(err.contains("48 pictures failed")) << err.toStdString();
     EXPECT_EQ(pictures(), 0);
     checkTree();
+    // No album is marked complete, so a run with room fetches everything.
+    QDirIterator history(data.path() + "/save", {".pic.vrk"}, QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    EXPECT_FALSE(history.hasNext());
     EXPECT_GE(site->stats().pictures.load(), 2 * 24);
 }
 

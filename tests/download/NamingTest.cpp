@@ -39,8 +39,9 @@ protected:
         ASSERT_TRUE(QDir(tmp.path()).mkpath("save/member"));
         startAlbum();
     }
-    void startAlbum() {
+    void startAlbum() { // each case is a job of its own
         state->picList = PicList{};
+        state->jobFilePaths.clear();
         state->setAlbumFolder(tmp.path() + "/save/member/");
         state->m_nDownState = DOWN_RUNNING;
     }

@@ -70,14 +70,21 @@ TEST(AddAlbum, NamelessAlbumsGetTheTimeStamp) {
     EXPECT_TRUE(names[1] == names[0] + " (1)" || QRegularExpression("^\\d{14}$").match(names[1]).hasMatch());
 }
 
-TEST(AlbumRow, NameCutToEightyInTheRecordWithoutNewDeduplication) {
+// The cut name is also the album's folder: two albums alike in their first 80 characters must not share one.
+TEST(AlbumRow, NameCutToEightyInTheRecordStaysUnique) {
     ST_PERLIST list;
     const QString base(80, 'a');
     AddAlbum(list, Album(base + "1"));
     AddAlbum(list, Album(base + "2"));
+    AddAlbum(list, Album(base + "3"));
     EXPECT_EQ(CutAlbumNameForRow(list, 0).strName, base);
-    EXPECT_EQ(CutAlbumNameForRow(list, 1).strName, base);
-    EXPECT_EQ(AlbumAt(list, 1).strName, base); // the folder name is cut too
+    EXPECT_EQ(CutAlbumNameForRow(list, 1).strName, QString(76, 'a') + " (1)");
+    EXPECT_EQ(CutAlbumNameForRow(list, 2).strName, QString(76, 'a') + " (2)");
+    EXPECT_EQ(AlbumAt(list, 1).strName, QString(76, 'a') + " (1)"); // the folder name is cut too
+    // A character outside the basic plane is never split by the cut.
+    const QString wide = QString(79, 'b') + QString::fromUtf16(u"\U0001F600") + "tail";
+    AddAlbum(list, Album(wide));
+    EXPECT_EQ(CutAlbumNameForRow(list, 3).strName, QString(79, 'b'));
 }
 
 TEST(AlbumTexts, CountAndRemark) {

@@ -105,4 +105,75 @@ TEST_F(Cookies, TheFileIsPrivateAndRoundTrips) {
     EXPECT_EQ(CookieStore::Shared().list(), QList<Cookie>{b});
 }
 
+// A foreign host floods one response with Set-Cookie lines; the user's login for the photo site survives it,
+// goes with the next request, and stays in the file.
+TEST_F(Cookies, AFloodFromAnotherHostKeepsTheUsersCookies) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/cookies.txt";
+    CookieStore::Shared().setFile(path);
+    HttpTestServer s;
+    s.server.Get("/flood", [](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 80; ++i)
+            res.headers.emplace("Set-Cookie", "junk" + std::to_string(i) + "=x; Path=/");
+        res.set_content("picture", "image/jpeg");
+    });
+    s.server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("cookie=" + req.get_header_value("Cookie"), "text/plain");
+    });
+    const std::string port = std::to_string(s.start());
+    Cookie login;
+    login.name = "login";
+    login.value = "s3cr3t";
+    login.domain = "photo.localhost";
+    CookieStore::Shared().add(login);
+
+    for (int round = 0; round < 3; ++round) {
+        Fetch("http://foreign.localhost:" + port + "/flood");
+        EXPECT_EQ(Fetch("http://photo.localhost:" + port + "/echo"), "cookie=login=s3cr3t") << round;
+    }
+    const QList<Cookie> stored = CookieStore::Shared().list();
+    EXPECT_TRUE(stored.contains(login));
+    EXPECT_LE(stored.size(), CookieStore::kMaxPerDomain + 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("photo.localhost\tFALSE\t/\tFALSE\t0\tlogin\ts3cr3t"));
+}
+
+TEST_F(Cookies, TheStoreIsBoundedPerDomainAndInTotal) {
+    Cookie mine;
+    mine.name = "login";
+    mine.value = "v";
+    mine.domain = "photo.test";
+    CookieStore::Shared().add(mine);
+    auto flood = [](const QByteArray& domain, int n) {
+        for (int i = 0; i < n; ++i) {
+            Cookie c;
+            c.name = "c" + QByteArray::number(i);
+            c.domain = domain;
+            CookieStore::Shared().add(c);
+        }
+    };
+    flood("one.test", 500);
+    QList<Cookie> stored = CookieStore::Shared().list();
+    EXPECT_EQ(stored.size(), 1 + CookieStore::kMaxPerDomain);
+    EXPECT_EQ(stored.last().name, "c499"); // the newest stay, the oldest went
+    for (int d = 0; d < 40; ++d)
+        flood("host" + QByteArray::number(d) + ".test", CookieStore::kMaxPerDomain);
+    stored = CookieStore::Shared().list();
+    EXPECT_LE(stored.size(), CookieStore::kMaxTotal);
+    EXPECT_TRUE(stored.contains(mine));
+}
+
+TEST_F(Cookies, OnlyANamedCookieIsRemovedByAResponse) {
+    Cookie a, b;
+    a.name = "a";
+    a.domain = b.domain = "h.test";
+    b.name = "b";
+    CookieStore::Shared().add(a);
+    CookieStore::Shared().add(b);
+    // The handle came back empty, but the response only expired "b".
+    CookieStore::Shared().merge({a, b}, {}, {"b"});
+    EXPECT_EQ(CookieStore::Shared().list(), QList<Cookie>{a});
+}
+
 } // namespace

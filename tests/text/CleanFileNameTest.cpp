@@ -29,6 +29,10 @@ TEST(CleanFileName, StepsInOrder) {
         {". .. .", ""},
         {".. .x. .", "x"},
         {QString("a") + QChar(0) + "b", "ab"},
+        // Control characters never pass: a name printed on a terminal cannot carry escape sequences.
+        {QString("a") + QChar(0x1b) + "[2Jb", "a[2Jb"},
+        {QString("x") + QChar(0x7f) + QChar(0x9b) + QChar(0x0b) + "y", "xy"},
+        {QString(QChar(0x1b)) + "..x", "x"},
     };
     for (Case& c : cases) {
         QString t = c.in;

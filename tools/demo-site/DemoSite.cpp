@@ -305,14 +305,18 @@ void DemoSite::routes() {
               delay();
               ++m_stats.pictures;
               const DemoAlbum* a = findAlbum(req.matches[2]);
-              bool png = false, found = false;
+              bool png = false, found = false, failing = false;
               if (a)
                   for (const DemoPhoto& p : a->photos)
                       if (S(p.id) == req.matches[3].str()) {
                           png = p.png;
+                          failing = p.failing && m_faults.load();
                           found = true;
                       }
-              if (!found || !req.has_header("Referer")) {
+              if (failing) {
+                  res.status = 503;
+                  res.set_content("busy", "text/plain");
+              } else if (!found || !req.has_header("Referer")) {
                   ++m_stats.refused;
                   res.status = found ? 403 : 404;
                   res.set_content("refused", "text/plain");

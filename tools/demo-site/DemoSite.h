@@ -24,6 +24,7 @@ struct DemoPhoto {
     QString description;
     bool png = false;            // PNG bytes behind a ".jpg" address
     bool originalHidden = false; // the original page refuses to show the picture
+    bool failing = false;        // the picture answers 503 while the site's faults are on
 };
 
 struct DemoAlbum {
@@ -82,6 +83,9 @@ public:
     std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings
     QString memberListAddress() const;
 
+    // Failing pictures heal when the faults are turned off (thread-safe, also while serving).
+    void setFaults(bool on) { m_faults = on; }
+
     static QByteArray PictureBytes(uint64_t seed, uint64_t photoKey, int64_t size, bool png);
 
 private:
@@ -93,6 +97,7 @@ private:
     DemoOptions m_options;
     std::vector<DemoAlbum> m_albums;
     DemoStats m_stats;
+    std::atomic<bool> m_faults{true};
     std::mutex m_cacheLock;
     std::unordered_map<uint64_t, std::shared_ptr<const std::string>> m_cache;
     int64_t m_cacheBytes = 0;
