@@ -1,5 +1,6 @@
 // norvale-cli as a user runs it: exit statuses, output, settings.
 #include "DemoSite.h"
+#include "TestServers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -24,15 +28,22 @@ protected:
         o.albums = 3;
         o.photos = 3;
         site = std::make_unique<DemoSite>(o);
+        shape(*site);
         ASSERT_GT(site->start(), 0);
     }
-    CliRun cli(const QStringList& args) {
+    // Tests change the generated albums here, before the site starts.
+    virtual void shape(DemoSite&) {}
+    QProcessEnvironment env(const std::string& hostPort) const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(hostPort));
+        e.remove("NORVALE_DATA_DIR");
+        return e;
+    }
+    CliRun cli(const QStringList& args, const QString& dataDir = {}) {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(site->hostPort()));
-        env.remove("NORVALE_DATA_DIR");
-        p.setProcessEnvironment(env);
-        p.start(NORVALE_CLI_PATH, QStringList{"--data-dir", data.path()} + args);
+        p.setProcessEnvironment(env(site->hostPort()));
+        p.start(NORVALE_CLI_PATH,
+                QStringList{"--data-dir", dataDir.isEmpty() ? data.path() : dataDir} + args);
         EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -94,6 +105,98 @@ TEST_F(Cli, SettingsWithTheDialogChecks) {
     EXPECT_TRUE(out.contains("skip-known\ton\n"));
     EXPECT_TRUE(out.contains("yupoo-large\toff\n"));
     EXPECT_TRUE(out.contains("fix-order\ton\n")); // first-run default
+}
+
+TEST_F(Cli, HelpGoesToStandardOutput) {
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("usage: norvale-cli")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("3 when some pictures failed"));
+}
+
+// Settings that were not written are not reported as kept.
+TEST_F(Cli, SettingsThatCannotBeSavedAreReported) {
+    QFile plain(data.path() + "/plain-file");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString dirAsSettings = data.path() + "/taken";
+    ASSERT_TRUE(QDir().mkpath(dirAsSettings + "/soft.dat")); // a folder where the file goes
+    for (const QString& dataDir : {data.path() + "/plain-file", dirAsSettings}) {
+        const CliRun r = cli({"settings", "set", "threads", "7"}, dataDir);
+        EXPECT_EQ(r.status, 1) << dataDir.toStdString();
+        EXPECT_TRUE(r.err.contains("could not be saved")) << r.err.toStdString();
+    }
+}
+
+// A site can put control characters into album names; none reaches the terminal or a folder name.
+class CliHostileNames : public Cli {
+    void shape(DemoSite& s) override {
+        s.albums()[0].name = QString("red") + QChar(0x1b) + "[31m" + QChar(7) + "x";
+    }
+};
+
+TEST_F(CliHostileNames, ControlCharactersNeverReachTheTerminal) {
+    const CliRun r =
+        cli({"download", site->memberListAddress(), "--save", data.path() + "/p", "--albums", "1"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(r.err.contains(QChar(0x1b)));
+    EXPECT_TRUE(r.out.contains("\tred[31mx\t")) << r.out.toStdString();
+    EXPECT_EQ(QDir(data.path() + "/p/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"red[31mx"});
+}
+
+class CliFailingPictures : public Cli {
+    void shape(DemoSite& s) override {
+        s.albums()[0].photos[1].failing = true;
+        s.albums()[1].photos[0].failing = true;
+    }
+};
+
+// Pictures that failed make a distinct exit status and are listed; "skip pictures downloaded before" does not
+// hide them from the next run.
+TEST_F(CliFailingPictures, FailedPicturesHaveTheirOwnStatusAndAreFetchedNextTime) {
+    ASSERT_EQ(cli({"settings", "set", "skip-known", "on"}).status, 0);
+    const QString save = data.path() + "/p";
+    const QStringList args{"download", site->memberListAddress(), "--save", save, "--albums", "1-2"};
+    const CliRun first = cli(args + QStringList{"--verbose"});
+    EXPECT_EQ(first.status, 3) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains("2 pictures failed:")) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains("HTTP 503"));
+    EXPECT_EQ(first.err.count("/pic/demo/"), 2);
+
+    site->setFaults(false);
+    const CliRun second = cli(args);
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("failed"));
+    for (int a = 0; a < 2; ++a)
+        EXPECT_EQ(
+            QDir(save + "/demo/" + site->albums()[size_t(a)].name).entryList({"*.jpg"}, QDir::Files).size(),
+            3);
+}
+
+// One Ctrl-C or SIGTERM ends a listing whose page trickles in, however slowly.
+TEST_F(Cli, OneSignalStopsATricklingListing) {
+    RawServer trickle([](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<html>");
+        while (c.pause(2000) && c.send("x")) {
+        }
+    });
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QProcess p;
+        p.setProcessEnvironment(env("127.0.0.1:" + std::to_string(trickle.port())));
+        p.start(NORVALE_CLI_PATH, {"--data-dir", data.path(), "list",
+                                   QString::fromStdString(trickle.base()) + "/photos/slow/albums/"});
+        ASSERT_TRUE(p.waitForStarted());
+        for (int i = 0; i < 100 && trickle.connections() == 0; ++i)
+            QThread::msleep(50);
+        QThread::msleep(300);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        // Without the stop, the page (and its three further tries) would take many minutes.
+        EXPECT_TRUE(p.waitForFinished(30000)) << signal;
+        EXPECT_EQ(p.exitCode(), 1) << signal;
+        if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <functional>
 
@@ -284,6 +285,115 @@ TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
     EXPECT_TRUE(host->pools.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
     EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+}
+
+// A picture that failed keeps the album unfinished: no history, the failures counted and shown, and the
+// next run fetches what is missing even with "skip pictures downloaded before" on.
+TEST_F(DownloadJob, FailedPicturesAreCountedAndFetchedByTheNextRun) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 8;
+    o.lockedAlbum = -1;
+    shaper = [](DemoSite& s) {
+        for (size_t i = 1; i < 8; i += 2)
+            s.albums()[0].photos[i].failing = true;
+    };
+    start(o, SSF_YUPOO_LARGE | SSF_SKIP_KNOWN);
+    download({0});
+    EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 4);
+    EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
+    ASSERT_EQ(state->failedPictures().size(), 4);
+    EXPECT_TRUE(state->failedPictures()[0].contains("HTTP 503")) << state->failedPictures()[0].toStdString();
+    EXPECT_EQ(host->details.last(), FailedPicturesText(4));
+    EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+
+    site->setFaults(false);
+    download({0});
+    EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 8);
+    EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
+    EXPECT_TRUE(state->failedPictures().isEmpty());
+    EXPECT_EQ(host->details.last(), QString());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Read(albumDir(0) + state->picList.fileNames[i]), expected(0, i, "big")) << i;
+}
+
+// Album names are cut to 80 characters for the grid, and the cut name is the folder.
+TEST_F(DownloadJob, AlbumsAlikeInTheirFirstEightyCharactersKeepTheirOwnFolders) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 4;
+    o.lockedAlbum = -1;
+    const QString base(90, QChar(u'相'));
+    shaper = [&](DemoSite& s) {
+        s.albums()[0].name = base + "1";
+        s.albums()[1].name = base + "2";
+    };
+    start(o, SSF_YUPOO_LARGE, 4);
+    download({0, 1});
+    EXPECT_EQ(QDir(save() + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    for (int a = 0; a < 2; ++a) {
+        const QString dir = save() + "/demo/" + AlbumAt(state->m_pAlbumList, a).strName + "/";
+        const QStringList pictures = QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
+        ASSERT_EQ(pictures.size(), 4) << a;
+        QSet<QByteArray> expectedBytes;
+        for (int i = 0; i < 4; ++i)
+            expectedBytes.insert(expected(a, i, "big"));
+        for (const QString& f : pictures)
+            EXPECT_TRUE(expectedBytes.contains(Read(dir + f))) << a << " " << f.toStdString();
+    }
+}
+
+// Without album folders, every album's pictures go into the member folder: a later album's "1.jpg" must not
+// replace an earlier album's.
+TEST_F(DownloadJob, AlbumsSharingOneFolderNeverReplaceEachOthersPictures) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 3;
+    o.lockedAlbum = -1;
+    startSite(o);
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.saveSet[7].wFlags = SSF_YUPOO_LARGE;
+        s.saveSet[7].nNameMode = 1;
+        s.saveSet[7].nFolderMode = 1;
+        return true;
+    });
+    host->address = site->memberListAddress();
+    OnGetAlbumsButton(*state, *host);
+    state->listThread.join();
+    host->savePath = save();
+    download({0, 1});
+    const QString dir = save() + "/demo/";
+    EXPECT_EQ(QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name),
+              (QStringList{"1(1).jpg", "1.jpg", "2(1).jpg", "2.jpg", "3(1).jpg", "3.jpg"}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Read(dir + QString("%1.jpg").arg(i + 1)), expected(0, i, "big")) << i;
+        EXPECT_EQ(Read(dir + QString("%1(1).jpg").arg(i + 1)), expected(1, i, "big")) << i;
+    }
+}
+
+// The member folder comes from the page title, which has no length limit.
+TEST_F(DownloadJob, ALongMemberTitleStillLeavesRoomForNames) {
+    for (const int length : {230, 300}) {
+        SCOPED_TRACE(length);
+        DemoOptions o;
+        o.albums = 1;
+        o.photos = 3;
+        o.lockedAlbum = -1;
+        o.member = QString(length, 'm');
+        start(o);
+        download({0});
+        const QString member = state->ownerDir();
+        EXPECT_LE(member.toUtf8().size(), 256);
+        const QString dir = save() + "/" + member + site->albums()[0].name + "/";
+        QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeAll(".pic.vrk");
+        names.removeAll(U(u"相册描述.txt"));
+        ASSERT_EQ(names.size(), 3) << dir.toStdString();
+        for (int i = 0; i < 3; ++i) // the titles, whole: the deep folder still leaves them room
+            EXPECT_TRUE(names.contains(site->albums()[0].photos[size_t(i)].title + ".jpg"))
+                << names.join(' ').toStdString();
+        TearDown();
+    }
 }
 
 } // namespace

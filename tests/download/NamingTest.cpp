@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -150,6 +152,14 @@ TEST_F(Naming, LengthLimits) {
     ASSERT_EQ(deep.size(), 240);
     EXPECT_EQ(state->picList.fileNames.last(), "0123456789.jpg");
 
+    // A folder path past 250 characters never cuts a name to nothing (that was the hidden file ".jpg").
+    const QString deeper = deep + QString(30, 'e') + "/";
+    ASSERT_TRUE(QDir().mkpath(deeper));
+    startAlbum();
+    state->setAlbumFolder(deeper);
+    add({"0123456789ABCDEF", "0123456789ABCDEF"});
+    EXPECT_EQ(state->picList.fileNames, (QStringList{"0123456789.jpg", "0123456789ABCDEF(1).jpg"}));
+
     // Linux allows 255 bytes per name: a long Chinese title is cut at a character.
     startAlbum();
     const QString longTitle = QString(200, QChar(u'图'));
@@ -187,6 +197,55 @@ TEST_F(Naming, OriginalNamesFileAndListFileBytes) {
     QFile list(lst);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), QByteArray("http://p/\xD2\xBB.jpg\r\nhttp://p/two.jpg\r\n"));
+}
+
+// Untitled photos share the album's name: an album of thousands of them must still be named at once
+// (numbering used to search every earlier name for every number tried).
+TEST_F(Naming, ThousandsOfLikeNamedPhotosAreNumberedInOrder) {
+    constexpr int kPhotos = 6000;
+    for (int i = 0; i < kPhotos; ++i)
+        AddPicture(*state, *host, "http://p/x.jpg", i % 2 ? "Same" : "same", "h", 0);
+    const QStringList& names = state->picList.fileNames;
+    ASSERT_EQ(names.size(), kPhotos);
+    EXPECT_EQ(names[0], "same.jpg");
+    EXPECT_EQ(names[1], "Same(1).jpg");
+    EXPECT_EQ(names[2], "same(2).jpg");
+    EXPECT_EQ(names.last(), QString("Same(%1).jpg").arg(kPhotos - 1));
+    QSet<QString> folded;
+    for (const QString& n : names)
+        folded.insert(n.toLower());
+    EXPECT_EQ(folded.size(), kPhotos);
+}
+
+// A link where a side file goes is replaced by the file; what it pointed at is never written.
+TEST_F(Naming, SideFilesReplaceALinkInsteadOfWritingThroughIt) {
+    set([](ST_SAVESET& s) { s.wFlags |= SSF_NAME_FILE; });
+    const QString outside = tmp.path() + "/outside.txt";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    const QString folder = tmp.path() + "/save/member/Album1/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(outside, folder + "Album1.txt"));
+    ASSERT_TRUE(QFile::link(outside, folder + "Album1.lst"));
+    add({"one", "two"});
+    EXPECT_TRUE(WritePicListFile(*state, folder + "Album1.lst"));
+
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "keep me");
+    for (const char* side : {"Album1.txt", "Album1.lst"}) {
+        const QFileInfo info(folder + side);
+        EXPECT_FALSE(info.isSymLink()) << side;
+        EXPECT_TRUE(info.isFile()) << side;
+    }
+    const QString text = U(u"one\r\ntwo\r\n");
+    QFile names(folder + "Album1.txt");
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    EXPECT_EQ(names.readAll(), QByteArray("\xFF\xFE") +
+                                   QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
 }
 
 TEST(HasPictureExtension, KnownExtensionsOnly) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
@@ -266,6 +269,60 @@ TEST(FetchUrl, SequentialCallsOnOneThreadReuseTheConnection) {
 TEST(ResolveHostAddress, LoopbackAndUnknown) {
     EXPECT_EQ(ResolveHostAddress("127.0.0.1"), "127.0.0.1");
     EXPECT_EQ(ResolveHostAddress("no-such-host.invalid"), "");
+}
+
+// A small compressed page can inflate to gigabytes, and a page can be endless: both fail like any failed
+// page, with memory bounded by the page cap. Pictures stream to files and keep their full size.
+TEST(FetchUrl, PagesAreCappedPicturesAreNot) {
+    const std::string bomb = Gzip(std::string(size_t(MAX_PAGE_BYTES) * 4, '<'));
+    const std::string huge(size_t(MAX_PAGE_BYTES) + (1 << 20), 'h');
+    HttpTestServer s;
+    s.server.Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(bomb, "text/html");
+    });
+    s.server.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/html", [&](size_t, httplib::DataSink& sink) {
+            return sink.write(huge.data(), 1 << 20); // never ends by itself
+        });
+    });
+    s.server.Get("/big.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(huge, "image/jpeg");
+    });
+    s.start();
+
+    ST_URLREQUEST bombReq = PageRequest(s.base() + "/bomb");
+    ST_URLRESPONSE bombResp;
+    ASSERT_TRUE(FetchUrl(bombReq, bombResp, 0)); // the raw body is small
+    EXPECT_TRUE(ResponseToText(bombResp, TEXT_INFLATE | TEXT_UTF8).isEmpty());
+    bombReq.minBodyLength = 100; // the length test inflates too, within the cap
+    EXPECT_FALSE(FetchUrl(bombReq, bombResp, FETCH_CACHE_WRITE));
+
+    ST_URLREQUEST endless = PageRequest(s.base() + "/endless", 30000);
+    ST_URLRESPONSE endlessResp;
+    EXPECT_FALSE(FetchUrl(endless, endlessResp, 0));
+    EXPECT_LE(endlessResp.body.size(), MAX_PAGE_BYTES + (1 << 20));
+    EXPECT_TRUE(endlessResp.error.contains("larger than")) << endlessResp.error.toStdString();
+
+    QTemporaryDir dir;
+    ST_URLREQUEST picture(QString::fromStdString(s.base() + "/big.jpg"), dir.path() + "/big.jpg", 30000);
+    ST_URLRESPONSE pictureResp;
+    EXPECT_TRUE(FetchUrl(picture, pictureResp, FETCH_CACHE_WRITE));
+    EXPECT_EQ(QFileInfo(dir.path() + "/big.jpg").size(), qint64(huge.size()));
+}
+
+// A page that trickles a byte now and then never trips the idle limit; the overall limit ends it.
+TEST(FetchUrl, APageHasAnOverallTimeLimit) {
+    RawServer server([](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        while (c.send("x") && c.pause(200)) {
+        }
+    });
+    ST_URLREQUEST req = PageRequest(server.base() + "/", 1000);
+    req.totalTimeoutMs = 1500;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0)); // without the limit: 100000 bytes at five a second
+    EXPECT_TRUE(resp.error.contains("Timeout")) << resp.error.toStdString();
 }
 
 } // namespace
