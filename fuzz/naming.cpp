@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.strName = t[7];
     AddAlbum(state.m_pAlbumList, r);
     state.picList = PicList{};
+    state.jobFilePaths.clear();
     state.setAlbumFolder(dir.path() + "/");
     state.m_nDownState = DOWN_RUNNING;
     for (int i = 0; i < 3; ++i)
