@@ -1,6 +1,7 @@
 #include "download/DownJob.h"
 
 #include "core/CoreState.h"
+#include "core/FixedTexts.h"
 #include "core/JobHost.h"
 #include "download/DownProc.h"
 #include "download/Naming.h"
@@ -29,7 +30,7 @@ void EndJob(CoreState& state, DownOutcome outcome) {
 } // namespace
 
 QString NoAlbumSelectedNotice() {
-    return U(u"请先在列表中选择要下载的相册");
+    return FixedTextOf(FixedText::NoAlbumSelected);
 }
 
 void OnDownloadButton(CoreState& state, JobHost& host) {

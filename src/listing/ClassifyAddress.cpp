@@ -33,7 +33,9 @@ QStringList ClassificationFragments() {
 AddressClass ClassifyAddress(const QString& address, int currentSelection) {
     AddressClass result;
     result.site = currentSelection;
-    if (!address.contains(QLatin1String("http://"))) return result;
+    // Today's addresses are https: both schemes classify.
+    if (!address.contains(QLatin1String("http://")) && !address.contains(QLatin1String("https://")))
+        return result;
     result.changed = true;
     const QStringList fragments = ClassificationFragments();
     for (int i = 0; i < 22; ++i) {

@@ -7,7 +7,7 @@
 struct AddressClass {
     int site = 0;         // site index (the site box item)
     int qqSubType = -1;   // for QQ: 0 QQ Zone, 1 QQ group, 2 Tencent Weibo; -1 otherwise
-    bool changed = false; // false when the address holds no "http://" and the box stays as it was
+    bool changed = false; // false when the address holds neither "http://" nor "https://": the box stays
 };
 
 // Host fragments, in the order they are tested: 22 site tests, then the Tencent Weibo and QQ group

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/CoreState.h"
+#include "core/FixedTexts.h"
 #include "core/JobHost.h"
 #include "listing/AlbumList.h"
 #include "listing/YupooAlbumList.h"
@@ -11,7 +12,7 @@
 #include <system_error>
 
 QString BadAddressNotice() {
-    return QString::fromUtf16(u"请输入正确的网址，网址需以 http:// 开头，例如会员的相册列表地址");
+    return FixedTextOf(FixedText::BadAddress);
 }
 
 QString NoAlbumsNotice() {
@@ -45,10 +46,6 @@ static QString FinishFolderText(QString text) {
     return text;
 }
 
-static void LeaveListing(CoreState& state, JobHost& host) {
-    host.leaveListingLook(AlbumCount(state.m_pAlbumList) > 0);
-    state.m_nListState = LIST_IDLE;
-}
 
 int GetListFunc(CoreState& state, JobHost& host) {
     state.reloadExtSettings();
@@ -76,12 +73,14 @@ int GetListFunc(CoreState& state, JobHost& host) {
     const int n = AlbumCount(state.m_pAlbumList);
     host.setAlbumCountCaption(QString::fromUtf16(u"相册列表(共%1个)").arg(n));
     host.setStageText(QString::fromUtf16(u"获取相册列表完成，共%1个").arg(n));
-    LeaveListing(state, host);
+    host.leaveListingLook(n > 0);
 
     if (n > 0) {
         const QString typed = host.addressText().trimmed();
         if (state.settings.addHistory(HISTORY_URL, typed)) host.addAddressCompletion(typed);
     }
+    // Last: a window joins an idle job's thread, so nothing may wait for the window after this.
+    state.m_nListState = LIST_IDLE;
     return 0;
 }
 

@@ -26,6 +26,8 @@ TEST(ClassifyAddress, FirstMatchPastTheStartWins) {
         {"www.yupoo.com/photos/m/", 3, 3, -1, false}, // no "http://": nothing changes
         {"HTTP://www.yupoo.com/photos/m/", 3, 3, -1, false},
         {"yupoo.com/ http://", 3, 3, -1, true}, // a fragment at position 0 does not count
+        {"https://demo.x.yupoo.com/albums", 0, 7, -1, true}, // today's addresses are https
+        {"https://user.qzone.qq.com/123", 7, 0, 0, true},
     };
     for (const Case& c : cases) {
         const AddressClass r = ClassifyAddress(c.address, c.current);

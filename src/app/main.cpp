@@ -1,0 +1,61 @@
+// norvale: the desktop program.
+#include "app/CNorvaleDlg.h"
+#include "app/Startup.h"
+#include "core/CoreState.h"
+#include "core/DataDir.h"
+#include "net/CookieStore.h"
+#include "net/URLSource2.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Norvale"));
+    QApplication::setApplicationVersion(QStringLiteral("14.09.25.01"));
+    QApplication::setDesktopFileName(QStringLiteral("norvale"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvale/norvale.svg")));
+    InstallChineseTranslations(app);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("Norvale: downloads whole photo albums in one batch."));
+    args.addHelpOption();
+    args.addVersionOption();
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Data folder (settings, cookies). Default: NORVALE_DATA_DIR, "
+                       "else the current folder."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption fromDesktop(
+        QStringLiteral("from-desktop"),
+        QStringLiteral("Started from the desktop menu: the data folder defaults "
+                       "to the user's data location (~/.local/share/Norvale)."));
+    args.addOption(dataDir);
+    args.addOption(fromDesktop);
+    args.addPositionalArgument(QStringLiteral("ADDRESS"),
+                               QStringLiteral("A member's address for the address box."),
+                               QStringLiteral("[ADDRESS]"));
+    args.process(app);
+
+    QString dir = args.value(dataDir);
+    const bool desktop = args.isSet(fromDesktop);
+    if (dir.isEmpty() && desktop && qEnvironmentVariableIsEmpty("NORVALE_DATA_DIR")) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+              QStringLiteral("/Norvale");
+        QDir().mkpath(dir);
+    }
+    NetGlobalInit();
+    CoreState state(ResolveDataDir(dir));
+    const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
+    CookieStore::Shared().load(cookieFile);
+    CookieStore::Shared().setFile(cookieFile);
+
+    CNorvaleDlg window(state);
+    window.initialise(args.positionalArguments().value(0), desktop);
+    Startup startup(window);
+    startup.run();
+    return app.exec();
+}

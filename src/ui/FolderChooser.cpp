@@ -1,0 +1,28 @@
+#include "ui/FolderChooser.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+QStringList& Queued() {
+    static QStringList choices; // GUI thread only
+    return choices;
+}
+
+} // namespace
+
+namespace FolderChooser {
+
+QString Choose(QWidget* parent, const QString& title) {
+    if (!Queued().isEmpty()) return Queued().takeFirst();
+    // Qt's own dialog: it has an edit box for the path and speaks the user's language on every desktop.
+    return QFileDialog::getExistingDirectory(parent, title, QString(),
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
+void QueueChoice(const QString& folder) {
+    Queued().append(folder);
+}
+
+} // namespace FolderChooser
