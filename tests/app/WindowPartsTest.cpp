@@ -1,0 +1,286 @@
+// The window's parts: menus and option bits, settings dialogs, completion, save folders, the site box.
+#include "WindowFixture.h"
+
+#include "app/MenuCommands.h"
+#include "settings/Settings.h"
+#include "ui/CDlgDownSet.h"
+#include "ui/CDlgSaveSet.h"
+#include "ui/FolderChooser.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCompleter>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+namespace {
+
+class Parts : public WindowTest {
+protected:
+    void SetUp() override { open(); }
+    uint16_t flagsOnDisk(int site) {
+        ST_SETTINGS rec;
+        LoadSettings(rec, dataDir.path());
+        return rec.saveSet[site].wFlags;
+    }
+    QAction* action(const char* name) { return window->findChild<QAction*>(name); }
+};
+
+TEST_F(Parts, OptionItemsFollowTheCurrentSitesBits) {
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.saveSet[7].wFlags = SSF_YUPOO_LARGE | SSF_SKIP_KNOWN;
+        s.saveSet[11].wFlags = SSF_TAOBAO_DESC | SSF_YUPOO_LARGE;
+        return true;
+    });
+    struct Case {
+        int site;
+        bool large, largeEnabled, skip, taobaoDesc, taobaoEnabled;
+    } cases[] = {
+        {7, true, true, true, false, false},
+        {11, true, false, false, true, true}, // grayed, but the mark still shows the bit
+        {0, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        state->m_nListType = c.site;
+        UpdateMenuStates(*window, *ui().menuSettings);
+        EXPECT_EQ(ui().actionYupooLarge->isChecked(), c.large) << c.site;
+        EXPECT_EQ(ui().actionYupooLarge->isEnabled(), c.largeEnabled) << c.site;
+        EXPECT_EQ(ui().actionSkipKnown->isChecked(), c.skip) << c.site;
+        EXPECT_EQ(ui().actionTaobaoDesc->isChecked(), c.taobaoDesc) << c.site;
+        EXPECT_EQ(ui().actionTaobaoMain->isEnabled(), c.taobaoEnabled) << c.site;
+        EXPECT_EQ(ui().actionTaobaoDesc->isEnabled(), c.taobaoEnabled) << c.site;
+    }
+}
+
+TEST_F(Parts, EachOptionCommandSavesAtOnce) {
+    state->m_nListType = 7;
+    const uint16_t before = state->settings.snapshot().saveSet[7].wFlags;
+    ui().actionListOnly->trigger();
+    EXPECT_EQ(flagsOnDisk(7), before ^ SSF_LIST_ONLY);
+    EXPECT_TRUE(ui().actionListOnly->isChecked() == bool(flagsOnDisk(7) & SSF_LIST_ONLY));
+    ui().actionListOnly->trigger();
+    EXPECT_EQ(flagsOnDisk(7), before);
+    // The two Taobao bits exclude each other; choosing a set one clears it.
+    struct Step {
+        int command;
+        uint16_t flags;
+    } steps[] = {{32814, SSF_TAOBAO_DESC}, {32808, SSF_TAOBAO_MAIN}, {32808, 0}, {32808, SSF_TAOBAO_MAIN},
+                 {32814, SSF_TAOBAO_DESC}, {32814, 0}};
+    uint16_t flags = 0;
+    for (const Step& s : steps) {
+        flags = FlagsAfterCommand(flags, s.command);
+        EXPECT_EQ(flags, s.flags) << s.command;
+    }
+}
+
+TEST_F(Parts, MenuLayoutAsShown) {
+    QStringList titles;
+    for (QAction* a : ui().menuBar->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{U(u"<登录>"), U(u"<设置>"), U(u"<导入/导出>"), U(u"<辅助功能>"),
+                                   QString(13, ' '), U(u"<帮助>")}));
+    EXPECT_FALSE(ui().menuImportExport->menuAction()->isEnabled());
+    QStringList settings;
+    for (QAction* a : ui().menuSettings->actions())
+        settings << (a->isSeparator() ? QStringLiteral("-") : QString::number(a->property("commandNumber").toInt()));
+    EXPECT_EQ(settings, (QStringList{"32778", "32779", "-", "32802", "32804", "-", "32799", "32800", "32774",
+                                     "32812", "-", "32808", "32814", "32776"}));
+    EXPECT_EQ(ui().actionYupooLarge->text(), U(u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
+    for (QAction* a : ui().menuLogin->actions())
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString(); // until the login browser is there
+}
+
+TEST_F(Parts, DownloadParametersAreCheckedAsTheDialogDoes) {
+    struct Case {
+        QString threads, timeout, minK, maxK;
+        bool accepted;
+        ST_DOWNSET after;
+    } cases[] = {
+        {"0", "30", "0", "0", false, {1, 2, 5, 30}},
+        {"16", "30", "0", "0", false, {1, 2, 5, 30}},
+        {"abc", "30", "0", "0", false, {1, 2, 5, 30}},
+        {"5", "9", "0", "0", false, {1, 2, 5, 30}},
+        {"15", "10", "0", "0", true, {0, 0, 15, 10}},
+        {"65541", "30", "0", "0", true, {0, 0, 5, 30}}, // low 16 bits
+        {"5", "30", "500", "100", true, {500, 100, 5, 30}},
+    };
+    for (const Case& c : cases) {
+        ST_DOWNSET slot{1, 2, 5, 30};
+        CDlgDownSet dialog(slot, window.get());
+        dialog.findChild<QLineEdit*>("threadsEdit")->setText(c.threads);
+        dialog.findChild<QLineEdit*>("timeoutEdit")->setText(c.timeout);
+        dialog.findChild<QLineEdit*>("minSizeEdit")->setText(c.minK);
+        dialog.findChild<QLineEdit*>("maxSizeEdit")->setText(c.maxK);
+        QString shown;
+        if (!c.accepted) answerNextBox(QMessageBox::Ok, &shown);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.threads.toStdString();
+        EXPECT_EQ(shown, c.accepted ? QString() : U(u"参数错误")) << c.threads.toStdString();
+        EXPECT_EQ(std::tie(slot.nMinSizeK, slot.nMaxSizeK, slot.nThreads, slot.nTimeout),
+                  std::tie(c.after.nMinSizeK, c.after.nMaxSizeK, c.after.nThreads, c.after.nTimeout))
+            << c.threads.toStdString();
+    }
+}
+
+TEST_F(Parts, FileNameDialogCutsTextsAndKeepsAnUntouchedSlot) {
+    ST_SAVESET slot{};
+    SetFieldText(slot.szPrefix, QStringLiteral("p_"));
+    slot.nNameMode = 2;
+    slot.nFolderMode = 1;
+    slot.wFlags = SSF_FIX_ORDER;
+    const ST_SAVESET before = slot;
+    {
+        CDlgSaveSet dialog(slot, window.get());
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    }
+    EXPECT_EQ(std::memcmp(&slot, &before, sizeof slot), 0);
+
+    CDlgSaveSet dialog(slot, window.get());
+    dialog.show();
+    dialog.findChild<QLineEdit*>("prefixEdit")->setText(QString(50, 'x'));
+    dialog.findChild<QRadioButton*>("nameByNumberRadio")->click();
+    dialog.findChild<QRadioButton*>("folderByAlbumRadio")->click();
+    QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    EXPECT_EQ(FieldText(slot.szPrefix), QString(38, 'x'));
+    EXPECT_EQ(slot.nNameMode, 1);
+    EXPECT_EQ(slot.nFolderMode, 0);
+
+    QString help;
+    answerNextBox(QMessageBox::Ok, &help);
+    emit dialog.findChild<QLabel*>("escapesLink")->linkActivated("#escapes");
+    EXPECT_EQ(help, CDlgSaveSet::EscapesHelpText());
+    EXPECT_TRUE(help.startsWith(U(u"设置前后缀，可以在图片本来的文件名前后加上指定的字符\n")));
+    EXPECT_TRUE(help.endsWith(U(u"?9:相册在列表中的序号(格式为：0001,0002,0003...)")));
+}
+
+TEST_F(Parts, CompletionWhileTypingAndFromTheArrow) {
+    CComboBox2* box = ui().savePathBox;
+    box->clearEntries();
+    box->setEditText(QString());
+    for (const QString& e : {QStringLiteral("E:/pic/"), QStringLiteral("D:/Photos/A/"),
+                             QStringLiteral("abcvrk?!oxffdef"), QStringLiteral("E:/pic/")})
+        box->AddEntry(e);
+    box->setFocus();
+    QTest::keyClicks(box->lineEdit(), "photo");
+    EXPECT_EQ(box->offered(), QStringList{"d:/photos/a/"});
+    EXPECT_EQ(box->currentText(), "photo");
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 5);
+    EXPECT_TRUE(box->hasFocus()); // typing goes on in the box while the list shows
+
+    // Choosing the offer puts the lower-case text into the box.
+    QAbstractItemView* popup = box->findChild<QCompleter*>()->popup();
+    const QModelIndex first = popup->model()->index(0, 0);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(first).center());
+    EXPECT_EQ(box->currentText(), "d:/photos/a/");
+
+    box->setEditText(QString());
+    QTest::keyClicks(box->lineEdit(), "abc");
+    EXPECT_EQ(box->offered(), QStringList{"abc"}); // only the part before the sentinel
+    QTest::keyClicks(box->lineEdit(), "zzz");
+    EXPECT_TRUE(box->offered().isEmpty());
+    EXPECT_EQ(box->currentText(), "abczzz");
+    box->lineEdit()->selectAll();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(box->offered().isEmpty());
+
+    box->showPopup();
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"D:/Photos/A/", "E:/pic/", "E:/pic/", "abcvrk?!oxffdef"}));
+    box->hidePopup();
+    ASSERT_TRUE(waitFor([&] { return box->count() == 0; }));
+}
+
+TEST_F(Parts, DroppedAndChosenFoldersGoToTheSavePathAndItsHistory) {
+    struct Case {
+        QString dropped, folder;
+    } cases[] = {
+        {"/data/photos/a.jpg", "/data/photos/"},
+        {"/data/photos", "/data/photos/"},
+        {"/data/my.pics", "/data/"}, // a dot in the last name: taken for a file
+        {"/data/photos/", "/data/photos/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNorvaleDlg::DroppedFolder(c.dropped), c.folder) << c.dropped.toStdString();
+
+    FolderChooser::QueueChoice(dataDir.path() + "/One");
+    QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
+    EXPECT_EQ(ui().savePathBox->currentText(), dataDir.path() + "/One/");
+    FolderChooser::QueueChoice(dataDir.path() + "/ONE");
+    QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
+    EXPECT_EQ(ui().savePathBox->currentText(), dataDir.path() + "/ONE/"); // the box changes, the history not
+    EXPECT_EQ(HistoryEntries(state->settings.snapshot(), HISTORY_PATH), QStringList{dataDir.path() + "/One/"});
+    for (int i = 2; i <= 6; ++i)
+        window->takeSaveFolder(dataDir.path() + QString("/f%1").arg(i));
+    const QStringList history = HistoryEntries(state->settings.snapshot(), HISTORY_PATH);
+    EXPECT_EQ(history.size(), 5);
+    EXPECT_EQ(history.first(), dataDir.path() + "/f6/");
+    EXPECT_FALSE(history.contains(dataDir.path() + "/One/")); // the sixth pushed the oldest out
+    FolderChooser::QueueChoice(QString()); // cancelled: nothing changes
+    QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
+    EXPECT_EQ(ui().savePathBox->currentText(), dataDir.path() + "/f6/");
+}
+
+TEST_F(Parts, TheSiteBoxFollowsTheAddressAndTheQqBoxMakesRoom) {
+    EXPECT_EQ(ui().siteBox->count(), 19);
+    EXPECT_EQ(ui().siteBox->itemText(7), U(u"又拍"));
+    ui().addressBox->setEditText("http://user.qzone.qq.com/123");
+    QApplication::processEvents();
+    EXPECT_EQ(ui().siteBox->currentIndex(), 0);
+    ASSERT_TRUE(waitFor([&] { return ui().qqKindBox->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return ui().addressBox->x() == ui().qqKindBox->geometry().right() + 1 + 3; }));
+    EXPECT_EQ(ui().qqKindBox->currentText(), U(u"QQ空间相册"));
+    ui().addressBox->setEditText("http://t.qq.com/someone");
+    EXPECT_EQ(ui().qqKindBox->currentIndex(), 2);
+
+    const int qqLeft = ui().qqKindBox->x();
+    ui().addressBox->setEditText("https://demo.x.yupoo.com/albums");
+    EXPECT_EQ(ui().siteBox->currentIndex(), 7);
+    EXPECT_FALSE(ui().qqKindBox->isVisible());
+    ASSERT_TRUE(waitFor([&] { return ui().addressBox->x() == qqLeft; }));
+    ui().addressBox->setEditText("no scheme here qq.com/"); // no address: the box stays
+    EXPECT_EQ(ui().siteBox->currentIndex(), 7);
+    EXPECT_EQ(state->m_nListType.load(), 7);
+}
+
+TEST_F(Parts, DefaultSaveFolderAndStartAddress) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dataDir.path())); // the documents folder is made under it
+    EXPECT_EQ(CNorvaleDlg::DefaultSaveFolder("/home/u/work", false), "/home/u/work/");
+    const QString docs = CNorvaleDlg::DefaultSaveFolder("/home/u/Temp/x", false);
+    EXPECT_TRUE(docs.endsWith("/Norvale/")) << docs.toStdString();
+    EXPECT_EQ(CNorvaleDlg::DefaultSaveFolder("/x/LOCALS/y", false), docs);
+    EXPECT_EQ(CNorvaleDlg::DefaultSaveFolder("/", true), docs);
+    EXPECT_TRUE(docs.startsWith(dataDir.path()));
+    EXPECT_TRUE(QFileInfo(docs).isDir());
+    qputenv("HOME", home);
+
+    QGuiApplication::clipboard()->setText("  http://www.yupoo.com/photos/clip/albums/  ");
+    window->initialise(QString(), false);
+    EXPECT_EQ(ui().addressBox->currentText(), "http://www.yupoo.com/photos/clip/albums/");
+    window->initialise("http://www.yupoo.com/photos/given/albums/", false); // the command line wins
+    EXPECT_EQ(ui().addressBox->currentText(), "http://www.yupoo.com/photos/given/albums/");
+    QGuiApplication::clipboard()->setText(QString(200, 'x')); // too long for an address
+    ui().addressBox->setEditText(QString());
+    window->initialise(QString(), false);
+    EXPECT_EQ(ui().addressBox->currentText(), QString());
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(Parts, ControlsCarryTheirTextsForAssistiveTechnology) {
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(ui().getAlbumsButton),
+                               static_cast<QAbstractButton*>(ui().downloadButton),
+                               static_cast<QAbstractButton*>(ui().selectAllBox)})
+        EXPECT_FALSE(b->text().isEmpty());
+    EXPECT_EQ(ui().addressLabel->buddy(), ui().addressBox);
+    EXPECT_EQ(ui().savePathLabel->buddy(), ui().savePathBox);
+    EXPECT_EQ(ui().albumGrid->horizontalHeaderItem(1)->text(), U(u"名称"));
+    EXPECT_NE(window->windowFlags() & Qt::Popup, Qt::Popup);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// The whole road with the mouse and the keyboard: list, select, download, stop, close.
+#include "WindowFixture.h"
+
+#include "download/DownJob.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+class Road : public WindowTest {
+protected:
+    int rows() { return ui().albumGrid->rowCount(); }
+    QStringList pictures() {
+        QStringList out;
+        QDirIterator it(dataDir.path() + "/save", {"*.jpg", "*.png"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        return out;
+    }
+    QStringList temporaries() {
+        QStringList out;
+        QDirIterator it(dataDir.path() + "/save", {".norvale-*"}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        return out;
+    }
+};
+
+TEST_F(Road, EnterListsSelectAllDownloads) {
+    DemoOptions o;
+    o.albums = 5;
+    o.albumsPerPage = 2;
+    o.photos = 3;
+    o.lockedAlbum = -1;
+    o.latencyMs = 30;
+    open(&o);
+    EXPECT_TRUE(ui().noticeLine->isVisible());
+    EXPECT_FALSE(ui().downloadButton->isEnabled());
+
+    ui().addressBox->setFocus();
+    QTest::keyClick(ui().addressBox, Qt::Key_Return);
+    // Rows appear while pages arrive, and the button means stop meanwhile.
+    ASSERT_TRUE(waitFor([&] { return rows() >= 1; }));
+    EXPECT_TRUE(rows() < 5 || stage() == U(u"获取相册列表完成，共5个"));
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共5个"); })) << stage().toStdString();
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(ui().albumGroup->title(), U(u"相册列表(共5个)"));
+    EXPECT_EQ(ui().getAlbumsButton->text(), U(u"获取相册"));
+    EXPECT_FALSE(ui().noticeLine->isVisible());
+    EXPECT_TRUE(ui().downloadButton->isEnabled());
+    EXPECT_EQ(ui().albumGrid->item(0, 0)->text(), "0001");
+    EXPECT_EQ(ui().albumGrid->item(4, 1)->text(), site->albums()[4].name);
+    EXPECT_EQ(ui().albumGrid->item(4, 2)->text(), "   3");
+    EXPECT_TRUE(waitFor([&] { return ui().addressBox->entries().contains(site->memberListAddress()); }));
+
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 1, 2, 3, 4}));
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return ui().downloadButton->text() == U(u"终止下载") || stage() == U(u"下载完毕"); }));
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    EXPECT_EQ(ui().downloadButton->text(), U(u"下载"));
+    EXPECT_TRUE(ui().getAlbumsButton->isEnabled());
+    EXPECT_EQ(pictures().size(), 15);
+    EXPECT_EQ(ui().detailLine->text(), QString());
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+}
+
+TEST_F(Road, ChosenRowsOnlyInGridOrder) {
+    DemoOptions o;
+    o.albums = 4;
+    o.photos = 2;
+    o.lockedAlbum = -1;
+    open(&o);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    ui().albumGrid->selectRow(3);
+    ui().albumGrid->setSelectionMode(QAbstractItemView::MultiSelection);
+    ui().albumGrid->selectRow(1);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{1, 3}));
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
+    QStringList expected{site->albums()[1].name, site->albums()[3].name};
+    expected.sort();
+    EXPECT_EQ(QDir(dataDir.path() + "/save/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              expected);
+}
+
+TEST_F(Road, TheDownloadButtonStopsAndLeavesNoPartialFile) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 12;
+    o.latencyMs = 200;
+    o.pictureBytes = 200 * 1024;
+    o.lockedAlbum = -1;
+    open(&o);
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nThreads = 2;
+        return true;
+    });
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }))
+        << ui().detailLine->text().toStdString();
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
+    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
+    EXPECT_LT(pictures().size(), 24);
+    EXPECT_TRUE(temporaries().isEmpty());
+    for (const QString& f : pictures())
+        EXPECT_EQ(QFileInfo(f).size(), o.pictureBytes) << f.toStdString();
+}
+
+TEST_F(Road, ClosingDuringAListingEndsTheJob) {
+    DemoOptions o;
+    o.albums = 40;
+    o.albumsPerPage = 1;
+    o.latencyMs = 300;
+    open(&o);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().getAlbumsButton->text() == U(u"终止获取"); }));
+    window->close();
+    EXPECT_FALSE(state->listThread.joinable()); // waited for, not left running
+    EXPECT_EQ(state->m_nListState.load(), LIST_IDLE);
+    EXPECT_LT(site->stats().listPages.load(), 40);
+}
+
+TEST_F(Road, ClosingDuringADownloadLeavesWholeFilesOnly) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 30;
+    o.latencyMs = 100;
+    o.pictureBytes = 300 * 1024;
+    o.lockedAlbum = -1;
+    open(&o);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载")); }));
+    window->close();
+    EXPECT_FALSE(state->downThread.joinable());
+    EXPECT_TRUE(temporaries().isEmpty());
+    for (const QString& f : pictures())
+        EXPECT_EQ(QFileInfo(f).size(), o.pictureBytes) << f.toStdString();
+}
+
+// The password question comes from the job thread and waits for the user's answer in a real box.
+TEST_F(Road, AProtectedAlbumsQuestionAnsweredNo) {
+    DemoOptions o;
+    o.albums = 3;
+    o.photos = 2;
+    o.lockedAlbum = 1;
+    open(&o);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    EXPECT_EQ(ui().albumGrid->item(1, 3)->text(), U(u"加密相册"));
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
+    EXPECT_EQ(asked, U(u"加密相册,是否输入密码"));
+    EXPECT_EQ(pictures().size(), 4); // the two open albums
+    EXPECT_FALSE(QFileInfo::exists(dataDir.path() + "/save/demo/" + site->albums()[1].name + "/" +
+                                   state->picList.fileNames.value(0)));
+}
+
+// Failed pictures are counted in the detail line after "下载完毕".
+TEST_F(Road, FailedPicturesShowInTheDetailLine) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 4;
+    o.lockedAlbum = -1;
+    site = std::make_unique<DemoSite>(o);
+    site->albums()[0].photos[2].failing = true;
+    ASSERT_GT(site->start(), 0);
+    qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
+    open();
+    ui().addressBox->setEditText(site->memberListAddress());
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
+    EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == FailedPicturesText(1); }))
+        << ui().detailLine->text().toStdString();
+}
+
+} // namespace
