@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     InstallChineseTranslations(app);
 
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral("Norvale: downloads whole photo albums in one batch."));
+    args.setApplicationDescription(QString::fromUtf16(u"Norvale：批量下载整个相册，每个相册一个文件夹。"));
     args.addHelpOption();
     args.addVersionOption();
     const QCommandLineOption dataDir(

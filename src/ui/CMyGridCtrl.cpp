@@ -39,7 +39,8 @@ void CMyGridCtrl::LayoutAlbumGrid() {
         setColumnWidth(c, kColumns[c].width);
         setColumnHidden(c, kColumns[c].width == 0);
     }
-    horizontalHeader()->setStretchLastSection(false);
+    // The name takes whatever room the window has beyond the other columns.
+    horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void CMyGridCtrl::FillAlbumRow(int albumIndex, const ST_PERLISTRECORD& r) {
