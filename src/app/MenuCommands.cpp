@@ -66,7 +66,7 @@ void WireMenuCommands(CNorvaleDlg& w) {
     Ui::CNorvaleDlg& ui = w.ui();
     CoreState& state = w.state();
     ui.menuImportExport->menuAction()->setEnabled(false); // no import or export yet
-    ui.actionSpacer->setText(QString(13, u' '));           // a gap on the menu bar
+    ui.actionSpacer->setText(QString(13, u' '));          // a gap on the menu bar
     for (QMenu* m : {ui.menuLogin, ui.menuSettings, ui.menuImportExport, ui.menuTools, ui.menuHelp})
         QObject::connect(m, &QMenu::aboutToShow, &w, [&w, m] { UpdateMenuStates(w, *m); });
 

@@ -1,4 +1,5 @@
-// The window tests run on real widgets, offscreen, with the program's own start-up pieces (Qt's Chinese texts).
+// The window tests run on real widgets, offscreen, with the program's own start-up pieces (Qt's Chinese
+// texts).
 #include "app/Startup.h"
 
 #include <gtest/gtest.h>

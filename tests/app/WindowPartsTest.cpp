@@ -66,8 +66,8 @@ TEST_F(Parts, EachOptionCommandSavesAtOnce) {
     struct Step {
         int command;
         uint16_t flags;
-    } steps[] = {{32814, SSF_TAOBAO_DESC}, {32808, SSF_TAOBAO_MAIN}, {32808, 0}, {32808, SSF_TAOBAO_MAIN},
-                 {32814, SSF_TAOBAO_DESC}, {32814, 0}};
+    } steps[] = {{32814, SSF_TAOBAO_DESC}, {32808, SSF_TAOBAO_MAIN}, {32808, 0},
+                 {32808, SSF_TAOBAO_MAIN}, {32814, SSF_TAOBAO_DESC}, {32814, 0}};
     uint16_t flags = 0;
     for (const Step& s : steps) {
         flags = FlagsAfterCommand(flags, s.command);
@@ -84,7 +84,8 @@ TEST_F(Parts, MenuLayoutAsShown) {
     EXPECT_FALSE(ui().menuImportExport->menuAction()->isEnabled());
     QStringList settings;
     for (QAction* a : ui().menuSettings->actions())
-        settings << (a->isSeparator() ? QStringLiteral("-") : QString::number(a->property("commandNumber").toInt()));
+        settings << (a->isSeparator() ? QStringLiteral("-")
+                                      : QString::number(a->property("commandNumber").toInt()));
     EXPECT_EQ(settings, (QStringList{"32778", "32779", "-", "32802", "32804", "-", "32799", "32800", "32774",
                                      "32812", "-", "32808", "32814", "32776"}));
     EXPECT_EQ(ui().actionYupooLarge->text(), U(u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
@@ -214,14 +215,15 @@ TEST_F(Parts, DroppedAndChosenFoldersGoToTheSavePathAndItsHistory) {
     FolderChooser::QueueChoice(dataDir.path() + "/ONE");
     QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
     EXPECT_EQ(ui().savePathBox->currentText(), dataDir.path() + "/ONE/"); // the box changes, the history not
-    EXPECT_EQ(HistoryEntries(state->settings.snapshot(), HISTORY_PATH), QStringList{dataDir.path() + "/One/"});
+    EXPECT_EQ(HistoryEntries(state->settings.snapshot(), HISTORY_PATH),
+              QStringList{dataDir.path() + "/One/"});
     for (int i = 2; i <= 6; ++i)
         window->takeSaveFolder(dataDir.path() + QString("/f%1").arg(i));
     const QStringList history = HistoryEntries(state->settings.snapshot(), HISTORY_PATH);
     EXPECT_EQ(history.size(), 5);
     EXPECT_EQ(history.first(), dataDir.path() + "/f6/");
     EXPECT_FALSE(history.contains(dataDir.path() + "/One/")); // the sixth pushed the oldest out
-    FolderChooser::QueueChoice(QString()); // cancelled: nothing changes
+    FolderChooser::QueueChoice(QString());                    // cancelled: nothing changes
     QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
     EXPECT_EQ(ui().savePathBox->currentText(), dataDir.path() + "/f6/");
 }

@@ -15,7 +15,8 @@ protected:
     int rows() { return ui().albumGrid->rowCount(); }
     QStringList pictures() {
         QStringList out;
-        QDirIterator it(dataDir.path() + "/save", {"*.jpg", "*.png"}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(dataDir.path() + "/save", {"*.jpg", "*.png"}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             out << it.next();
         return out;
@@ -60,7 +61,8 @@ TEST_F(Road, EnterListsSelectAllDownloads) {
     QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 1, 2, 3, 4}));
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return ui().downloadButton->text() == U(u"终止下载") || stage() == U(u"下载完毕"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return ui().downloadButton->text() == U(u"终止下载") || stage() == U(u"下载完毕"); }));
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
     EXPECT_EQ(ui().downloadButton->text(), U(u"下载"));
     EXPECT_TRUE(ui().getAlbumsButton->isEnabled());
