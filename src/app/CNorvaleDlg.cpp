@@ -204,20 +204,22 @@ void CNorvaleDlg::leaveListingLook(bool albumsFound) {
     m_ui->thumbnailBox->setEnabled(true);
 }
 
+// The controls a download locks: nothing that changes the album list, the address or the save folder.
+QList<QWidget*> CNorvaleDlg::lockedWhileDownloading() const {
+    return {m_ui->siteBox, m_ui->getAlbumsButton, m_ui->chooseFolderButton, m_ui->addressBox,
+            m_ui->savePathBox};
+}
+
 void CNorvaleDlg::enterDownloadLook() {
     m_ui->downloadButton->setText(U(u"终止下载"));
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->siteBox), static_cast<QWidget*>(m_ui->getAlbumsButton),
-                       static_cast<QWidget*>(m_ui->chooseFolderButton),
-                       static_cast<QWidget*>(m_ui->addressBox), static_cast<QWidget*>(m_ui->savePathBox)})
+    for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(false);
 }
 
 void CNorvaleDlg::leaveDownloadLook() {
     // The job writes the stage and detail lines itself ("下载完毕", failures).
     m_ui->downloadButton->setText(U(u"下载"));
-    for (QWidget* w : {static_cast<QWidget*>(m_ui->siteBox), static_cast<QWidget*>(m_ui->getAlbumsButton),
-                       static_cast<QWidget*>(m_ui->chooseFolderButton),
-                       static_cast<QWidget*>(m_ui->addressBox), static_cast<QWidget*>(m_ui->savePathBox)})
+    for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(true);
 }
 

@@ -71,6 +71,7 @@ private:
     void onChooseFolder();
     void onOpenFolder();
     void stopJobsAndWait();
+    QList<QWidget*> lockedWhileDownloading() const;
 
     std::unique_ptr<Ui::CNorvaleDlg> m_ui;
     CoreState& m_state;

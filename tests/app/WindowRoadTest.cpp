@@ -12,6 +12,13 @@ namespace {
 
 class Road : public WindowTest {
 protected:
+    // "获取相册", then "全选" and "下载" once the albums are there.
+    void listAndDownloadAll() {
+        QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+        QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+        QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    }
     int rows() { return ui().albumGrid->rowCount(); }
     QStringList pictures() {
         QStringList out;
@@ -103,10 +110,7 @@ TEST_F(Road, TheDownloadButtonStopsAndLeavesNoPartialFile) {
         s.downSet[7].nThreads = 2;
         return true;
     });
-    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
-    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
-    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }))
         << ui().detailLine->text().toStdString();
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
@@ -140,10 +144,7 @@ TEST_F(Road, ClosingDuringADownloadLeavesWholeFilesOnly) {
     o.pictureBytes = 300 * 1024;
     o.lockedAlbum = -1;
     open(&o);
-    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
-    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
-    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载")); }));
     window->close();
     EXPECT_FALSE(state->downThread.joinable());
@@ -185,10 +186,7 @@ TEST_F(Road, FailedPicturesShowInTheDetailLine) {
     qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
     open();
     ui().addressBox->setEditText(site->memberListAddress());
-    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
-    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
-    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
     EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == FailedPicturesText(1); }))
         << ui().detailLine->text().toStdString();
