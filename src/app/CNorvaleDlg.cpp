@@ -1,7 +1,9 @@
 #include "app/CNorvaleDlg.h"
 
+#include "app/GridFiller.h"
 #include "app/MenuCommands.h"
 #include "app/WindowHost.h"
+#include "core/AtomicFile.h"
 #include "core/CoreState.h"
 #include "core/FixedTexts.h"
 #include "download/DownJob.h"
@@ -9,6 +11,7 @@
 #include "listing/ListJob.h"
 #include "settings/Settings.h"
 #include "ui/CComboBox2.h"
+#include "ui/CDlgFind.h"
 #include "ui/CMyGridCtrl.h"
 #include "ui/FolderChooser.h"
 #include "ui/MessageBox.h"
@@ -35,9 +38,15 @@ CNorvaleDlg::CNorvaleDlg(CoreState& state, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::CNorvaleDlg>()), m_state(state),
       m_host(new WindowHost(*this, state)) {
     m_ui->setupUi(this);
+    m_filler = new GridFiller(*m_ui->albumGrid, state.m_pAlbumList,
+                              state.m_strDataDir + QStringLiteral("tmp"), this);
+    connect(m_filler, &GridFiller::pictureFailed, this,
+            [this] { MessageBox::Show(this, QStringLiteral("err1")); });
+    connect(m_ui->thumbnailBox, &QCheckBox::toggled, this, &CNorvaleDlg::onThumbnailToggled);
+    connect(m_ui->findLink, &QLabel::linkActivated, this, &CNorvaleDlg::onFind);
+    connect(m_ui->filterLink, &QLabel::linkActivated, this, &CNorvaleDlg::onFilter);
+    connect(m_ui->exportLink, &QLabel::linkActivated, this, &CNorvaleDlg::onExport);
     m_ui->noticeLine->setText(FixedTextOf(FixedText::TopNotice));
-    // The cover layout comes with the grid's thumbnails; until then the box is not offered.
-    m_ui->thumbnailBox->hide();
     const QUrl questions = HelpPageAddress(HelpPage::Questions);
     if (questions.isValid())
         m_ui->makerLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
@@ -168,16 +177,16 @@ void CNorvaleDlg::setAlbumCountCaption(const QString& text) {
 
 void CNorvaleDlg::clearAlbumGrid() {
     m_ui->selectAllBox->setChecked(false);
-    m_ui->albumGrid->LayoutAlbumGrid();
+    m_filler->newListing();
 }
 
 void CNorvaleDlg::addAlbumRows(const QList<std::pair<int, ST_PERLISTRECORD>>& rows) {
     for (const auto& [index, record] : rows)
-        m_ui->albumGrid->FillAlbumRow(index, record);
+        m_filler->add(index, record);
 }
 
 void CNorvaleDlg::finishAlbumRows() {
-    m_ui->albumGrid->resizeRowsToContents();
+    if (!m_filler->thumbnails()) m_ui->albumGrid->resizeRowsToContents();
 }
 
 QList<int> CNorvaleDlg::selectedAlbums() const {
@@ -194,6 +203,7 @@ void CNorvaleDlg::enterListingLook() {
     m_ui->stageLine->setText(U(u"正在获取相册列表，请稍等..."));
     m_ui->detailLine->clear();
     m_ui->noticeLine->hide();
+    enableGridLinks(false);
 }
 
 void CNorvaleDlg::leaveListingLook(bool albumsFound) {
@@ -202,6 +212,56 @@ void CNorvaleDlg::leaveListingLook(bool albumsFound) {
     m_ui->getAlbumsButton->setText(U(u"获取相册"));
     m_ui->addressBox->setEnabled(true);
     m_ui->thumbnailBox->setEnabled(true);
+    enableGridLinks(true);
+}
+
+void CNorvaleDlg::enableGridLinks(bool enabled) {
+    // Find and filter work on the list layout only.
+    m_ui->findLink->setEnabled(enabled && !m_filler->thumbnails());
+    m_ui->filterLink->setEnabled(enabled && !m_filler->thumbnails());
+    m_ui->exportLink->setEnabled(enabled);
+}
+
+void CNorvaleDlg::onThumbnailToggled(bool on) {
+    if (m_revertingLayoutBox) return;
+    if (m_filler->modeSwitch() != MODE_SWITCH_IDLE) {
+        if (MessageBox::Show(this, U(u"模式转换未完成,是否中断?"), true, U(u"提示"))) m_filler->stopRebuild();
+        m_revertingLayoutBox = true;
+        m_ui->thumbnailBox->setChecked(!on); // the box keeps the state of the switch that runs
+        m_revertingLayoutBox = false;
+        return;
+    }
+    if (on && m_findWindow) m_findWindow->hide();
+    m_ui->selectAllBox->setChecked(false);
+    m_filler->switchLayout(on);
+    enableGridLinks(true);
+}
+
+void CNorvaleDlg::onFind() {
+    if (!m_findWindow) m_findWindow = new CDlgFind(CDlgFind::SearchMode, this);
+    m_findWindow->setGrid(m_ui->albumGrid);
+    m_findWindow->setMode(CDlgFind::SearchMode);
+    m_findWindow->show();
+    m_findWindow->move(geometry().center() - m_findWindow->rect().center());
+    m_findWindow->raise();
+    m_findWindow->activateWindow();
+}
+
+void CNorvaleDlg::onFilter() {
+    if (m_findWindow) m_findWindow->hide();
+    CDlgFind prompt(CDlgFind::FilterMode);
+    if (prompt.exec() != QDialog::Accepted) return;
+    m_ui->selectAllBox->setChecked(false);
+    m_filler->filter(prompt.keyword());
+}
+
+void CNorvaleDlg::onExport() {
+    const QString path =
+        FolderChooser::ChooseSaveFile(this, U(u"导出后，自行调整列宽(*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty()) return;
+    // Through a temporary file: a failed export never leaves half a file where an older one was.
+    if (!WriteFileAtomically(path, m_ui->albumGrid->CsvBytes(), 0666, true))
+        MessageBox::Show(this, U(u"无法写入文件：") + path);
 }
 
 // The controls a download locks: nothing that changes the album list, the address or the save folder.

@@ -10,7 +10,9 @@
 #include <memory>
 
 class CComboBox2;
+class CDlgFind;
 class CMyGridCtrl;
+class GridFiller;
 class CoreState;
 class WindowHost;
 namespace Ui {
@@ -26,6 +28,8 @@ public:
     CoreState& state() { return m_state; }
     WindowHost& host() { return *m_host; }
     Ui::CNorvaleDlg& ui() { return *m_ui; }
+    GridFiller& gridFiller() { return *m_filler; }
+    CDlgFind* findWindow() const { return m_findWindow; }
 
     // Before the window shows: the address box (a start address wins over the clipboard), the default save
     // folder, the settings and both completion lists.
@@ -71,9 +75,17 @@ private:
     void onChooseFolder();
     void onOpenFolder();
     void stopJobsAndWait();
+    void onThumbnailToggled(bool on);
+    void onFind();
+    void onFilter();
+    void onExport();
+    void enableGridLinks(bool enabled);
     QList<QWidget*> lockedWhileDownloading() const;
 
     std::unique_ptr<Ui::CNorvaleDlg> m_ui;
     CoreState& m_state;
     WindowHost* m_host;
+    GridFiller* m_filler;
+    CDlgFind* m_findWindow = nullptr; // made at the first "查找", then shown and hidden
+    bool m_revertingLayoutBox = false;
 };

@@ -76,6 +76,12 @@ ST_PERLISTRECORD CutAlbumNameForRow(ST_PERLIST& list, int index) {
     return r;
 }
 
+void SetAlbumImageIndex(ST_PERLIST& list, int index, int32_t imageIndex) {
+    std::lock_guard guard(list.lock);
+    if (index >= 0 && index < static_cast<int>(list.records.size()))
+        list.records[static_cast<size_t>(index)]->nImageIndex = imageIndex;
+}
+
 QString CountText(int32_t count) {
     if (count == -1) return QString::fromUtf16(u"未知");
     return QString::asprintf("%4u", static_cast<unsigned>(count));

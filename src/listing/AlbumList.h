@@ -46,6 +46,8 @@ ST_PERLISTRECORD AlbumAt(const ST_PERLIST& list, int index);
 // What every front end does before it shows a row: cut the name to 80 characters in the record itself
 // (so the album's folder is cut too) and return the record.
 ST_PERLISTRECORD CutAlbumNameForRow(ST_PERLIST& list, int index);
+// The album's cover in the grid's image list (-1: none yet).
+void SetAlbumImageIndex(ST_PERLIST& list, int index, int32_t imageIndex);
 
 constexpr int ROW_NAME_CHARS = 80;
 

@@ -1,8 +1,11 @@
-// The album grid, list layout: a header and one row per album (number, name, count, remark). Every row
-// carries its album's index in the album list, so sorting or filtering never loses which album a row is.
+// The album grid. List layout: a header and one row per album (number, name, count, remark). Thumbnail
+// layout: six albums a row, each cell its cover above "number.name". Every cell that stands for an album
+// carries the album's index in the album list, so sorting or filtering never loses which album it is.
+// Rows are touched on the GUI thread only: jobs hand their rows over, so no layout races a paint.
 #pragma once
 
 #include <QList>
+#include <QPixmap>
 #include <QTableWidget>
 
 struct ST_PERLISTRECORD;
@@ -13,11 +16,33 @@ public:
     explicit CMyGridCtrl(QWidget* parent = nullptr);
 
     static constexpr int kAlbumRole = Qt::UserRole + 1;
+    static constexpr int kThumbColumns = 6;
+    static constexpr int kThumbWidth = 113, kThumbHeight = 120, kCellMargin = 8;
 
-    // Empties the grid and sets the header and column widths.
-    void LayoutAlbumGrid();
-    // One row for album albumIndex, numbered by its position.
+    // Empties the grid and lays it out for the layout.
+    void LayoutAlbumGrid(bool thumbnails);
+    bool thumbnails() const { return m_thumbnails; }
+    // List layout: one row for the album, numbered by its position.
     void FillAlbumRow(int albumIndex, const ST_PERLISTRECORD& record);
-    // Rows with a selected cell, top to bottom, as album indexes.
+    // Thumbnail layout: the album's cell (album i sits at row i / 6, column i % 6).
+    void FillThumbCell(int albumIndex, const ST_PERLISTRECORD& record, const QPixmap& cover);
+    void SetThumbPicture(int albumIndex, const QPixmap& cover);
+    // Albums of the selected rows (list) or cells (thumbnails), in grid order.
     QList<int> selectedAlbums() const;
+
+    // Sorts the rows by a column's text (code-unit order; ascending first, then alternating) and numbers them
+    // again; column 0 only numbers them. What a click on the list layout's header does.
+    void SortByColumn(int column);
+    // From start row (exclusive), forward or backward, the first row with a cell holding the keyword becomes
+    // the only selected row. False when none; the keyword must not be empty.
+    bool FindInGrid(int startRow, const QString& keyword, bool forward, bool ignoreCase, bool wholeMatch);
+    // The rows as the export file holds them: GBK, every field followed by ",", CR LF after each row.
+    QByteArray CsvBytes() const;
+
+private:
+    void renumber();
+
+    bool m_thumbnails = false;
+    int m_sortColumn = -1;
+    bool m_ascending = true;
 };

@@ -25,4 +25,16 @@ void QueueChoice(const QString& folder) {
     Queued().append(folder);
 }
 
+QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& suffix) {
+    if (!Queued().isEmpty()) return Queued().takeFirst();
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
 } // namespace FolderChooser

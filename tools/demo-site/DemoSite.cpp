@@ -197,13 +197,17 @@ void DemoSite::routes() {
                            "</div><ul class=\"albums\">\n";
         for (int i = (n - 1) * per; i < std::min<int>(n * per, int(m_albums.size())); ++i) {
             const DemoAlbum& a = m_albums[size_t(i)];
-            const std::string cover = a.password.isEmpty()
-                                          ? m_base + "/cover/" + member + "/" + S(a.id) + ".jpg"
-                                          : m_base + "/img/default_set_photo.gif";
+            const std::string cover = !a.password.isEmpty() ? m_base + "/img/default_set_photo.gif"
+                                      : a.cover == DemoCover::NotAPicture
+                                          ? m_base + "/cover/" + member + "/" + S(a.id) + ".txt.jpg"
+                                          : m_base + "/cover/" + member + "/" + S(a.id) + ".jpg";
+            const std::string img = a.cover == DemoCover::None
+                                        ? "<img alt=\"" + Html(a.name) + "\" />"
+                                        : "<img src=\"" + m_base + "/img/blank.gif\" src_data=\"" + cover +
+                                              "\" alt=\"" + Html(a.name) + "\" />";
             html += m_options.upperSetCase ? "<li class=\"SetCase clearfix\">" : "<li class=\"set-case\">";
-            html += "<a href=\"/photos/" + member + "/albums/" + S(a.id) + "/\" title=\"" + Html(a.name) +
-                    "\"><img src=\"" + m_base + "/img/blank.gif\" src_data=\"" + cover + "\" alt=\"" +
-                    Html(a.name) + "\" /></a><p><b>" + std::to_string(a.listedCount) + "</b>张</p></li>\n";
+            html += "<a href=\"/photos/" + member + "/albums/" + S(a.id) + "/\" title=\"" + Html(a.name) + "\">" +
+                    img + "</a><p><b>" + std::to_string(a.listedCount) + "</b>张</p></li>\n";
         }
         html += "</ul><div class=\"pages\">";
         if (n >= pages)
@@ -335,7 +339,13 @@ void DemoSite::routes() {
               --m_stats.picturesInFlight;
           });
 
+    s.Get(R"(/cover/([^/]+)/(\d+)\.txt\.jpg)", [=, this](const httplib::Request&, httplib::Response& res) {
+        ++m_stats.covers;
+        res.set_content("this is not a picture", "image/jpeg");
+    });
     s.Get(R"(/cover/([^/]+)/(\d+)\.jpg)", [=, this](const httplib::Request& req, httplib::Response& res) {
+        delay();
+        ++m_stats.covers;
         const QByteArray bytes = PictureBytes(m_options.seed, std::stoull(req.matches[2]), 4096, false);
         res.set_content(bytes.toStdString(), "image/jpeg");
     });

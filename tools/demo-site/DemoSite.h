@@ -27,7 +27,14 @@ struct DemoPhoto {
     bool failing = false;        // the picture answers 503 while the site's faults are on
 };
 
+enum class DemoCover {
+    Picture,    // a small JPEG
+    None,       // the list shows no cover address
+    NotAPicture // the cover address answers with text
+};
+
 struct DemoAlbum {
+    DemoCover cover = DemoCover::Picture;
     QString id;
     QString name;
     QString description;
@@ -52,7 +59,8 @@ struct DemoOptions {
 };
 
 struct DemoStats {
-    std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0};
+    std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
+        covers{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0};
     std::mutex orderLock;
     std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived

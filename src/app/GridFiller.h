@@ -1,0 +1,66 @@
+// What the grid shows and how it fills: rows or thumbnails for the albums a listing finds, covers fetched a
+// few at a time off the GUI thread (each once per listing), the layout switch's rebuild, and the one-rebuild
+// filter.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+
+class CMyGridCtrl;
+class CoverFetcher;
+struct ST_PERLIST;
+struct ST_PERLISTRECORD;
+
+enum : uint8_t {
+    MODE_SWITCH_IDLE = 0,
+    MODE_SWITCH_RUNNING = 1,
+    MODE_SWITCH_STOP = 2,
+};
+
+class GridFiller : public QObject {
+    Q_OBJECT
+public:
+    GridFiller(CMyGridCtrl& grid, ST_PERLIST& albums, const QString& coverFolder, QObject* parent = nullptr);
+    ~GridFiller() override;
+
+    bool thumbnails() const { return m_thumbnails; }
+    uint8_t modeSwitch() const { return m_modeSwitch; }
+    int coversPending() const { return static_cast<int>(m_pending.size()); }
+    int coverCount() const { return static_cast<int>(m_images.size()); }
+
+    // A listing starts: the grid is laid out anew and the covers of the last listing are forgotten.
+    void newListing();
+    // One album of the list, as the listing finds it or a rebuild visits it.
+    void add(int albumIndex, const ST_PERLISTRECORD& record);
+    // The layout switch: lays out and refills the grid; running until its last cover arrived.
+    void switchLayout(bool thumbnails);
+    // A second click during a rebuild, answered Yes: no further covers for it.
+    void stopRebuild();
+    // Rows only for the albums whose name holds the text (case-sensitive), for one rebuild.
+    void filter(const QString& text);
+
+signals:
+    void rebuildFinished();
+    // The cover of an album could be fetched but not made into a picture.
+    void pictureFailed();
+
+private:
+    void rebuild();
+    void coverReady(int generation, int albumIndex, const QImage& image);
+    void finishRebuild();
+
+    CMyGridCtrl& m_grid;
+    ST_PERLIST& m_albums;
+    CoverFetcher* m_fetcher;
+    bool m_thumbnails = false;
+    uint8_t m_modeSwitch = MODE_SWITCH_IDLE;
+    QString m_nameFilter;
+    int m_generation = 0;
+    QList<QPixmap> m_images; // the image list: a record's nImageIndex points into it
+    QSet<int> m_pending;     // albums whose cover is being fetched
+};

@@ -1,0 +1,46 @@
+// The search window (modeless, without a caption, dragged by its surface) and the filter prompt (modal): one
+// dialog in two modes.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+#include <memory>
+
+class CMyGridCtrl;
+namespace Ui {
+class CDlgFind;
+}
+
+class CDlgFind : public QDialog {
+    Q_OBJECT
+public:
+    enum Mode { FilterMode = 0, SearchMode = 1 };
+    CDlgFind(Mode mode, QWidget* parent = nullptr);
+    ~CDlgFind() override;
+
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+    // Search mode: the grid searched, in single-row selection while the window shows.
+    void setGrid(CMyGridCtrl* grid);
+    // Filter mode: the text of the box, trimmed, after "筛选".
+    QString keyword() const { return m_keyword; }
+
+    // "下一个" / "上一个": from the selection's first row, wrapping around once.
+    void search(bool forward);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void reject() override;
+
+private:
+    void onNext();
+    void setFrameStyleFor();
+
+    std::unique_ptr<Ui::CDlgFind> m_ui;
+    Mode m_mode;
+    CMyGridCtrl* m_grid = nullptr;
+    QString m_keyword;
+    QPoint m_dragFrom;
+};

@@ -1,0 +1,74 @@
+#include "ui/CoverFetcher.h"
+
+#include "net/URLSource2.h"
+
+#include <QDir>
+
+CoverFetcher::CoverFetcher(const QString& cacheFolder, int threads, QObject* parent)
+    : QObject(parent), m_folder(cacheFolder) {
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+CoverFetcher::~CoverFetcher() {
+    {
+        std::lock_guard guard(m_lock);
+        m_jobs.clear();
+        m_closing = 1;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void CoverFetcher::request(int generation, int albumIndex, const QString& address) {
+    if (address.isEmpty()) {
+        emit ready(generation, albumIndex, QImage());
+        return;
+    }
+    {
+        std::lock_guard guard(m_lock);
+        m_jobs.push_back({generation, albumIndex, address});
+    }
+    m_wake.notify_one();
+}
+
+void CoverFetcher::dropQueued() {
+    std::lock_guard guard(m_lock);
+    m_jobs.clear();
+}
+
+int CoverFetcher::queued() const {
+    std::lock_guard guard(m_lock);
+    return static_cast<int>(m_jobs.size());
+}
+
+QImage CoverFetcher::fetch(const Job& job) {
+    QDir().mkpath(m_folder);
+    const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);
+    ST_URLREQUEST req(job.address, path, 20000);
+    req.abortFlag = &m_closing;
+    ST_URLRESPONSE resp;
+    if (!FetchUrl(req, resp, 0)) return {};
+    QImage image(path);
+    if (image.isNull()) return {};
+    return image.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void CoverFetcher::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock guard(m_lock);
+            m_wake.wait(guard, [this] { return m_closing.load() || !m_jobs.empty(); });
+            if (m_closing.load()) return;
+            job = m_jobs.front();
+            m_jobs.pop_front();
+        }
+        const QImage image = fetch(job);
+        if (m_closing.load()) return;
+        QMetaObject::invokeMethod(
+            this, [this, job, image] { emit ready(job.generation, job.albumIndex, image); },
+            Qt::QueuedConnection);
+    }
+}

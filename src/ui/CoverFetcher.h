@@ -1,0 +1,50 @@
+// Fetches album covers off the GUI thread, a few at a time: each into the cache file of its album, loaded
+// and scaled to the thumbnail size. Results come back on the fetcher's (GUI) thread, in any order.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class CoverFetcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 113, kHeight = 120;
+
+    // Covers are cached as cacheFolder/<album index>.jpg (the folder is made when needed).
+    CoverFetcher(const QString& cacheFolder, int threads, QObject* parent = nullptr);
+    ~CoverFetcher() override; // ends the transfers in flight and waits for the threads
+
+    // generation tells results of an earlier listing apart. An empty address gives a null image at once.
+    void request(int generation, int albumIndex, const QString& address);
+    // Requests not yet started are dropped.
+    void dropQueued();
+    int queued() const;
+
+signals:
+    // A null image: no cover, a failed fetch, or not a picture.
+    void ready(int generation, int albumIndex, const QImage& image);
+
+private:
+    struct Job {
+        int generation;
+        int albumIndex;
+        QString address;
+    };
+    void work();
+    QImage fetch(const Job& job);
+
+    const QString m_folder;
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::vector<std::thread> m_threads;
+    std::atomic<uint8_t> m_closing{0};
+};

@@ -1,0 +1,277 @@
+// The grid complete: thumbnails, the layout switch, sorting, find, filter, export.
+#include "WindowFixture.h"
+
+#include "app/GridFiller.h"
+#include "text/StringCtrl.h"
+#include "ui/CDlgFind.h"
+#include "ui/FolderChooser.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+
+namespace {
+
+class Grid : public WindowTest {
+protected:
+    CMyGridCtrl* grid() { return ui().albumGrid; }
+    void list(int albums) {
+        ui().stageLine->clear();
+        QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共%1个").arg(albums); }))
+            << stage().toStdString();
+    }
+    void switchLayout(bool thumbnails) {
+        ui().thumbnailBox->setChecked(thumbnails);
+        ASSERT_TRUE(waitFor([&] { return window->gridFiller().modeSwitch() == MODE_SWITCH_IDLE; }));
+    }
+    QStringList column(int c) {
+        QStringList out;
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            out << grid()->item(r, c)->text();
+        return out;
+    }
+    QList<int> selectedRows() {
+        QList<int> rows;
+        for (const QModelIndex& i : grid()->selectionModel()->selectedRows())
+            rows << i.row();
+        return rows;
+    }
+};
+
+TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
+    DemoOptions o;
+    o.albums = 13;
+    o.albumsPerPage = 5;
+    o.lockedAlbum = -1;
+    site = std::make_unique<DemoSite>(o);
+    site->albums()[1].cover = DemoCover::NotAPicture;
+    site->albums()[2].cover = DemoCover::None;
+    ASSERT_GT(site->start(), 0);
+    qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
+    open();
+    ui().addressBox->setEditText(site->memberListAddress());
+    list(13);
+    EXPECT_EQ(site->stats().covers.load(), 0); // the list layout fetches none
+
+    switchLayout(true);
+    ASSERT_EQ(grid()->rowCount(), 3);
+    ASSERT_EQ(grid()->columnCount(), 6);
+    EXPECT_EQ(grid()->item(2, 0)->text(), "13." + site->albums()[12].name);
+    EXPECT_EQ(grid()->item(2, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 12);
+    for (int c = 1; c < 6; ++c)
+        EXPECT_EQ(grid()->item(2, c), nullptr) << c; // empty cells carry no album
+    EXPECT_FALSE(grid()->item(0, 0)->icon().isNull());
+    EXPECT_TRUE(grid()->item(0, 1)->icon().isNull()); // not a picture: text only
+    EXPECT_TRUE(grid()->item(0, 2)->icon().isNull()); // no cover
+    EXPECT_EQ(grid()->item(0, 2)->text(), "3." + site->albums()[2].name);
+    EXPECT_EQ(window->gridFiller().coverCount(), 11);
+    EXPECT_EQ(site->stats().covers.load(), 12);
+    EXPECT_TRUE(QFile::exists(dataDir.path() + "/tmp/0.jpg"));
+    EXPECT_FALSE(ui().findLink->isEnabled());
+    EXPECT_FALSE(ui().filterLink->isEnabled());
+
+    // Selected cells, row by row: the albums they stand for.
+    grid()->item(2, 0)->setSelected(true);
+    grid()->item(0, 3)->setSelected(true);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{3, 12}));
+
+    switchLayout(false);
+    EXPECT_TRUE(ui().findLink->isEnabled());
+    switchLayout(true);
+    // The good covers come from the image list; only the one that was no picture is asked for again.
+    EXPECT_EQ(site->stats().covers.load(), 13);
+    EXPECT_FALSE(grid()->item(1, 5)->icon().isNull());
+
+    list(13); // a new listing forgets the covers
+    ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
+    EXPECT_EQ(site->stats().covers.load(), 13 + 12);
+}
+
+TEST_F(Grid, ASecondClickDuringARebuildAsksAndKeepsTheBox) {
+    DemoOptions o;
+    o.albums = 30;
+    o.albumsPerPage = 30;
+    o.lockedAlbum = -1;
+    o.latencyMs = 400; // covers arrive slowly, so the rebuild is still running
+    open(&o);
+    list(30);
+    ui().thumbnailBox->setChecked(true);
+    EXPECT_EQ(window->gridFiller().modeSwitch(), MODE_SWITCH_RUNNING);
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    QTest::mouseClick(ui().thumbnailBox, Qt::LeftButton);
+    EXPECT_EQ(asked, U(u"模式转换未完成,是否中断?"));
+    EXPECT_TRUE(ui().thumbnailBox->isChecked());
+    EXPECT_EQ(window->gridFiller().modeSwitch(), MODE_SWITCH_RUNNING);
+
+    answerNextBox(QMessageBox::Yes);
+    QTest::mouseClick(ui().thumbnailBox, Qt::LeftButton);
+    EXPECT_TRUE(ui().thumbnailBox->isChecked()); // the state of the first click
+    EXPECT_EQ(window->gridFiller().modeSwitch(), MODE_SWITCH_IDLE);
+    EXPECT_TRUE(window->gridFiller().thumbnails());
+}
+
+class SortedGrid : public Grid {
+protected:
+    void SetUp() override {
+        DemoOptions o;
+        o.albums = 5;
+        o.lockedAlbum = -1;
+        site = std::make_unique<DemoSite>(o);
+        const int counts[] = {30, 7, 120, 7, 9};
+        const char16_t* names[] = {u"春季 ABC", u"夏日 xabcx", u"秋, 冬", u"it's 春天", u"abc"};
+        for (int i = 0; i < 5; ++i) {
+            site->albums()[size_t(i)].listedCount = counts[i];
+            site->albums()[size_t(i)].name = QString::fromUtf16(names[i]);
+        }
+        ASSERT_GT(site->start(), 0);
+        qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
+        open();
+        ui().addressBox->setEditText(site->memberListAddress());
+        list(5);
+    }
+    void clickHeader(int column) {
+        QHeaderView* h = grid()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+    }
+};
+
+TEST_F(SortedGrid, HeaderClicksSortByTextAndRenumber) {
+    clickHeader(2); // "数量": right-aligned texts order by value
+    EXPECT_EQ(column(2), (QStringList{"   7", "   7", "   9", "  30", " 120"}));
+    EXPECT_EQ(column(0), (QStringList{"0001", "0002", "0003", "0004", "0005"}));
+    EXPECT_EQ(grid()->item(0, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 1); // stable: album 2 before album 4
+    clickHeader(2);
+    EXPECT_EQ(column(2), (QStringList{" 120", "  30", "   9", "   7", "   7"}));
+    EXPECT_EQ(column(0), (QStringList{"0001", "0002", "0003", "0004", "0005"}));
+
+    // The download takes the selected rows in the order the grid shows them.
+    grid()->selectRow(0);
+    grid()->setSelectionMode(QAbstractItemView::MultiSelection);
+    grid()->selectRow(2);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{2, 4}));
+}
+
+TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
+    QTest::mouseClick(ui().findLink, Qt::LeftButton, {}, ui().findLink->rect().center());
+    emit ui().findLink->linkActivated("#find");
+    CDlgFind* find = window->findWindow();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    auto* keyword = find->findChild<QLineEdit*>("keywordEdit");
+    auto* matchCase = find->findChild<QCheckBox*>("matchCaseBox");
+    auto* whole = find->findChild<QCheckBox*>("wholeMatchBox");
+    auto* next = find->findChild<QPushButton*>("nextButton");
+    auto* previous = find->findChild<QPushButton*>("previousButton");
+    // Rows: 0 春季 ABC, 1 夏日 xabcx, 2 秋, 冬, 3 it's 春天, 4 abc.
+    struct Step {
+        QString key;
+        bool caseSensitive, wholeMatch, forward;
+        int selectedBefore; // -1: none
+        int expected;       // the selected row afterwards, -1: none
+    } steps[] = {
+        {"ABC", false, false, true, -1, 0},  // nothing selected: from the top
+        {"ABC", false, false, true, 0, 1},   // «xabcx» in any case
+        {"ABC", true, false, true, 0, 0},    // case: only row 0, found again after wrapping
+        {"ABC", false, true, true, 0, 4},    // whole match in any case: «abc»
+        {"abc", false, false, false, -1, 4}, // backward from the end
+        {"abc", false, false, false, 0, 4},  // backward wraps to the end
+        {"0003", false, false, true, -1, 2}, // the number column is searched too
+        {"nothing", false, false, true, 1, 1},
+    };
+    for (const Step& s : steps) {
+        grid()->clearSelection();
+        if (s.selectedBefore >= 0) grid()->selectRow(s.selectedBefore);
+        keyword->setText(s.key);
+        matchCase->setChecked(s.caseSensitive);
+        whole->setChecked(s.wholeMatch);
+        QTest::mouseClick(s.forward ? next : previous, Qt::LeftButton);
+        EXPECT_EQ(selectedRows(), s.expected < 0 ? QList<int>{} : QList<int>{s.expected})
+            << s.key.toStdString() << " from " << s.selectedBefore;
+    }
+    QString shown;
+    answerNextBox(QMessageBox::Ok, &shown);
+    keyword->setText("   ");
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(shown, U(u"关键字不能为空"));
+    QTest::mouseClick(find->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_EQ(grid()->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(SortedGrid, AFilterKeepsMatchingAlbumsForOneRebuild) {
+    auto filterWith = [&](const QString& text) {
+        QTimer::singleShot(0, [text] {
+            auto* prompt = qobject_cast<CDlgFind*>(QApplication::activeModalWidget());
+            ASSERT_NE(prompt, nullptr);
+            EXPECT_FALSE(prompt->findChild<QCheckBox*>("matchCaseBox")->isVisible());
+            EXPECT_EQ(prompt->findChild<QPushButton*>("nextButton")->text(), U(u"筛选"));
+            prompt->findChild<QLineEdit*>("keywordEdit")->setText(text);
+            QTest::mouseClick(prompt->findChild<QPushButton*>("nextButton"), Qt::LeftButton);
+        });
+        emit ui().filterLink->linkActivated("#filter");
+    };
+    filterWith(U(u"春"));
+    EXPECT_EQ(column(1), (QStringList{U(u"春季 ABC"), U(u"it's 春天")}));
+    EXPECT_EQ(column(0), (QStringList{"0001", "0002"}));
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 3}));
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    filterWith("   "); // blanks: every album
+    EXPECT_EQ(grid()->rowCount(), 5);
+    filterWith("abc");
+    EXPECT_EQ(grid()->rowCount(), 2);
+    switchLayout(true); // the filter lived for one rebuild
+    switchLayout(false);
+    EXPECT_EQ(grid()->rowCount(), 5);
+}
+
+TEST_F(SortedGrid, ExportWritesGbkFieldsByteForByte) {
+    const QString path = dataDir.path() + "/albums.csv";
+    FolderChooser::QueueChoice(path);
+    emit ui().exportLink->linkActivated("#export");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray expected = WideToGbk(U(u"0001,春季 ABC,  30,,,,\r\n"
+                                            u"0002,夏日 xabcx,   7,,,,\r\n"
+                                            u"0003,秋',' 冬, 120,,,,\r\n"
+                                            u"0004,its 春天,   7,,,,\r\n"
+                                            u"0005,abc,   9,,,,\r\n"));
+    EXPECT_EQ(bytes, expected) << BytesToWide(bytes, CP_SYSTEM_ANSI).toStdString();
+}
+
+// Page texts lose their quotes to the name cleaning; any cell text is written by the same rules.
+TEST(GridCsv, QuotesApostrophesAndCommasInCells) {
+    CMyGridCtrl grid;
+    grid.setRowCount(1);
+    const QString cells[] = {"say \"hi\"", "it's", "a,b", U(u"中文"), "", ""};
+    for (int c = 0; c < 6; ++c)
+        grid.setItem(0, c, new QTableWidgetItem(cells[c]));
+    EXPECT_EQ(grid.CsvBytes(), WideToGbk(U(u"say \"\"hi\"\",its,a','b,中文,,,\r\n")));
+}
+
+TEST_F(Grid, ExportOfAnEmptyGridAndANameWithoutExtension) {
+    open();
+    const QString base = dataDir.path() + "/albums";
+    QTimer::singleShot(0, [base] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->selectFile(base);
+                QMetaObject::invokeMethod(dialog, "accept");
+                return;
+            }
+            QTest::qWait(20);
+        }
+    });
+    emit ui().exportLink->linkActivated("#export");
+    QFile f(base + ".csv");
+    ASSERT_TRUE(f.exists());
+    EXPECT_EQ(f.size(), 0);
+}
+
+} // namespace
