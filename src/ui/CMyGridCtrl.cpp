@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMap>
+#include <QMimeData>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -144,6 +146,18 @@ QList<int> CMyGridCtrl::selectedAlbums() const {
     for (int row : sorted)
         if (const QTableWidgetItem* first = item(row, 0)) albums.append(first->data(kAlbumRole).toInt());
     return albums;
+}
+
+QMimeData* CMyGridCtrl::mimeData(const QList<QTableWidgetItem*>& items) const {
+    QMimeData* data = QTableWidget::mimeData(items);
+    QMap<int, QMap<int, QString>> cells;
+    for (const QTableWidgetItem* it : items)
+        if (it) cells[it->row()][it->column()] = it->text();
+    QStringList lines;
+    for (const auto& row : std::as_const(cells))
+        lines.append(QStringList(row.values()).join(u'\t'));
+    if (data) data->setText(lines.join(u'\n'));
+    return data;
 }
 
 void CMyGridCtrl::renumber() {

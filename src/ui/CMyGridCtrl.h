@@ -39,6 +39,10 @@ public:
     // The rows as the export file holds them: GBK, every field followed by ",", CR LF after each row.
     QByteArray CsvBytes() const;
 
+protected:
+    // Dragged cells go out as text: a row's cells joined by tabs, one line per row.
+    QMimeData* mimeData(const QList<QTableWidgetItem*>& items) const override;
+
 private:
     void renumber();
 

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 
 namespace {
 
@@ -148,6 +149,12 @@ TEST_F(SortedGrid, HeaderClicksSortByTextAndRenumber) {
     clickHeader(2);
     EXPECT_EQ(column(2), (QStringList{" 120", "  30", "   9", "   7", "   7"}));
     EXPECT_EQ(column(0), (QStringList{"0001", "0002", "0003", "0004", "0005"}));
+
+    // Cells dragged out are text.
+    const QAbstractItemModel* m = grid()->model();
+    std::unique_ptr<QMimeData> dragged(m->mimeData({m->index(0, 0), m->index(0, 2), m->index(1, 0)}));
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->text(), "0001\t 120\n0002");
 
     // The download takes the selected rows in the order the grid shows them.
     grid()->selectRow(0);
