@@ -5,6 +5,7 @@
 #include "app/CNorvaleDlg.h"
 #include "app/GridFiller.h"
 #include "app/Startup.h"
+#include "listing/ClassifyAddress.h"
 #include "core/CoreState.h"
 #include "ui/CMyGridCtrl.h"
 #include "ui_CNorvaleDlg.h"

@@ -1,8 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/CNorvaleDlg.h"
+#include "core/Config.h"
 #include "core/FixedTexts.h"
+#include "listing/ClassifyAddress.h"
 #include "ui/CSplashScreenEx.h"
+#include "ui/MessageBox.h"
+#include "ui/UrlOpener.h"
+#include "ui_CNorvaleDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,21 +31,10 @@ bool InstallChineseTranslations(QApplication& app) {
     return true;
 }
 
-QStringList BuiltInSiteNames() {
-    static const char16_t* const names[] = {
-        u"QQ空间",     u"百度", u"网易", u"人人",      u"新浪", u"56",   u"POCO",
-        u"又拍",       u"51",   u"ZOL",  u"PChome",    u"淘宝", u"美空", u"宝宝树",
-        u"太平洋电脑", u"虎扑", u"京东", u"Instagram", u"花瓣",
-    };
-    QStringList out;
-    for (const char16_t* n : names)
-        out.append(QString::fromUtf16(n));
-    return out;
-}
-
-Startup::Startup(CNorvaleDlg& window) : m_window(window) {}
+Startup::Startup(CNorvaleDlg& window) : m_window(window), m_client(Config::ServiceUrls()) {}
 
 Startup::~Startup() {
+    m_client.abort();
     if (m_thread.joinable()) m_thread.join();
 }
 
@@ -51,8 +45,12 @@ void Startup::run() {
     auto shown = std::make_shared<QElapsedTimer>();
     shown->start();
     // The work of start-up runs off the GUI thread (a configuration service may be slow to answer).
-    m_thread = std::thread([this, shown] {
-        const QStringList sites = BuiltInSiteNames();
+    const bool askService = !Config::ServiceUrls().isEmpty();
+    m_thread = std::thread([this, shown, askService] {
+        // With no service configured no request leaves the machine.
+        QStringList sites;
+        if (askService) m_client.FetchConfig(ConfigClient::EditionName(), sites);
+        if (sites.isEmpty()) sites = BuiltInSiteNames();
         QMetaObject::invokeMethod(
             this,
             [this, sites, shown] {
@@ -67,5 +65,21 @@ void Startup::workDone(const QStringList& siteNames) {
     if (m_splash) m_splash->fadeOutAndClose();
     m_splash = nullptr;
     m_window.startupDone(siteNames);
+    showUpdateNotice();
     emit finished();
+}
+
+void Startup::showUpdateNotice() {
+    Ui::CNorvaleDlg& ui = m_window.ui();
+    if (m_client.answerFields.size() < 2) return; // no complete answer: nothing to compare
+    if (!ConfigClient::IsNewerVersion(m_client.GetField(0))) {
+        ui.serviceLine->setText(ConfigClient::StatusText() + m_client.ServiceInfoText());
+        return;
+    }
+    const QUrl update(m_client.GetField(1));
+    ui.updateLink->show();
+    connect(ui.updateLink, &QLabel::linkActivated, ui.updateLink, [update] { UrlOpener::Open(update); });
+    MessageBox::Show(&m_window, ConfigClient::UpdateMessage());
+    UrlOpener::Open(update); // http and https only; nothing is downloaded or run by Norvale itself
+    QTimer::singleShot(1000, qApp, [] { QCoreApplication::exit(0); });
 }

@@ -2,6 +2,8 @@
 // thread of its own, then the main window.
 #pragma once
 
+#include "service/ConfigClient.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -14,17 +16,16 @@ class QApplication;
 // Qt's zh_CN translations (standard buttons, file dialog). False when they are not installed.
 bool InstallChineseTranslations(QApplication& app);
 
-// The site box's names in site order (item 7 is Yupoo), for when no configuration service answers.
-QStringList BuiltInSiteNames();
-
 class Startup : public QObject {
     Q_OBJECT
 public:
     explicit Startup(CNorvaleDlg& window);
     ~Startup() override; // waits for the start-up thread
 
-    // Shows the splash window and starts the work; the window shows when both the work and the fade-in are
-    // done. Escape on the splash window ends the application with status 0.
+    // Shows the splash window and asks the configuration service (when one is configured) on a thread of its
+    // own; the window shows when both that and the fade-in are done. Escape on the splash window ends the
+    // application with status 0. A newer version reported by the service opens its address and ends the
+    // application with status 0.
     void run();
     CSplashScreenEx* splash() const { return m_splash; }
 
@@ -34,7 +35,10 @@ signals:
 private:
     void workDone(const QStringList& siteNames);
 
+    void showUpdateNotice();
+
     CNorvaleDlg& m_window;
+    ConfigClient m_client;
     CSplashScreenEx* m_splash = nullptr;
     std::thread m_thread;
 };

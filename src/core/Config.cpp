@@ -23,6 +23,13 @@ QString SiteMainHost() {
 QString SiteAltHost() {
     return Value("NORVALE_SITE_ALT_HOST", QStringLiteral("x.yupoo.com"));
 }
+QStringList ServiceUrls() {
+    QStringList out;
+    for (const QString& a : Value("NORVALE_SERVICE_URLS", QString()).split(u'|'))
+        if (!a.trimmed().isEmpty()) out.append(a.trimmed());
+    return out;
+}
+
 QString SiteLabel() {
     return Value("NORVALE_SITE_LABEL", QStringLiteral("yupoo"));
 }

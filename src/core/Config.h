@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Config {
 
@@ -13,6 +14,8 @@ QString CipherKeyText(); // NORVALE_CIPHER_KEY: the 81-character key of the enci
 QString SiteMainHost();  // NORVALE_SITE_MAIN_HOST
 QString SiteAltHost();   // NORVALE_SITE_ALT_HOST
 QString SiteLabel();     // NORVALE_SITE_LABEL
+// NORVALE_SERVICE_URLS: the configuration service's addresses, "|"-separated; none by default.
+QStringList ServiceUrls();
 // Derived from the second host: "." and the first letter of its first label (".x" for "x.yupoo.com"),
 // and its name without the top-level part ("x.yupoo").
 QString SiteAltMarker();

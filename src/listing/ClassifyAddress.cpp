@@ -51,3 +51,15 @@ AddressClass ClassifyAddress(const QString& address, int currentSelection) {
     }
     return result;
 }
+
+QStringList BuiltInSiteNames() {
+    static const char16_t* const names[] = {
+        u"QQ空间",     u"百度", u"网易", u"人人",      u"新浪", u"56",   u"POCO",
+        u"又拍",       u"51",   u"ZOL",  u"PChome",    u"淘宝", u"美空", u"宝宝树",
+        u"太平洋电脑", u"虎扑", u"京东", u"Instagram", u"花瓣",
+    };
+    QStringList out;
+    for (const char16_t* n : names)
+        out.append(QString::fromUtf16(n));
+    return out;
+}

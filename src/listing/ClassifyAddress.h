@@ -15,3 +15,6 @@ struct AddressClass {
 QStringList ClassificationFragments();
 
 AddressClass ClassifyAddress(const QString& address, int currentSelection);
+
+// The site box's names in site order (item 7 is Yupoo), for when no configuration service answers.
+QStringList BuiltInSiteNames();

@@ -4,6 +4,7 @@
 #include "DemoSite.h"
 #include "app/CNorvaleDlg.h"
 #include "app/Startup.h"
+#include "listing/ClassifyAddress.h"
 #include "core/CoreState.h"
 #include "core/FixedTexts.h"
 #include "net/CookieStore.h"

@@ -1,5 +1,7 @@
 #include "DemoSite.h"
 
+#include <cstdio>
+
 #include <httplib.h>
 
 #include <chrono>
@@ -142,6 +144,12 @@ std::shared_ptr<const std::string> DemoSite::picture(uint64_t key, int64_t size,
 void DemoSite::routes() {
     httplib::Server& s = *m_server;
     const std::string member = S(m_options.member);
+    s.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+        ++m_stats.requests;
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    if (!m_options.serviceFolder.isEmpty() && !s.set_mount_point("/service", S(m_options.serviceFolder)))
+        std::fprintf(stderr, "service folder %s does not exist: not served\n", S(m_options.serviceFolder).c_str());
 
     auto delay = [this] {
         if (m_options.latencyMs > 0)

@@ -56,11 +56,12 @@ struct DemoOptions {
     bool upperSetCase = false; // boxes marked class="SetCase instead of class="set-case">
     int lockedAlbum = 2;       // index of the protected album, -1 for none
     int threads = 64;
+    QString serviceFolder; // served under /service/ when set (configuration service pages)
 };
 
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
-        covers{0};
+        covers{0}, requests{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0};
     std::mutex orderLock;
     std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived

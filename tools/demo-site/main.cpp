@@ -14,7 +14,7 @@ static void Usage() {
         stderr,
         "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
-        "         [--upper-set-case] [--locked-album N|-1] [--threads N]\n");
+        "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n");
 }
 
 int main(int argc, char** argv) {
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
             o.lockedAlbum = std::atoi(next());
         else if (a == "--threads")
             o.threads = std::atoi(next());
+        else if (a == "--service")
+            o.serviceFolder = QString::fromLocal8Bit(next());
         else {
             Usage();
             return 2;

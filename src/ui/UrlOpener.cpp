@@ -1,0 +1,28 @@
+#include "ui/UrlOpener.h"
+
+#include "core/FixedTexts.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+std::function<bool(const QUrl&)>& Opener() {
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+} // namespace
+
+namespace UrlOpener {
+
+bool Open(const QUrl& url) {
+    return IsOpenableAddress(url) && Opener()(url);
+}
+
+void ReplaceForTests(std::function<bool(const QUrl&)> opener) {
+    Opener() = std::move(opener);
+}
+
+} // namespace UrlOpener

@@ -1,0 +1,15 @@
+// Hands an address to the desktop (browser, file manager): only http, https and local files. Tests replace
+// it.
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+namespace UrlOpener {
+
+// False when the address was not handed on (another scheme, or the desktop refused it).
+bool Open(const QUrl& url);
+void ReplaceForTests(std::function<bool(const QUrl&)> opener);
+
+} // namespace UrlOpener
