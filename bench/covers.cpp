@@ -19,6 +19,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's engine needs it first
     QApplication app(argc, argv);
     const int albums = argc > 1 ? std::atoi(argv[1]) : 500;
     const int latency = argc > 2 ? std::atoi(argv[2]) : 20;

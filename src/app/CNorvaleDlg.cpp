@@ -12,8 +12,10 @@
 #include "settings/Settings.h"
 #include "ui/CComboBox2.h"
 #include "ui/CDlgFind.h"
+#include "ui/CDlgWebOpen.h"
 #include "ui/CMyGridCtrl.h"
 #include "ui/FolderChooser.h"
+#include "ui/LoginProfile.h"
 #include "ui/MessageBox.h"
 #include "ui_CNorvaleDlg.h"
 
@@ -79,6 +81,9 @@ CNorvaleDlg::CNorvaleDlg(CoreState& state, QWidget* parent)
 
 CNorvaleDlg::~CNorvaleDlg() {
     stopJobsAndWait();
+    // A browser page must go before the profile it lives in.
+    delete m_loginWindow;
+    delete m_loginProfile;
 }
 
 QString CNorvaleDlg::DefaultSaveFolder(const QString& currentFolder, bool fromDesktop) {
@@ -295,10 +300,23 @@ void CNorvaleDlg::addAddressCompletion(const QString& address) {
     m_ui->addressBox->AddEntry(address);
 }
 
-int CNorvaleDlg::openLoginBrowser(const QString&) {
-    // The login browser comes later; until then the album stays locked and the job goes on.
-    MessageBox::Show(this, U(u"登录浏览器暂不可用：这个相册需要在浏览器中输入密码后才能下载。"));
-    return 0;
+LoginProfile& CNorvaleDlg::loginProfile() {
+    if (!m_loginProfile)
+        m_loginProfile = new LoginProfile(m_state.m_strDataDir + QStringLiteral("browser"), this);
+    return *m_loginProfile;
+}
+
+int CNorvaleDlg::openLoginBrowser(const QString& address) {
+    CDlgWebOpen browser(loginProfile().profile(), address, this);
+    browser.setObjectName(QStringLiteral("loginBrowser"));
+    return browser.exec();
+}
+
+void CNorvaleDlg::openLoginWindow(const QString& address) {
+    delete m_loginWindow; // at most one: the previous one closes
+    m_loginWindow = new CDlgWebOpen(loginProfile().profile(), address, this);
+    m_loginWindow->setObjectName(QStringLiteral("loginWindow"));
+    m_loginWindow->show();
 }
 
 void CNorvaleDlg::takeSaveFolder(QString path) {

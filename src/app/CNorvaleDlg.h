@@ -13,6 +13,8 @@ class CComboBox2;
 class CDlgFind;
 class CMyGridCtrl;
 class GridFiller;
+class CDlgWebOpen;
+class LoginProfile;
 class CoreState;
 class WindowHost;
 namespace Ui {
@@ -52,7 +54,12 @@ public:
     QString addressText() const;
     QString savePathText() const;
     void addAddressCompletion(const QString& address);
+    // The modal login browser of a job (an album's password); returns when the user closed it.
     int openLoginBrowser(const QString& address);
+    // The modeless login browser of a "<登录>" item; the previous one is closed.
+    void openLoginWindow(const QString& address);
+    CDlgWebOpen* loginWindow() const { return m_loginWindow; }
+    LoginProfile& loginProfile(); // made at first use: the browser engine starts only when needed
 
     // The save-path box takes a folder (chooser, drop): text, history, completion.
     void takeSaveFolder(QString path);
@@ -87,5 +94,7 @@ private:
     WindowHost* m_host;
     GridFiller* m_filler;
     CDlgFind* m_findWindow = nullptr; // made at the first "查找", then shown and hidden
+    LoginProfile* m_loginProfile = nullptr;
+    CDlgWebOpen* m_loginWindow = nullptr;
     bool m_revertingLayoutBox = false;
 };

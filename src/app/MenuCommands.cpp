@@ -1,6 +1,7 @@
 #include "app/MenuCommands.h"
 
 #include "app/CNorvaleDlg.h"
+#include "app/LoginPages.h"
 #include "core/CoreState.h"
 #include "core/FixedTexts.h"
 #include "settings/Settings.h"
@@ -82,6 +83,15 @@ void WireMenuCommands(CNorvaleDlg& w) {
             // The action's own toggle is not the truth: the bits are.
             a->setChecked(state.settings.snapshot().saveSet[site].wFlags & BitOf(command));
             UpdateMenuStates(w, *w.ui().menuSettings);
+        });
+    }
+    for (QAction* a : ui.menuLogin->actions()) {
+        a->setEnabled(true);
+        const int command = CommandOf(a);
+        QObject::connect(a, &QAction::triggered, &w, [&w, command] {
+            Ui::CNorvaleDlg& u = w.ui();
+            w.openLoginWindow(
+                LoginStartAddress(command, u.addressBox->currentText(), u.qqKindBox->currentIndex()));
         });
     }
     QObject::connect(ui.actionDownloadSettings, &QAction::triggered, &w, [&w, &state] {

@@ -1,6 +1,7 @@
 // norvale-cli: the window's jobs without a window.
 #include "cli/AlbumSelection.h"
 #include "cli/CliHost.h"
+#include "cli/CookieImport.h"
 #include "cli/Progress.h"
 #include "cli/SettingsCommand.h"
 #include "core/CoreState.h"
@@ -26,13 +27,14 @@ constexpr int kExitEndedEarly = 1;
 constexpr int kExitPicturesFailed = 3;
 
 const char* const kUsage =
-    "usage: norvale-cli [--data-dir DIR] list ADDRESS\n"
-    "       norvale-cli [--data-dir DIR] download ADDRESS --save DIR [--albums LIST] [--yes|--no] "
-    "[--verbose]\n"
+    "usage: norvale-cli [--data-dir DIR] [--cookies FILE] list ADDRESS\n"
+    "       norvale-cli [--data-dir DIR] [--cookies FILE] download ADDRESS --save DIR [--albums LIST]\n"
+    "                   [--yes|--no] [--verbose]\n"
     "       norvale-cli [--data-dir DIR] settings [set KEY VALUE]\n"
     "       norvale-cli --help\n"
     "download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,\n"
-    "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them).\n";
+    "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them).\n"
+    "--cookies FILE adds the cookies of a Netscape cookies.txt to the data folder's cookie store first.\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -115,9 +117,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     NetGlobalInit();
     QStringList args = app.arguments().mid(1);
-    QString dataDirArg;
-    if (args.size() >= 2 && args[0] == QLatin1String("--data-dir")) {
-        dataDirArg = args[1];
+    QString dataDirArg, cookiesArg;
+    while (args.size() >= 2 &&
+           (args[0] == QLatin1String("--data-dir") || args[0] == QLatin1String("--cookies"))) {
+        (args[0] == QLatin1String("--data-dir") ? dataDirArg : cookiesArg) = args[1];
         args = args.mid(2);
     }
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
@@ -169,6 +172,14 @@ int main(int argc, char** argv) {
     const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);
+    if (!cookiesArg.isEmpty()) {
+        const int taken = ImportCookieFile(cookiesArg);
+        if (taken < 0) {
+            std::fprintf(stderr, "cannot read the cookie file %s\n", cookiesArg.toUtf8().constData());
+            return 2;
+        }
+        std::fprintf(stderr, "%d cookies imported\n", taken);
+    }
     state.m_bStarted = 1;
 
     CliHost host(state);

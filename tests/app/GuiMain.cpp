@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's engine needs it first
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallChineseTranslations(app);

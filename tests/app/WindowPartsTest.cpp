@@ -89,8 +89,11 @@ TEST_F(Parts, MenuLayoutAsShown) {
     EXPECT_EQ(settings, (QStringList{"32778", "32779", "-", "32802", "32804", "-", "32799", "32800", "32774",
                                      "32812", "-", "32808", "32814", "32776"}));
     EXPECT_EQ(ui().actionYupooLarge->text(), U(u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
+    QStringList login;
     for (QAction* a : ui().menuLogin->actions())
-        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString(); // until the login browser is there
+        login << QString::number(a->property("commandNumber").toInt());
+    EXPECT_EQ(login, (QStringList{"32781", "32782", "32789", "32790", "32791", "32792", "32793", "32794",
+                                  "32803", "32813", "32815", "32795"}));
 }
 
 TEST_F(Parts, DownloadParametersAreCheckedAsTheDialogDoes) {

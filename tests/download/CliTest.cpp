@@ -199,4 +199,36 @@ TEST_F(Cli, OneSignalStopsATricklingListing) {
     }
 }
 
+// A cookies.txt unlocks the protected album (album 3); a broken line is reported by number and skipped.
+TEST_F(Cli, ACookieFileUnlocksAProtectedAlbum) {
+    const QString save = data.path() + "/p";
+    const QStringList args{"download", site->memberListAddress(), "--save", save, "--albums", "3", "--no"};
+    const CliRun locked = cli(args);
+    EXPECT_EQ(locked.status, 0);
+    EXPECT_TRUE(QDir(save + "/demo/" + site->albums()[2].name).entryList({"*.jpg"}, QDir::Files).isEmpty());
+
+    QFile file(data.path() + "/exported-cookies.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray id = site->albums()[2].id.toUtf8();
+    file.write("# Netscape HTTP Cookie File\n"
+               "127.0.0.1\tFALSE\t/\tFALSE\t0\talbum_" +
+               id +
+               "\tok\n"
+               "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n"
+               "this line is broken\n");
+    file.close();
+    const CliRun unlocked = cli(QStringList{"--cookies", file.fileName()} + args);
+    EXPECT_EQ(unlocked.status, 0) << unlocked.err.toStdString();
+    EXPECT_TRUE(unlocked.err.contains("exported-cookies.txt:4: not a cookie line, skipped"))
+        << unlocked.err.toStdString();
+    EXPECT_TRUE(unlocked.err.contains("2 cookies imported"));
+    EXPECT_EQ(QDir(save + "/demo/" + site->albums()[2].name).entryList({"*.jpg"}, QDir::Files).size(), 3);
+    // Kept in the data folder's store for later runs, readable by the user only.
+    QFile store(data.path() + "/cookies.txt");
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(store.readAll().contains("album_" + id));
+    EXPECT_EQ(store.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(cli({"--cookies", data.path() + "/missing.txt", "list", site->memberListAddress()}).status, 2);
+}
+
 } // namespace

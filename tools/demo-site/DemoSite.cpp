@@ -149,7 +149,8 @@ void DemoSite::routes() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     if (!m_options.serviceFolder.isEmpty() && !s.set_mount_point("/service", S(m_options.serviceFolder)))
-        std::fprintf(stderr, "service folder %s does not exist: not served\n", S(m_options.serviceFolder).c_str());
+        std::fprintf(stderr, "service folder %s does not exist: not served\n",
+                     S(m_options.serviceFolder).c_str());
 
     auto delay = [this] {
         if (m_options.latencyMs > 0)
@@ -214,8 +215,8 @@ void DemoSite::routes() {
                                         : "<img src=\"" + m_base + "/img/blank.gif\" src_data=\"" + cover +
                                               "\" alt=\"" + Html(a.name) + "\" />";
             html += m_options.upperSetCase ? "<li class=\"SetCase clearfix\">" : "<li class=\"set-case\">";
-            html += "<a href=\"/photos/" + member + "/albums/" + S(a.id) + "/\" title=\"" + Html(a.name) + "\">" +
-                    img + "</a><p><b>" + std::to_string(a.listedCount) + "</b>张</p></li>\n";
+            html += "<a href=\"/photos/" + member + "/albums/" + S(a.id) + "/\" title=\"" + Html(a.name) +
+                    "\">" + img + "</a><p><b>" + std::to_string(a.listedCount) + "</b>张</p></li>\n";
         }
         html += "</ul><div class=\"pages\">";
         if (n >= pages)
@@ -294,7 +295,8 @@ void DemoSite::routes() {
             for (const DemoPhoto& p : a->photos)
                 if (S(p.id) == pid) photo = &p;
         if (req.matches[1] != member || !photo) return notFound(res);
-        if (photo->originalHidden)
+        const bool loggedIn = req.get_header_value("Cookie").find("demo_session=") != std::string::npos;
+        if (photo->originalHidden || (m_options.originalsNeedLogin && !loggedIn))
             return page(
                 res,
                 "<html><body><p>无法查看该照片的原图，请登录</p><div id=\"footer\"></div></body></html>");
@@ -364,8 +366,19 @@ void DemoSite::routes() {
         res.set_content(std::string("GIF89a\x01\0\x01\0\0\0\0;", 14), "image/gif");
     });
     s.Get("/account/login/", [page](const httplib::Request&, httplib::Response& res) {
-        page(res, "<html><head><title>登录</title></head><body><form><input name=\"user\" /><input "
-                  "type=\"password\" name=\"pass\" /></form><div id=\"footer\"></div></body></html>");
+        page(res,
+             "<html><head><title>登录</title></head><body><form id=\"login\" method=\"post\" "
+             "action=\"/account/login/\"><input name=\"user\" /><input type=\"password\" name=\"pass\" />"
+             "<button type=\"submit\">登录</button></form><div id=\"footer\"></div></body></html>");
+    });
+    // Any user name with the password "demo" logs in: a session cookie for the whole site.
+    s.Post("/account/login/", [page](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_param_value("user").empty() || req.get_param_value("pass") != "demo") {
+            res.status = 403;
+            return page(res, "<html><head><title>登录失败</title></head><body><p>密码错误</p></body></html>");
+        }
+        res.set_header("Set-Cookie", "demo_session=" + req.get_param_value("user") + "-ok; Path=/; HttpOnly");
+        page(res, "<html><head><title>登录成功</title></head><body><p>登录成功</p></body></html>");
     });
     s.set_error_handler([notFound](const httplib::Request&, httplib::Response& res) {
         if (res.status == 404 && res.body.empty()) notFound(res);

@@ -56,7 +56,8 @@ struct DemoOptions {
     bool upperSetCase = false; // boxes marked class="SetCase instead of class="set-case">
     int lockedAlbum = 2;       // index of the protected album, -1 for none
     int threads = 64;
-    QString serviceFolder; // served under /service/ when set (configuration service pages)
+    QString serviceFolder;           // served under /service/ when set (configuration service pages)
+    bool originalsNeedLogin = false; // original pages show the "log in" notice without the session cookie
 };
 
 struct DemoStats {

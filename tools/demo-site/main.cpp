@@ -14,7 +14,8 @@ static void Usage() {
         stderr,
         "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
-        "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n");
+        "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
+        "         [--originals-need-login]\n");
 }
 
 int main(int argc, char** argv) {
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
             o.threads = std::atoi(next());
         else if (a == "--service")
             o.serviceFolder = QString::fromLocal8Bit(next());
+        else if (a == "--originals-need-login")
+            o.originalsNeedLogin = true;
         else {
             Usage();
             return 2;
