@@ -303,6 +303,8 @@ void CNorvaleDlg::addAddressCompletion(const QString& address) {
 LoginProfile& CNorvaleDlg::loginProfile() {
     if (!m_loginProfile)
         m_loginProfile = new LoginProfile(m_state.m_strDataDir + QStringLiteral("browser"), this);
+    else
+        m_loginProfile->pushStoreCookies(); // what jobs and imports added since the last window
     return *m_loginProfile;
 }
 

@@ -19,6 +19,8 @@ GridFiller::GridFiller(CMyGridCtrl& grid, ST_PERLIST& albums, const QString& cov
 GridFiller::~GridFiller() = default;
 
 void GridFiller::newListing() {
+    // A rebuild still waiting for covers ends here: they belong to the old list.
+    if (m_modeSwitch != MODE_SWITCH_IDLE) finishRebuild();
     ++m_generation;
     m_fetcher->dropQueued();
     m_pending.clear();

@@ -16,7 +16,7 @@ public:
     LoginProfile(const QString& folder, QObject* parent = nullptr);
     QWebEngineProfile* profile() const { return m_profile; }
 
-    // The store's cookies into the browser (an earlier run's, an imported file's).
+    // The store's cookies into the browser (an earlier run's, an imported file's, a job's).
     void pushStoreCookies();
 
     static Cookie FromNetworkCookie(const QNetworkCookie& c);

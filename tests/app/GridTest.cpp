@@ -115,6 +115,26 @@ TEST_F(Grid, ASecondClickDuringARebuildAsksAndKeepsTheBox) {
     EXPECT_TRUE(window->gridFiller().thumbnails());
 }
 
+// Covers of the old list never arrive for the new one; the switch is free again at once.
+TEST_F(Grid, ANewListingEndsARebuildStillWaitingForCovers) {
+    DemoOptions o;
+    o.albums = 20;
+    o.albumsPerPage = 20;
+    o.lockedAlbum = -1;
+    o.latencyMs = 500;
+    open(&o);
+    list(20);
+    ui().thumbnailBox->setChecked(true);
+    ASSERT_EQ(window->gridFiller().modeSwitch(), MODE_SWITCH_RUNNING);
+    ui().stageLine->clear();
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    EXPECT_EQ(window->gridFiller().modeSwitch(), MODE_SWITCH_IDLE);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共20个"); }));
+    ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
+    ui().thumbnailBox->setChecked(false); // no question: nothing runs
+    EXPECT_FALSE(window->gridFiller().thumbnails());
+}
+
 class SortedGrid : public Grid {
 protected:
     void SetUp() override {
