@@ -27,10 +27,12 @@ protected:
         DemoOptions o;
         o.albums = 3;
         o.photos = 3;
+        configure(o);
         site = std::make_unique<DemoSite>(o);
         shape(*site);
         ASSERT_GT(site->start(), 0);
     }
+    virtual void configure(DemoOptions&) {}
     // Tests change the generated albums here, before the site starts.
     virtual void shape(DemoSite&) {}
     QProcessEnvironment env(const std::string& hostPort) const {
@@ -229,6 +231,29 @@ TEST_F(Cli, ACookieFileUnlocksAProtectedAlbum) {
     EXPECT_TRUE(store.readAll().contains("album_" + id));
     EXPECT_EQ(store.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_EQ(cli({"--cookies", data.path() + "/missing.txt", "list", site->memberListAddress()}).status, 2);
+}
+
+class CliLoginOriginals : public Cli {
+    void configure(DemoOptions& o) override { o.originalsNeedLogin = true; }
+};
+
+// Originals that only a logged-in member sees: the browser's session cookie, exported, unlocks them.
+TEST_F(CliLoginOriginals, ASessionCookieFromAFileUnlocksTheOriginals) {
+    ASSERT_EQ(cli({"settings", "set", "yupoo-large", "off"}).status, 0);
+    const QString save = data.path() + "/p";
+    const QStringList args{"download", site->memberListAddress(), "--save", save, "--albums", "1"};
+    const CliRun before = cli(args);
+    EXPECT_TRUE(before.err.contains(QString::fromUtf16(u"请先在登录菜单里登录你的又拍帐号")))
+        << before.err.toStdString();
+    EXPECT_TRUE(QDir(save + "/demo/" + site->albums()[0].name).entryList({"*.jpg"}, QDir::Files).isEmpty());
+
+    QFile file(data.path() + "/session.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tdemo_session\tmember-ok\n");
+    file.close();
+    const CliRun after = cli(QStringList{"--cookies", file.fileName()} + args);
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+    EXPECT_EQ(QDir(save + "/demo/" + site->albums()[0].name).entryList({"*.jpg"}, QDir::Files).size(), 3);
 }
 
 } // namespace
