@@ -66,7 +66,6 @@ void GridFiller::rebuild() {
 void GridFiller::finishRebuild() {
     m_modeSwitch = MODE_SWITCH_IDLE;
     m_nameFilter.clear(); // a filter applies to one rebuild only
-    emit rebuildFinished();
 }
 
 void GridFiller::switchLayout(bool thumbnails) {

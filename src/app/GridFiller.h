@@ -45,7 +45,6 @@ public:
     void filter(const QString& text);
 
 signals:
-    void rebuildFinished();
     // The cover of an album could be fetched but not made into a picture.
     void pictureFailed();
 

@@ -45,11 +45,10 @@ void Startup::run() {
     auto shown = std::make_shared<QElapsedTimer>();
     shown->start();
     // The work of start-up runs off the GUI thread (a configuration service may be slow to answer).
-    const bool askService = !Config::ServiceUrls().isEmpty();
-    m_thread = std::thread([this, shown, askService] {
-        // With no service configured no request leaves the machine.
+    m_thread = std::thread([this, shown] {
+        // With no service configured the client asks nobody: no request leaves the machine.
         QStringList sites;
-        if (askService) m_client.FetchConfig(ConfigClient::EditionName(), sites);
+        m_client.FetchConfig(ConfigClient::EditionName(), sites);
         if (sites.isEmpty()) sites = BuiltInSiteNames();
         QMetaObject::invokeMethod(
             this,
@@ -66,7 +65,6 @@ void Startup::workDone(const QStringList& siteNames) {
     m_splash = nullptr;
     m_window.startupDone(siteNames);
     showUpdateNotice();
-    emit finished();
 }
 
 void Startup::showUpdateNotice() {

@@ -29,9 +29,6 @@ public:
     void run();
     CSplashScreenEx* splash() const { return m_splash; }
 
-signals:
-    void finished();
-
 private:
     void workDone(const QStringList& siteNames);
 

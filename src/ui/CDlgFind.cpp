@@ -11,7 +11,8 @@ CDlgFind::CDlgFind(Mode mode, QWidget* parent)
       m_mode(mode) {
     m_ui->setupUi(this);
     setObjectName(mode == SearchMode ? QStringLiteral("findWindow") : QStringLiteral("filterPrompt"));
-    setFrameStyleFor();
+    // Without a caption the window still needs an edge to be seen against the window below it.
+    setStyleSheet(QStringLiteral("CDlgFind { border: 1px solid #7a8a99; }"));
     connect(m_ui->nextButton, &QPushButton::clicked, this, &CDlgFind::onNext);
     connect(m_ui->previousButton, &QPushButton::clicked, this, [this] { search(false); });
     connect(m_ui->closeButton, &QPushButton::clicked, this, &CDlgFind::reject);
@@ -19,11 +20,6 @@ CDlgFind::CDlgFind(Mode mode, QWidget* parent)
 }
 
 CDlgFind::~CDlgFind() = default;
-
-void CDlgFind::setFrameStyleFor() {
-    // Without a caption the window still needs an edge to be seen against the window below it.
-    setStyleSheet(QStringLiteral("CDlgFind { border: 1px solid #7a8a99; }"));
-}
 
 void CDlgFind::setMode(Mode mode) {
     m_mode = mode;

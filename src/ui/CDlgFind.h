@@ -36,7 +36,6 @@ protected:
 
 private:
     void onNext();
-    void setFrameStyleFor();
 
     std::unique_ptr<Ui::CDlgFind> m_ui;
     Mode m_mode;

@@ -38,11 +38,6 @@ void CoverFetcher::dropQueued() {
     m_jobs.clear();
 }
 
-int CoverFetcher::queued() const {
-    std::lock_guard guard(m_lock);
-    return static_cast<int>(m_jobs.size());
-}
-
 QImage CoverFetcher::fetch(const Job& job) {
     QDir().mkpath(m_folder);
     const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);

@@ -26,7 +26,6 @@ public:
     void request(int generation, int albumIndex, const QString& address);
     // Requests not yet started are dropped.
     void dropQueued();
-    int queued() const;
 
 signals:
     // A null image: no cover, a failed fetch, or not a picture.
@@ -42,7 +41,7 @@ private:
     QImage fetch(const Job& job);
 
     const QString m_folder;
-    mutable std::mutex m_lock;
+    std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     std::vector<std::thread> m_threads;
