@@ -100,6 +100,8 @@ int RunDownload(CoreState& state, CliHost& host, const QString& albums, bool ver
             for (const QString& f : failed)
                 std::fprintf(stderr, "  %s\n", Printable(f).toUtf8().constData());
     }
+    if (const int videos = state.skippedVideos.load(); videos > 0)
+        std::fprintf(stderr, "%d videos skipped (only pictures are downloaded)\n", videos);
     if (state.downOutcome.load() != DownOutcome::Completed) return kExitEndedEarly;
     return failed.isEmpty() ? 0 : kExitPicturesFailed;
 }

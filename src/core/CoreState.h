@@ -42,8 +42,11 @@ struct PicList {
     // the file names taken (case-folded), and the last number given to each numbering base.
     QSet<QString> takenNames;
     QHash<QString, unsigned> lastNumber;
+    // A page of the album could not be read: pictures are missing, so the album is not complete.
+    bool pageFailed = false;
 
     void clearPictures() {
+        pageFailed = false;
         addresses.clear();
         fileNames.clear();
         headerLines.clear();
@@ -106,6 +109,8 @@ public:
     void noteFailedPicture(const QString& addressAndCause);
     QStringList failedPictures() const;
     void clearFailedPictures();
+    // Videos the current (or last) job found in its albums and left out: they are not pictures.
+    std::atomic<int> skippedVideos{0};
     // Every picture path (case-folded) the running job has planned so far, over all its albums: a picture
     // never replaces another picture of the same job. Touched by the job thread only.
     QSet<QString> jobFilePaths;

@@ -6,8 +6,10 @@
 #include "download/DownProc.h"
 #include "download/Naming.h"
 #include "download/PostDownload.h"
+#include "download/TodayAlbumPhotos.h"
 #include "download/YupooAlbumPhotos.h"
 #include "listing/AlbumList.h"
+#include "listing/TodayAddress.h"
 #include "text/CleanFileName.h"
 
 #include <QDateTime>
@@ -54,9 +56,17 @@ QString FailedPicturesText(int failed) {
     return U(u"%1张图片下载失败").arg(failed);
 }
 
+QString JobSummaryText(int failed, int videos) {
+    QStringList parts;
+    if (failed > 0) parts.append(FailedPicturesText(failed));
+    if (videos > 0) parts.append(U(u"跳过%1个视频").arg(videos));
+    return parts.join(U(u"，"));
+}
+
 int DownJobFunc(CoreState& state, JobHost& host) {
     state.reloadExtSettings();
     state.clearFailedPictures();
+    state.skippedVideos = 0;
     state.jobFilePaths.clear();
     QString memberFolder = host.savePathText().trimmed();
     if (memberFolder.isEmpty()) {
@@ -105,7 +115,7 @@ int DownJobFunc(CoreState& state, JobHost& host) {
                 std::chrono::steady_clock::now() - b->started);
             host.poolFinished(static_cast<int>(seconds.count()), b->total);
             // The history marks an album as complete: with a picture missing, the next run must fetch it.
-            if (state.m_nDownState.load() != DOWN_STOP && b->failed == 0)
+            if (state.m_nDownState.load() != DOWN_STOP && b->failed == 0 && !b->pics.pageFailed)
                 WriteHistory(b->pics.albumFolder, b->pics.addresses.first());
             if (flags & SSF_FIX_FORMAT) FixPictureFormats(b->pics.albumFolder, b->pics.fileNames);
             if (flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
@@ -125,6 +135,8 @@ int DownJobFunc(CoreState& state, JobHost& host) {
 
         if (listType > 18)
             host.message(QStringLiteral("Error ListType Code."));
+        else if (listType == 7 && IsTodayAddress(AlbumAt(state.m_pAlbumList, albums[a]).strUrl))
+            ParseTodayAlbumPhotos(state, host, albums[a]);
         else if (listType == 7)
             ParseYupooAlbumPhotos(state, host, albums[a]);
         if (pics.addresses.isEmpty() || state.m_nDownState.load() == DOWN_STOP) continue;
@@ -136,6 +148,10 @@ int DownJobFunc(CoreState& state, JobHost& host) {
                 pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
             if (!WritePicListFile(state, list))
                 state.noteFailedPicture(list + QStringLiteral(" (not written)"));
+            const QString aria2 = pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".aria2")) +
+                                  QStringLiteral(".aria2");
+            if (!WriteAria2InputFile(state.picList, aria2))
+                state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
             continue;
         }
         host.setDetailText(U(u"已开始下载图片"));
@@ -154,8 +170,8 @@ int DownJobFunc(CoreState& state, JobHost& host) {
 
     host.leaveDownloadLook();
     host.setStageText(U(u"下载完毕"));
-    const int failed = static_cast<int>(state.failedPictures().size());
-    host.setDetailText(failed > 0 ? FailedPicturesText(failed) : QString());
+    host.setDetailText(
+        JobSummaryText(static_cast<int>(state.failedPictures().size()), state.skippedVideos.load()));
     if (collected > 0 && (flags & SSF_OPEN_FOLDER)) host.openFolder(pics.albumFolder);
     EndJob(state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);
     return 0;

@@ -13,3 +13,5 @@ int DownJobFunc(CoreState& state, JobHost& host);
 QString NoAlbumSelectedNotice();
 // The detail line at the end of a job in which pictures failed.
 QString FailedPicturesText(int failed);
+// The detail line at the end of a job: failed pictures and skipped videos, empty when there were none.
+QString JobSummaryText(int failed, int videos);

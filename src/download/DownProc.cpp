@@ -7,7 +7,8 @@
 #include <system_error>
 
 PicResult DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
-                         const std::atomic<uint8_t>* abort, QString* failure) {
+                         const std::atomic<uint8_t>* abort, QString* failure,
+                         const std::function<void(int)>& onBusyWait) {
     try {
         ST_URLREQUEST req(QString(), QString(), 20000);
         QString primary = pics.addresses[index];
@@ -23,6 +24,7 @@ PicResult DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copie
         req.maxSizeKb = copies.maxSizeK;
         req.outputPath = pics.albumFolder + pics.fileNames[index];
         req.abortFlag = abort;
+        req.onBusyWait = onBusyWait;
         req.url = primary;
         ST_URLRESPONSE resp;
         bool ok = FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
@@ -122,8 +124,16 @@ void DownloadPool::work() {
         const int index = batch->next++;
         guard.unlock();
         QString failure;
+        const auto busy = [this](int seconds) {
+            const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+            int64_t last = m_lastBusyNoticeMs.load();
+            if (now - last >= 1000 && m_lastBusyNoticeMs.compare_exchange_strong(last, now))
+                m_host.setDetailText(BusyWaitText(seconds));
+        };
         const PicResult result =
-            DownOnePicFunc(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag, &failure);
+            DownOnePicFunc(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag, &failure, busy);
         if (result == PicResult::Failed) m_state.noteFailedPicture(failure);
         guard.lock();
         if (result == PicResult::Failed) ++batch->failed;

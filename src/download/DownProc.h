@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -54,6 +55,8 @@ private:
     std::deque<std::shared_ptr<AlbumBatch>> m_batches;
     std::vector<std::thread> m_threads;
     bool m_closing = false;
+    // Busy-site waits are shown at most once a second, however many workers wait.
+    std::atomic<int64_t> m_lastBusyNoticeMs{0};
 };
 
 // The pool of one picture list: the current contents of PicList, reported with message 1437 at the end.
@@ -67,4 +70,5 @@ enum class PicResult {
 // One picture of a list: primary address, then the fallback when nothing arrived. A failure's reason
 // goes to failure (address and cause), for the job's report.
 PicResult DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
-                         const std::atomic<uint8_t>* abort, QString* failure = nullptr);
+                         const std::atomic<uint8_t>* abort, QString* failure = nullptr,
+                         const std::function<void(int)>& onBusyWait = {});

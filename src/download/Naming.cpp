@@ -175,3 +175,32 @@ bool WritePicListFile(const CoreState& state, const QString& path) {
         bytes += WideToGbk(a) + "\r\n";
     return WriteFileAtomically(path, bytes, 0666, true);
 }
+
+namespace {
+
+// A page could put a line break into an address; in this file that would be an option of its own.
+QByteArray OneLine(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control) out += c;
+    return out.trimmed().toUtf8();
+}
+
+} // namespace
+
+bool WriteAria2InputFile(const PicList& pics, const QString& path) {
+    QByteArray bytes;
+    const QString referer = QStringLiteral("Referer:");
+    for (qsizetype i = 0; i < pics.addresses.size(); ++i) {
+        const QStringList addresses = pics.addresses[i].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QByteArrayList uris;
+        for (const QString& a : addresses)
+            uris.append(OneLine(a));
+        bytes += uris.join('\t') + '\n';
+        const QString header = i < pics.headerLines.size() ? pics.headerLines[i] : QString();
+        if (header.startsWith(referer, Qt::CaseInsensitive))
+            bytes += "  referer=" + OneLine(header.mid(referer.size())) + '\n';
+        bytes += "  out=" + OneLine(pics.fileNames[i]) + '\n';
+    }
+    return WriteFileAtomically(path, bytes, 0666, true);
+}

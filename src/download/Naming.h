@@ -14,3 +14,7 @@ int FindFileName(const CoreState& state, const QString& fileName);
 // The download-manager list: GBK, one address per line, CR LF after every line. False when it could not
 // be written.
 bool WritePicListFile(const CoreState& state, const QString& path);
+// The same pictures as an aria2 input file (UTF-8): each address (a fallback as a second, tab-separated
+// one), then indented "referer=" from the picture's header line and "out=" with its file name.
+struct PicList;
+bool WriteAria2InputFile(const PicList& pics, const QString& path);

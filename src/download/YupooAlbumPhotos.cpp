@@ -6,6 +6,7 @@
 #include "download/Naming.h"
 #include "download/PhotoPage.h"
 #include "listing/AlbumList.h"
+#include "listing/TodayPages.h"
 #include "net/URLSource2.h"
 #include "text/StringCtrl.h"
 
@@ -56,6 +57,7 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
     req.connectTimeoutMs = 15000;
     req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
     req.abortFlag = &state.stopDownFlag; // a stop does not wait for the tries and pauses of a page
+    ShowBusyWaits(req, host);
     ST_URLRESPONSE resp;
     QString description;
 

@@ -5,6 +5,8 @@
 #include "core/FixedTexts.h"
 #include "core/JobHost.h"
 #include "listing/AlbumList.h"
+#include "listing/TodayAddress.h"
+#include "listing/TodayAlbumList.h"
 #include "listing/YupooAlbumList.h"
 #include "text/CleanFileName.h"
 #include "text/StringCtrl.h"
@@ -40,12 +42,15 @@ QString NormaliseYupooAddress(const QString& trimmedAddress) {
     return QStringLiteral("http://%1/photos/%2/albums/").arg(Config::SiteMainHost(), a);
 }
 
+QString FetchFailedText(const QString& failure) {
+    return QString::fromUtf16(u"获取页面失败：") + failure;
+}
+
 static QString FinishFolderText(QString text) {
     CleanFileName(text, false);
     if (!text.isEmpty() && !text.endsWith(u'/')) text += u'/';
     return text;
 }
-
 
 int GetListFunc(CoreState& state, JobHost& host) {
     state.reloadExtSettings();
@@ -60,11 +65,22 @@ int GetListFunc(CoreState& state, JobHost& host) {
         return 0;
     }
     host.enterListingLook();
-    if (!address.contains(QLatin1String("http://"))) {
+    TodayAddress today;
+    const bool isToday = ParseTodayAddress(address, today);
+    if (!isToday && !address.contains(QLatin1String("http://"))) {
         host.message(BadAddressNotice());
     } else {
-        ParseYupooAlbumList(state, host, NormaliseYupooAddress(address));
-        if (AlbumCount(state.m_pAlbumList) == 0) host.message(NoAlbumsNotice());
+        QString failure;
+        if (isToday)
+            ParseTodayAlbumList(state, host, today, &failure);
+        else
+            ParseYupooAlbumList(state, host, NormaliseYupooAddress(address), &failure);
+        if (AlbumCount(state.m_pAlbumList) == 0) {
+            // Why nothing came, once, before the general notice.
+            if (!failure.isEmpty() && state.m_nListState.load() != LIST_STOP)
+                host.setDetailText(FetchFailedText(failure));
+            host.message(NoAlbumsNotice());
+        }
     }
 
     state.setOwnerDir(FinishFolderText(state.ownerDir()));

@@ -16,3 +16,5 @@ QString NormaliseYupooAddress(const QString& trimmedAddress);
 // The notice for an address that cannot be used.
 QString BadAddressNotice();
 QString NoAlbumsNotice();
+// The one line that says why a listing found nothing: "host: cause" of the first page that failed.
+QString FetchFailedText(const QString& failure);

@@ -4,6 +4,7 @@
 #include "core/JobHost.h"
 #include "listing/AlbumList.h"
 #include "listing/AlbumListPage.h"
+#include "listing/TodayPages.h"
 #include "net/URLSource2.h"
 #include "text/CleanFileName.h"
 #include "text/StringCtrl.h"
@@ -12,44 +13,44 @@ namespace {
 
 constexpr unsigned kPageText = TEXT_INFLATE | TEXT_UTF8;
 
-// Adds the album and shows its row at once, so the grid fills while pages are read.
-void AddAndShow(CoreState& state, JobHost& host, const ST_PERLISTRECORD& r) {
-    if (state.m_bStarted.load() != 1) return;
-    const int count = AddAlbum(state.m_pAlbumList, r);
-    host.addAlbumRow(count - 1);
-}
-
 void SetOwnerDir(CoreState& state, QString owner) {
     CleanFileName(owner, true);
     // A page title has no length limit; a folder name has.
     state.setOwnerDir(FitNameBytes(owner, QString()));
 }
 
-void SingleAlbum(CoreState& state, JobHost& host, ST_URLREQUEST& req, ST_URLRESPONSE& resp, QString address) {
+bool Fetched(ST_URLREQUEST& req, ST_URLRESPONSE& resp, QString* failure) {
+    if (FetchUrl(req, resp, 0)) return true;
+    if (failure) *failure = DescribeFailure(req.url, resp);
+    return false;
+}
+
+void SingleAlbum(CoreState& state, JobHost& host, ST_URLREQUEST& req, ST_URLRESPONSE& resp, QString address,
+                 QString* failure) {
     CutAtMarker(address, QStringLiteral("?"));
     req.url = address;
-    if (!FetchUrl(req, resp, 0)) return;
+    if (!Fetched(req, resp, failure)) return;
     QString owner;
     ST_PERLISTRECORD r;
     const bool add = ParseSingleAlbumPage(ResponseToText(resp, kPageText), address, owner, r);
     SetOwnerDir(state, owner);
-    if (add) AddAndShow(state, host, r);
+    if (add) AddAndShowAlbum(state, host, r);
 }
 
 void AlbumPages(CoreState& state, JobHost& host, ST_URLREQUEST& req, ST_URLRESPONSE& resp,
-                const QString& address) {
+                const QString& address, QString* failure) {
     QString separator = QStringLiteral("class=\"set-case\">");
     for (int n = 1;; ++n) {
         req.url = QStringLiteral("%1page%2/").arg(address).arg(n);
         req.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: %1").arg(req.url);
-        if (!FetchUrl(req, resp, 0)) return;
+        if (!Fetched(req, resp, failure)) return;
         const QString text = ResponseToText(resp, kPageText);
         if (text.isEmpty()) return;
         const AlbumListPage page = ParseAlbumListPage(text, n == 1, separator, address);
         if (n == 1) SetOwnerDir(state, page.ownerDir);
         if (!page.hasSeparator) return;
         for (const ST_PERLISTRECORD& r : page.albums) {
-            AddAndShow(state, host, r);
+            AddAndShowAlbum(state, host, r);
             if (state.m_nListState.load() == LIST_STOP) return; // after the album being added
         }
         if (page.lastPage) return;
@@ -58,7 +59,13 @@ void AlbumPages(CoreState& state, JobHost& host, ST_URLREQUEST& req, ST_URLRESPO
 
 } // namespace
 
-void ParseYupooAlbumList(CoreState& state, JobHost& host, const QString& address) {
+void AddAndShowAlbum(CoreState& state, JobHost& host, const ST_PERLISTRECORD& r) {
+    if (state.m_bStarted.load() != 1) return;
+    const int count = AddAlbum(state.m_pAlbumList, r);
+    host.addAlbumRow(count - 1);
+}
+
+void ParseYupooAlbumList(CoreState& state, JobHost& host, const QString& address, QString* failure) {
     ST_URLREQUEST req(QString(), QString(), 20000);
     req.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
     req.stopMarker = "id=\"footer\">";
@@ -67,11 +74,12 @@ void ParseYupooAlbumList(CoreState& state, JobHost& host, const QString& address
     req.retryPauseSec = 4;
     req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
     req.abortFlag = &state.stopListFlag;
+    ShowBusyWaits(req, host);
     ST_URLRESPONSE resp;
 
     QString probe = address;
     if (!ExtractBetween(probe, QStringLiteral("albums/"), QStringLiteral("/")).isEmpty())
-        SingleAlbum(state, host, req, resp, address);
+        SingleAlbum(state, host, req, resp, address, failure);
     else
-        AlbumPages(state, host, req, resp, address);
+        AlbumPages(state, host, req, resp, address, failure);
 }

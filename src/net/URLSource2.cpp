@@ -3,12 +3,14 @@
 #include "core/DebugLog.h"
 #include "net/CookieStore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -351,6 +353,11 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     if (!ok && response.error.isEmpty()) {
         const bool stopped = request.abortFlag && request.abortFlag->load();
         response.error = stopped ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(rc));
+        long osError = 0;
+        if (!stopped && rc == CURLE_COULDNT_CONNECT &&
+            curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError) == CURLE_OK && osError != 0)
+            response.error +=
+                QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(int(osError))));
     }
     if (!ok) qCDebug(lcNet) << "try failed:" << response.error;
     if (t.mostSetCookieLines >= kCurlSetCookieCap) {
@@ -360,11 +367,52 @@ bool FetchUrlOnce(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fla
     return FinishFile(t, ok);
 }
 
+int BusyWaitSeconds(const QString& rawHeaders, int waited) {
+    int seconds = -1;
+    for (const QString& line : rawHeaders.split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(QLatin1String("retry-after:"), Qt::CaseInsensitive)) continue;
+        const QString value = line.mid(12).trimmed();
+        bool number = false;
+        const qlonglong n = value.toLongLong(&number);
+        if (number) {
+            seconds = int(std::clamp<qlonglong>(n, 0, BUSY_WAIT_CAP_SEC));
+        } else {
+            const QDateTime at = QDateTime::fromString(value, Qt::RFC2822Date);
+            if (at.isValid())
+                seconds =
+                    int(std::clamp<qint64>(QDateTime::currentDateTimeUtc().secsTo(at), 0, BUSY_WAIT_CAP_SEC));
+        }
+    }
+    if (seconds >= 0) return seconds;
+    return std::min(2 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
+}
+
+QString BusyWaitText(int seconds) {
+    return QString::fromUtf16(u"网站繁忙，%1秒后重试......").arg(seconds);
+}
+
 bool FetchUrl(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags) {
     if (request.attempts == 0) return false;
     const auto aborted = [&] { return request.abortFlag && request.abortFlag->load(); };
-    for (unsigned tries = 1;; ++tries) {
-        if (FetchUrlOnce(request, response, flags)) {
+    const auto pause = [&](std::chrono::milliseconds ms) {
+        const auto until = Clock::now() + ms;
+        while (Clock::now() < until && !aborted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    int waited = 0;
+    for (unsigned tries = 1;;) {
+        const bool ok = FetchUrlOnce(request, response, flags);
+        if (response.status == 429 || response.status == 503) {
+            if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(response.status);
+            if (waited >= BUSY_WAITS || aborted()) return false;
+            const int seconds = BusyWaitSeconds(response.rawHeaders, waited++);
+            qCDebug(lcNet) << "site busy, waiting" << seconds << "s";
+            if (request.onBusyWait) request.onBusyWait(seconds);
+            pause(std::chrono::seconds(seconds));
+            if (aborted()) return false;
+            continue; // a wait is not a try
+        }
+        if (ok) {
             if (request.minBodyLength == 0) return true;
             const qsizetype length =
                 ((flags & FETCH_CACHE_WRITE) && response.gzipped)
@@ -373,10 +421,11 @@ bool FetchUrl(ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned flags) 
             if (length > qsizetype(request.minBodyLength)) return true;
         }
         if (aborted()) return false;
+        const long s = response.status;
+        if (s == 403 || s == 404 || s == 410 || s == 567) return false; // asking again changes nothing
         // The pause follows every failed try, the last one included.
-        const auto until = Clock::now() + std::chrono::seconds(request.retryPauseSec);
-        while (Clock::now() < until && !aborted())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pause(std::chrono::seconds(request.retryPauseSec));
         if (tries >= request.attempts || aborted()) return false;
+        ++tries;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 enum : unsigned {
@@ -28,6 +29,16 @@ constexpr qsizetype MAX_PAGE_BYTES = qsizetype(8) << 20;
 // A page must arrive whole within this time, however it trickles (pictures have no such limit).
 constexpr int32_t PAGE_TIME_LIMIT_MS = 120000;
 
+// A site that answers 429 or 503 is busy: the request waits (Retry-After, seconds or a date, up to
+// BUSY_WAIT_CAP_SEC; without it 2, 4, 8 … seconds) and asks again, at most BUSY_WAITS times; these waits
+// are not tries. 403, 404, 410 and 567 are final: no further try, no pause.
+constexpr int BUSY_WAITS = 4;
+constexpr int BUSY_WAIT_CAP_SEC = 60;
+// The seconds to wait for a busy answer with these headers, after `waited` earlier waits.
+int BusyWaitSeconds(const QString& rawHeaders, int waited);
+// The progress text while a request waits for a busy site.
+QString BusyWaitText(int seconds);
+
 struct ST_URLREQUEST {
     QString url;
     QString verb = QStringLiteral("GET");
@@ -44,6 +55,8 @@ struct ST_URLREQUEST {
     uint8_t retryPauseSec = 1;
     // Set by a stop request: the transfer in flight and any further try end at once.
     const std::atomic<uint8_t>* abortFlag = nullptr;
+    // Told the seconds of each wait a busy site asked for (HTTP 429 or 503), before the wait.
+    std::function<void(int seconds)> onBusyWait;
 
     ST_URLREQUEST(const QString& url, const QString& outputPath, int32_t timeoutMs)
         : url(url), outputPath(outputPath), readTimeoutMs(timeoutMs), connectTimeoutMs(timeoutMs) {}

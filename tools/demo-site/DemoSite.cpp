@@ -1,4 +1,5 @@
 #include "DemoSite.h"
+#include "DemoText.h"
 
 #include <cstdio>
 
@@ -14,27 +15,6 @@ const char16_t* const kAdjectives[] = {u"春季", u"夏日", u"秋冬", u"新款
                                        u"限量", u"复古", u"街头", u"简约", u"精选"};
 const char16_t* const kNouns[] = {u"外套",   u"连衣裙", u"运动鞋", u"手提包", u"衬衫",
                                   u"牛仔裤", u"手表",   u"围巾",   u"帽子",   u"眼镜"};
-
-uint64_t Mix(uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdull;
-    x ^= x >> 33;
-    x *= 0xc4ceb9fe1a85ec53ull;
-    return x ^ (x >> 33);
-}
-
-std::string Html(const QString& text) {
-    QString t = text;
-    t.replace(u'&', QLatin1String("&amp;"))
-        .replace(u'<', QLatin1String("&lt;"))
-        .replace(u'>', QLatin1String("&gt;"));
-    t.replace(u'"', QLatin1String("&quot;"));
-    return t.toStdString();
-}
-
-std::string S(const QString& t) {
-    return t.toStdString();
-}
 
 } // namespace
 
@@ -60,6 +40,7 @@ DemoSite::DemoSite(const DemoOptions& options) : m_options(options) {
                 p.title = QString::fromUtf16(u"款号 %1-%2").arg(ph % 9000 + 1000).arg(j + 1);
             }
             p.png = j % 5 == 4;
+            p.video = options.layout == DemoLayout::Today && j % 9 == 8;
             a.photos.push_back(p);
         }
         a.listedCount = options.photos;
@@ -75,7 +56,34 @@ std::string DemoSite::hostPort() const {
     return "127.0.0.1:" + std::to_string(m_port);
 }
 
+bool DemoSite::overRateLimit() {
+    if (m_options.rateLimit <= 0) return false;
+    const int64_t second =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    std::lock_guard guard(m_rateLock);
+    if (second != m_rateSecond) {
+        m_rateSecond = second;
+        m_rateCount = 0;
+    }
+    return ++m_rateCount > m_options.rateLimit;
+}
+
+std::string DemoSite::storeBase() const {
+    return "http://" + S(m_options.member) + ".x.localhost:" + std::to_string(m_port);
+}
+
+std::string DemoSite::photoBase() const {
+    return "//photo.localhost:" + std::to_string(m_port);
+}
+
+std::string DemoSite::altHost() const {
+    return "x.localhost:" + std::to_string(m_port);
+}
+
 QString DemoSite::memberListAddress() const {
+    if (m_options.layout == DemoLayout::Today)
+        return QString::fromStdString(storeBase()) + QStringLiteral("/albums");
     return QString::fromStdString(m_base) + QStringLiteral("/photos/") + m_options.member +
            QStringLiteral("/albums/");
 }
@@ -141,50 +149,61 @@ std::shared_ptr<const std::string> DemoSite::picture(uint64_t key, int64_t size,
     return made;
 }
 
+void DemoSite::sendPage(httplib::Response& res, std::string html) const {
+    const char* type = "text/html; charset=utf-8";
+    // Real pages are never tiny: a page that compresses below 100 bytes would count as a failed fetch.
+    std::string token;
+    for (uint64_t x = Mix(m_options.seed ^ std::hash<std::string>{}(html)); token.size() < 192; x = Mix(x))
+        token += QString::number(qulonglong(x), 16).toStdString();
+    const size_t head = html.find("</head>");
+    const std::string meta = "<meta name=\"demo-token\" content=\"" + token + "\">";
+    if (head != std::string::npos)
+        html.insert(head, meta);
+    else
+        html.insert(0, meta);
+    if (m_options.gzip) {
+        res.set_content(html, type); // compressed when the client accepts gzip
+        return;
+    }
+    auto body = std::make_shared<std::string>(std::move(html));
+    res.set_content_provider(body->size(), type,
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(body->data() + offset, length);
+                                 return true;
+                             });
+}
+
+DemoAlbum* DemoSite::album(const std::string& id) {
+    for (DemoAlbum& a : m_albums)
+        if (S(a.id) == id) return &a;
+    return nullptr;
+}
+
+void DemoSite::latency() const {
+    if (m_options.latencyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_options.latencyMs));
+}
+
 void DemoSite::routes() {
     httplib::Server& s = *m_server;
     const std::string member = S(m_options.member);
-    s.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+    s.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
         ++m_stats.requests;
+        if (overRateLimit()) {
+            ++m_stats.rateLimited;
+            res.status = 429;
+            res.set_header("Retry-After", "1");
+            res.set_content("too many requests", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     if (!m_options.serviceFolder.isEmpty() && !s.set_mount_point("/service", S(m_options.serviceFolder)))
         std::fprintf(stderr, "service folder %s does not exist: not served\n",
                      S(m_options.serviceFolder).c_str());
 
-    auto delay = [this] {
-        if (m_options.latencyMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_options.latencyMs));
-    };
-    auto page = [this](httplib::Response& res, std::string html) {
-        const char* type = "text/html; charset=utf-8";
-        // Real pages are never tiny: a page that compresses below 100 bytes would count as a failed fetch.
-        std::string token;
-        for (uint64_t x = Mix(m_options.seed ^ std::hash<std::string>{}(html)); token.size() < 192;
-             x = Mix(x))
-            token += QString::number(qulonglong(x), 16).toStdString();
-        const size_t head = html.find("</head>");
-        const std::string meta = "<meta name=\"demo-token\" content=\"" + token + "\">";
-        if (head != std::string::npos)
-            html.insert(head, meta);
-        else
-            html.insert(0, meta);
-        if (m_options.gzip) {
-            res.set_content(html, type); // compressed when the client accepts gzip
-            return;
-        }
-        auto body = std::make_shared<std::string>(std::move(html));
-        res.set_content_provider(body->size(), type,
-                                 [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     sink.write(body->data() + offset, length);
-                                     return true;
-                                 });
-    };
-    auto findAlbum = [this](const std::string& id) -> DemoAlbum* {
-        for (DemoAlbum& a : m_albums)
-            if (S(a.id) == id) return &a;
-        return nullptr;
-    };
+    auto delay = [this] { latency(); };
+    auto page = [this](httplib::Response& res, std::string html) { sendPage(res, std::move(html)); };
+    auto findAlbum = [this](const std::string& id) { return album(id); };
     auto notFound = [page](httplib::Response& res) {
         res.status = 404;
         page(res,
@@ -329,6 +348,7 @@ void DemoSite::routes() {
                       }
               if (failing) {
                   res.status = 503;
+                  res.set_header("Retry-After", "1"); // a busy picture: worth one more asking, soon
                   res.set_content("busy", "text/plain");
               } else if (!found || !req.has_header("Referer")) {
                   ++m_stats.refused;
@@ -380,6 +400,7 @@ void DemoSite::routes() {
         res.set_header("Set-Cookie", "demo_session=" + req.get_param_value("user") + "-ok; Path=/; HttpOnly");
         page(res, "<html><head><title>登录成功</title></head><body><p>登录成功</p></body></html>");
     });
+    todayRoutes();
     s.set_error_handler([notFound](const httplib::Request&, httplib::Response& res) {
         if (res.status == 404 && res.body.empty()) notFound(res);
     });

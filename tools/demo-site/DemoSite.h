@@ -16,7 +16,8 @@
 
 namespace httplib {
 class Server;
-}
+struct Response;
+} // namespace httplib
 
 struct DemoPhoto {
     QString id;
@@ -25,6 +26,8 @@ struct DemoPhoto {
     bool png = false;            // PNG bytes behind a ".jpg" address
     bool originalHidden = false; // the original page refuses to show the picture
     bool failing = false;        // the picture answers 503 while the site's faults are on
+    bool video = false;          // today's markup: a video item, not a picture
+    bool missing = false;        // today's markup: the picture answers 404
 };
 
 enum class DemoCover {
@@ -43,6 +46,11 @@ struct DemoAlbum {
     std::vector<DemoPhoto> photos;
 };
 
+enum class DemoLayout {
+    Classic, // www host, /photos/MEMBER/albums/ pages
+    Today,   // the member on its own sub-host MEMBER.x.localhost, today's markup
+};
+
 struct DemoOptions {
     uint64_t seed = 2014;
     QString member = QStringLiteral("demo");
@@ -58,11 +66,15 @@ struct DemoOptions {
     int threads = 64;
     QString serviceFolder;           // served under /service/ when set (configuration service pages)
     bool originalsNeedLogin = false; // original pages show the "log in" notice without the session cookie
+    // Both layouts are always served; this one is the address the site announces (and today's markup
+    // also has video items).
+    DemoLayout layout = DemoLayout::Classic;
+    int rateLimit = 0; // above this many requests in a second: 429 with Retry-After (0: no limit)
 };
 
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
-        covers{0}, requests{0};
+        covers{0}, requests{0}, rateLimited{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0};
     std::mutex orderLock;
     std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived
@@ -92,6 +104,9 @@ public:
     std::string base() const { return m_base; }
     std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings
     QString memberListAddress() const;
+    std::string storeBase() const; // today's layout: "http://MEMBER.x.localhost:PORT"
+    std::string photoBase() const; // today's pictures: "//photo.localhost:PORT"
+    std::string altHost() const;   // "x.localhost:PORT", for the second-host setting
 
     // Failing pictures heal when the faults are turned off (thread-safe, also while serving).
     void setFaults(bool on) { m_faults = on; }
@@ -100,6 +115,11 @@ public:
 
 private:
     void routes();
+    void todayRoutes();
+    void sendPage(httplib::Response& res, std::string html) const;
+    DemoAlbum* album(const std::string& id);
+    void latency() const;
+    bool overRateLimit();
     // Pictures are made once and kept (up to a limit), so serving one costs no more than sending it.
     std::shared_ptr<const std::string> picture(uint64_t key, int64_t size, bool png);
     int64_t sizeOf(const std::string& kind) const;
@@ -108,6 +128,9 @@ private:
     std::vector<DemoAlbum> m_albums;
     DemoStats m_stats;
     std::atomic<bool> m_faults{true};
+    std::mutex m_rateLock;
+    int64_t m_rateSecond = 0;
+    int m_rateCount = 0;
     std::mutex m_cacheLock;
     std::unordered_map<uint64_t, std::shared_ptr<const std::string>> m_cache;
     int64_t m_cacheBytes = 0;

@@ -15,7 +15,7 @@ static void Usage() {
         "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
-        "         [--originals-need-login]\n");
+        "         [--originals-need-login] [--layout classic|today] [--rate-limit N]\n");
 }
 
 int main(int argc, char** argv) {
@@ -60,6 +60,15 @@ int main(int argc, char** argv) {
             o.serviceFolder = QString::fromLocal8Bit(next());
         else if (a == "--originals-need-login")
             o.originalsNeedLogin = true;
+        else if (a == "--layout") {
+            const std::string layout = next();
+            if (layout != "today" && layout != "classic") {
+                Usage();
+                return 2;
+            }
+            o.layout = layout == "today" ? DemoLayout::Today : DemoLayout::Classic;
+        } else if (a == "--rate-limit")
+            o.rateLimit = std::atoi(next());
         else {
             Usage();
             return 2;
@@ -79,6 +88,8 @@ int main(int argc, char** argv) {
     }
     std::printf("norvale-demo-site listening on %s (member %s: %s)\n", site.base().c_str(),
                 o.member.toUtf8().constData(), site.memberListAddress().toUtf8().constData());
+    if (o.layout == DemoLayout::Today)
+        std::printf("set NORVALE_SITE_ALT_HOST=%s for its addresses\n", site.altHost().c_str());
     std::fflush(stdout);
     std::thread stopper([&] {
         int sig = 0;
