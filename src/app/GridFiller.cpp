@@ -1,6 +1,7 @@
 #include "app/GridFiller.h"
 
 #include "listing/AlbumList.h"
+#include "listing/TodayAddress.h"
 #include "ui/CMyGridCtrl.h"
 #include "ui/CoverFetcher.h"
 
@@ -37,7 +38,9 @@ void GridFiller::add(int albumIndex, const ST_PERLISTRECORD& r) {
     m_grid.FillThumbCell(albumIndex, r, known ? m_images[r.nImageIndex] : QPixmap());
     if (known || m_pending.contains(albumIndex)) return;
     m_pending.insert(albumIndex);
-    m_fetcher->request(m_generation, albumIndex, r.strCoverUrl);
+    // Today's photo host wants the store's page as Referer; the classic one asks for nothing.
+    m_fetcher->request(m_generation, albumIndex, r.strCoverUrl,
+                       IsTodayAddress(r.strUrl) ? r.strUrl : QString());
 }
 
 void GridFiller::coverReady(int generation, int albumIndex, const QImage& image) {

@@ -377,7 +377,10 @@ int BusyWaitSeconds(const QString& rawHeaders, int waited) {
         if (number) {
             seconds = int(std::clamp<qlonglong>(n, 0, BUSY_WAIT_CAP_SEC));
         } else {
-            const QDateTime at = QDateTime::fromString(value, Qt::RFC2822Date);
+            // An HTTP date ends in "GMT", which the RFC 2822 reader wants as an offset.
+            QString date = value;
+            if (date.endsWith(QLatin1String(" GMT"))) date = date.chopped(4) + QStringLiteral(" +0000");
+            const QDateTime at = QDateTime::fromString(date, Qt::RFC2822Date);
             if (at.isValid())
                 seconds =
                     int(std::clamp<qint64>(QDateTime::currentDateTimeUtc().secsTo(at), 0, BUSY_WAIT_CAP_SEC));

@@ -21,14 +21,14 @@ CoverFetcher::~CoverFetcher() {
         t.join();
 }
 
-void CoverFetcher::request(int generation, int albumIndex, const QString& address) {
+void CoverFetcher::request(int generation, int albumIndex, const QString& address, const QString& referer) {
     if (address.isEmpty()) {
         emit ready(generation, albumIndex, QImage());
         return;
     }
     {
         std::lock_guard guard(m_lock);
-        m_jobs.push_back({generation, albumIndex, address});
+        m_jobs.push_back({generation, albumIndex, address, referer});
     }
     m_wake.notify_one();
 }
@@ -43,6 +43,7 @@ QImage CoverFetcher::fetch(const Job& job) {
     const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);
     ST_URLREQUEST req(job.address, path, 20000);
     req.abortFlag = &m_closing;
+    if (!job.referer.isEmpty()) req.headers = QStringLiteral("Referer: ") + job.referer;
     ST_URLRESPONSE resp;
     if (!FetchUrl(req, resp, 0)) return {};
     QImage image(path);

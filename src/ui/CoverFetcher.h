@@ -23,7 +23,8 @@ public:
     ~CoverFetcher() override; // ends the transfers in flight and waits for the threads
 
     // generation tells results of an earlier listing apart. An empty address gives a null image at once.
-    void request(int generation, int albumIndex, const QString& address);
+    // referer: sent with the request when set (today's photo host refuses a picture without it).
+    void request(int generation, int albumIndex, const QString& address, const QString& referer = {});
     // Requests not yet started are dropped.
     void dropQueued();
 
@@ -36,6 +37,7 @@ private:
         int generation;
         int albumIndex;
         QString address;
+        QString referer;
     };
     void work();
     QImage fetch(const Job& job);

@@ -91,6 +91,23 @@ TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
     EXPECT_EQ(site->stats().covers.load(), 13 + 12);
 }
 
+// Today's photo host shows a cover only to a page of its store: the covers go with the album's address.
+TEST_F(Grid, CoversOfATodayStoreCarryTheirReferer) {
+    DemoOptions o;
+    o.layout = DemoLayout::Today;
+    o.albums = 3;
+    o.lockedAlbum = -1;
+    open(&o);
+    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+    list(3);
+    switchLayout(true);
+    ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
+    qunsetenv("NORVALE_SITE_ALT_HOST");
+    EXPECT_EQ(site->stats().covers.load(), 3);
+    EXPECT_EQ(window->gridFiller().coverCount(), 3);
+    EXPECT_FALSE(grid()->item(0, 2)->icon().isNull());
+}
+
 TEST_F(Grid, ASecondClickDuringARebuildAsksAndKeepsTheBox) {
     DemoOptions o;
     o.albums = 30;

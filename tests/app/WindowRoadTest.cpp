@@ -192,4 +192,24 @@ TEST_F(Road, FailedPicturesShowInTheDetailLine) {
         << ui().detailLine->text().toStdString();
 }
 
+// A store of today's site, typed as its address: listed and downloaded the same way; the skipped videos
+// are said in the detail line.
+TEST_F(Road, ATodayStoreListsAndDownloads) {
+    DemoOptions o;
+    o.layout = DemoLayout::Today;
+    o.albums = 3;
+    o.photos = 10;
+    o.lockedAlbum = -1;
+    open(&o);
+    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+    EXPECT_TRUE(ui().addressBox->currentText().startsWith("http://demo.x.localhost:"));
+    listAndDownloadAll();
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    qunsetenv("NORVALE_SITE_ALT_HOST");
+    EXPECT_EQ(rows(), 3);
+    EXPECT_EQ(pictures().size(), 27); // ten items an album, one of them a video
+    EXPECT_EQ(ui().detailLine->text(), JobSummaryText(0, 3));
+    EXPECT_EQ(site->stats().refused.load(), 0);
+}
+
 } // namespace

@@ -33,12 +33,15 @@ protected:
         ASSERT_GT(site->start(), 0);
     }
     virtual void configure(DemoOptions&) {}
+    QMap<QString, QString> extraEnv; // more variables for the runs
     // Tests change the generated albums here, before the site starts.
     virtual void shape(DemoSite&) {}
     QProcessEnvironment env(const std::string& hostPort) const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(hostPort));
         e.remove("NORVALE_DATA_DIR");
+        for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
+            e.insert(it.key(), it.value());
         return e;
     }
     CliRun cli(const QStringList& args, const QString& dataDir = {}) {
@@ -257,3 +260,38 @@ TEST_F(CliLoginOriginals, ASessionCookieFromAFileUnlocksTheOriginals) {
 }
 
 } // namespace
+
+class CliToday : public Cli {
+    void configure(DemoOptions& o) override {
+        o.layout = DemoLayout::Today;
+        o.lockedAlbum = -1;
+        o.photos = 10; // one video among them
+    }
+    void shape(DemoSite& s) override { s.albums()[1].photos[2].missing = true; }
+};
+
+// A store address of today's site: listed and downloaded; a picture the site lacks gives the failure status,
+// the skipped videos are said, and a store that cannot be reached is explained before the notice.
+TEST_F(CliToday, StoreAddressesWorkAndFailuresAreExplained) {
+    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString::fromStdString(site->altHost()));
+    const QString address = QString::fromStdString(site->storeBase()) + "/albums?page=2";
+    const CliRun listed = cli({"list", address});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.count('\n'), 3);
+
+    const CliRun got = cli({"download", address, "--save", data.path() + "/p", "--verbose"});
+    EXPECT_EQ(got.status, 3) << got.err.toStdString();
+    EXPECT_TRUE(got.err.contains("1 pictures failed:")) << got.err.toStdString();
+    EXPECT_TRUE(got.err.contains("HTTP 404"));
+    EXPECT_TRUE(got.err.contains("3 videos skipped")) << got.err.toStdString();
+    EXPECT_EQ(
+        QDir(data.path() + "/p/demo/" + site->albums()[0].name).entryList({"*.jpg"}, QDir::Files).size(), 9);
+
+    const int closed = ClosedLoopbackPort();
+    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString("x.localhost:%1").arg(closed));
+    const CliRun refused = cli({"list", QString("http://demo.x.localhost:%1/albums").arg(closed)});
+    EXPECT_EQ(refused.status, 1);
+    const qsizetype why = refused.err.indexOf("Connection refused");
+    EXPECT_GE(why, 0) << refused.err.toStdString();
+    EXPECT_GT(refused.err.indexOf(QString::fromUtf16(u"没有获取到相册")), why);
+}

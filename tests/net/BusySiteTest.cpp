@@ -1,0 +1,137 @@
+// A busy site (429, 503) is waited for as it asks; final statuses end a request at once.
+#include "net/URLSource2.h"
+
+#include "TestServers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+TEST(BusySite, WaitSecondsFromRetryAfterOrBackingOff) {
+    // An HTTP date: the RFC 2822 form with "GMT".
+    const QString soon =
+        QDateTime::currentDateTimeUtc().addSecs(30).toString("ddd, dd MMM yyyy hh:mm:ss") + " GMT";
+    struct Case {
+        QString headers;
+        int waited;
+        int low, high;
+    } cases[] = {
+        {"HTTP/1.1 429 x\r\nRetry-After: 5\r\n\r\n", 0, 5, 5},
+        {"HTTP/1.1 429 x\r\nretry-after:  0\r\n\r\n", 3, 0, 0},
+        {"HTTP/1.1 503 x\r\nRetry-After: 86400\r\n\r\n", 0, BUSY_WAIT_CAP_SEC, BUSY_WAIT_CAP_SEC},
+        {"HTTP/1.1 503 x\r\nRetry-After: " + soon + "\r\n\r\n", 0, 25, 30},
+        {"HTTP/1.1 503 x\r\nRetry-After: Mon, 01 Jan 2001 00:00:00 GMT\r\n\r\n", 2, 0, 0}, // in the past
+        {"HTTP/1.1 503 x\r\n\r\n", 0, 2, 2},
+        {"HTTP/1.1 503 x\r\n\r\n", 1, 4, 4},
+        {"HTTP/1.1 503 x\r\n\r\n", 2, 8, 8},
+        {"HTTP/1.1 503 x\r\nRetry-After: soon\r\n\r\n", 3, 16, 16},
+        {"HTTP/1.1 503 x\r\n\r\n", 9, BUSY_WAIT_CAP_SEC, BUSY_WAIT_CAP_SEC},
+    };
+    for (const Case& c : cases) {
+        const int s = BusyWaitSeconds(c.headers, c.waited);
+        EXPECT_GE(s, c.low) << c.headers.toStdString();
+        EXPECT_LE(s, c.high) << c.headers.toStdString();
+    }
+}
+
+// Two busy answers, then the page: the request waits as told and the waits are not tries.
+TEST(BusySite, RetryAfterIsHonouredAndThePageArrives) {
+    std::atomic<int> calls{0};
+    HttpTestServer s;
+    s.server.Get("/page", [&](const httplib::Request&, httplib::Response& res) {
+        if (++calls <= 2) {
+            res.status = calls == 1 ? 429 : 503;
+            res.set_header("Retry-After", "0");
+            res.set_content("busy", "text/plain");
+            return;
+        }
+        res.set_content(std::string(500, 'p'), "text/html");
+    });
+    s.start();
+    ST_URLREQUEST req(QString::fromStdString(s.base() + "/page"), QString(), 5000);
+    req.attempts = 1;
+    req.minBodyLength = 100;
+    QList<int> waits;
+    req.onBusyWait = [&](int seconds) { waits << seconds; };
+    ST_URLRESPONSE resp;
+    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(calls.load(), 3);
+    EXPECT_EQ(waits, (QList<int>{0, 0}));
+}
+
+// A site that stays busy fails the request after the waits, with its status as the cause; a picture
+// writes nothing.
+TEST(BusySite, AlwaysBusyFailsAfterTheWaits) {
+    std::atomic<int> calls{0};
+    HttpTestServer s;
+    s.server.Get("/p.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        ++calls;
+        res.status = 429;
+        res.set_header("Retry-After", "0");
+        res.set_content("busy", "text/plain");
+    });
+    s.start();
+    QTemporaryDir dir;
+    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
+    req.retryPauseSec = 0;
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(calls.load(), 1 + BUSY_WAITS);
+    EXPECT_EQ(resp.error, "HTTP 429");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/p.jpg"));
+}
+
+TEST(BusySite, FinalStatusesAreNotAskedAgain) {
+    for (int status : {403, 404, 410, 567}) {
+        std::atomic<int> calls{0};
+        HttpTestServer s;
+        s.server.Get("/p.jpg", [&](const httplib::Request&, httplib::Response& res) {
+            ++calls;
+            res.status = status;
+            res.set_content("no", "text/plain");
+        });
+        s.start();
+        QTemporaryDir dir;
+        ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
+        req.attempts = 4;
+        req.retryPauseSec = 30; // a pause would hold the test for minutes
+        ST_URLRESPONSE resp;
+        EXPECT_FALSE(FetchUrl(req, resp, 0));
+        EXPECT_EQ(calls.load(), 1) << status;
+        EXPECT_EQ(resp.error, QString("HTTP %1").arg(status));
+    }
+}
+
+// A stop ends a long wait at once: the site is never asked again.
+TEST(BusySite, AStopEndsTheWait) {
+    std::atomic<int> calls{0};
+    HttpTestServer s;
+    s.server.Get("/page", [&](const httplib::Request&, httplib::Response& res) {
+        ++calls;
+        res.status = 503;
+        res.set_header("Retry-After", "50");
+        res.set_content("busy", "text/plain");
+    });
+    s.start();
+    std::atomic<uint8_t> stop{0};
+    ST_URLREQUEST req(QString::fromStdString(s.base() + "/page"), QString(), 5000);
+    req.abortFlag = &stop;
+    req.onBusyWait = [&](int seconds) {
+        EXPECT_EQ(seconds, 50);
+        std::thread([&stop] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            stop = 1;
+        }).detach();
+    };
+    ST_URLRESPONSE resp;
+    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(calls.load(), 1);
+}
+
+} // namespace
