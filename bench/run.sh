@@ -67,6 +67,39 @@ loopback_rate() {
   rate=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", 5 * 20971520 / (b - a) }')
 }
 
+# Norvale's whole job on one scenario's pictures, once with big pictures and once with originals (an original
+# page per picture before it): albums photos kb latency threads label. Sets obratio.
+originals() {
+  local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 label=$6
+  start_site --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 20 \
+    --picture-kb "$kb" --latency-ms "$latency" --locked-album -1
+  local addr="http://$hostport/photos/demo/albums/" data="$work/data" out="$work/out" n=$((albums * photos))
+  rm -rf "$data" "$out" && mkdir -p "$data"
+  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
+  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
+  for size in big original; do # warm both picture sizes in the site's cache
+    "$cli" --data-dir "$data" settings set yupoo-large "$([ $size = big ] && echo on || echo off)" >/dev/null
+    "$cli" --data-dir "$data" download "$addr" --save "$work/warm" >/dev/null 2>&1 || true
+    rm -rf "$work/warm"
+  done
+  say ""
+  say "### $label: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w"
+  say ""
+  say "| option | wall s | user+sys s | peak RSS MB | pictures | pictures/s | MB/s |"
+  say "|---|---|---|---|---|---|---|"
+  local bwall owall
+  for size in big original; do
+    "$cli" --data-dir "$data" settings set yupoo-large "$([ $size = big ] && echo on || echo off)" >/dev/null
+    measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
+    row "norvale-cli, $size pictures" "$(count_files "$out")" "$(sum_bytes "$out")"
+    [ $size = big ] && bwall=$wall || owall=$wall
+    rm -rf "$out"
+  done
+  obratio=$(awk -v a="$owall" -v b="$bwall" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say ""
+  say "original/big wall ratio: $obratio ($n original pages requested besides the pictures)"
+}
+
 # One scenario: albums photos kb latency threads [label]
 scenario() {
   local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 label=$6
@@ -77,6 +110,7 @@ scenario() {
   rm -rf "$data" "$out" && mkdir -p "$data"
   "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
   "$cli" --data-dir "$data" settings set fix-order off >/dev/null
+  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
 
   # The picture list, as the list-only option writes it for a download manager.
   "$cli" --data-dir "$data" settings set list-only on >/dev/null
@@ -137,9 +171,12 @@ say ""
 say "Loopback rate measured: $((rate / 1048576)) MB/s."
 if [ "$quick" -eq 1 ]; then
   scenario 4 50 200 20 15 "Quick (scenario 1 scaled down)"
+  originals 4 50 200 20 15 "Quick originals (the same pictures)"
 else
   scenario 20 50 200 20 15 "Scenario 1"
+  originals 20 50 200 20 15 "Scenario 1 with originals"
   scenario 2 20 20480 0 15 "Scenario 2 (memory)"
   for w in 1 5 15; do scenario 1 300 50 50 "$w" "Scenario 3, W = $w"; done
 fi
+echo "original/big wall ratio: $obratio"
 echo "norvale/aria2c wall ratio: $ratio"

@@ -133,36 +133,57 @@ int DownJobFunc(CoreState& state, JobHost& host) {
         host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(albums.size()));
         host.setDetailText(QStringLiteral("......"));
 
+        // Pictures flow to the pool as the album's pages are read; a download-manager list waits for all.
+        const bool listOnly = flags & SSF_LIST_ONLY;
+        std::shared_ptr<AlbumBatch> batch;
+        qsizetype handed = 0;
+        bool startFailed = false;
+        // The pictures found so far go to the pool, unless a stop came meanwhile.
+        const auto handOver = [&] {
+            if (state.m_nDownState.load() == DOWN_STOP) return;
+            if (handed == 0 && pics.addresses.size() > 0) host.setDetailText(U(u"已开始下载图片"));
+            for (; handed < pics.addresses.size(); ++handed)
+                if (!pool->append(batch, pics, handed)) startFailed = true;
+        };
+        if (!listOnly) {
+            if (!pool) pool = std::make_unique<DownloadPool>(state, host, state.poolCopies.threads);
+            batch = std::make_shared<AlbumBatch>();
+            batch->sealed = false;
+            pool->submit(batch);
+            state.pageRead = handOver;
+        }
         if (listType > 18)
             host.message(QStringLiteral("Error ListType Code."));
         else if (listType == 7 && IsTodayAddress(AlbumAt(state.m_pAlbumList, albums[a]).strUrl))
             ParseTodayAlbumPhotos(state, host, albums[a]);
         else if (listType == 7)
             ParseYupooAlbumPhotos(state, host, albums[a]);
+        state.pageRead = nullptr;
+        if (batch) {
+            handOver();
+            if (handed == 0) { // nothing to download, or a stop before the first page was read
+                pool->discard(batch);
+                continue;
+            }
+            pool->seal(batch, pics);
+            if (startFailed) {
+                host.message(QStringLiteral("Create thread:DownPicFunc failed."));
+                pool->abandon(batch); // no history for an album that never downloaded
+            }
+            if (state.m_nDownState.load() != DOWN_STOP) collected += pics.addresses.size();
+            continue;
+        }
         if (pics.addresses.isEmpty() || state.m_nDownState.load() == DOWN_STOP) continue;
         collected += pics.addresses.size();
 
         const QString albumName = AlbumAt(state.m_pAlbumList, albums[a]).strName;
-        if (flags & SSF_LIST_ONLY) {
-            const QString list =
-                pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
-            if (!WritePicListFile(state, list))
-                state.noteFailedPicture(list + QStringLiteral(" (not written)"));
-            const QString aria2 = pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".aria2")) +
-                                  QStringLiteral(".aria2");
-            if (!WriteAria2InputFile(state.picList, aria2))
-                state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
-            continue;
-        }
-        host.setDetailText(U(u"已开始下载图片"));
-        if (!pool) pool = std::make_unique<DownloadPool>(state, host, state.poolCopies.threads);
-        auto batch = std::make_shared<AlbumBatch>();
-        batch->pics = pics;
-        if (!pool->submit(batch)) {
-            host.message(QStringLiteral("Create thread:DownPicFunc failed."));
-            pool->takeOldest(); // no history, no post steps for an album that never downloaded
-            continue;
-        }
+        const QString list =
+            pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
+        if (!WritePicListFile(state, list)) state.noteFailedPicture(list + QStringLiteral(" (not written)"));
+        const QString aria2 =
+            pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".aria2")) + QStringLiteral(".aria2");
+        if (!WriteAria2InputFile(state.picList, aria2))
+            state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
     }
     settle(0);
     pool.reset();

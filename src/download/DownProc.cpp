@@ -4,6 +4,7 @@
 #include "core/JobHost.h"
 #include "net/URLSource2.h"
 
+#include <algorithm>
 #include <system_error>
 
 PicResult DownOnePicFunc(const PicList& pics, int index, const PoolCopies& copies,
@@ -65,16 +66,10 @@ bool DownloadPool::hasWork() const {
 }
 
 bool DownloadPool::settled(const AlbumBatch& b) const {
-    return b.done == b.next && (b.next == b.total || stopping() || m_threads.empty());
+    return b.sealed && b.done == b.next && (b.next == b.total || stopping() || m_threads.empty());
 }
 
-bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
-    std::lock_guard guard(m_lock);
-    batch->total = static_cast<int>(batch->pics.addresses.size());
-    batch->started = std::chrono::steady_clock::now();
-    m_batches.push_back(batch);
-    m_state.poolTotal = batch->total;
-    m_state.poolRunning = 1;
+bool DownloadPool::startWorkers() {
     // No more workers than pictures waiting: a small album runs exactly as many transfers as it has pictures.
     int waiting = 0;
     for (const auto& b : m_batches)
@@ -87,7 +82,53 @@ bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
         }
     }
     m_changed.notify_all();
-    return !m_threads.empty();
+    return waiting == 0 || !m_threads.empty();
+}
+
+bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
+    std::lock_guard guard(m_lock);
+    batch->total = static_cast<int>(batch->pics.addresses.size());
+    batch->started = std::chrono::steady_clock::now();
+    m_batches.push_back(batch);
+    m_state.poolTotal = batch->total;
+    m_state.poolRunning = 1;
+    return startWorkers() && (batch->total == 0 || !m_threads.empty());
+}
+
+bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics, qsizetype index) {
+    std::lock_guard guard(m_lock);
+    batch->pics.albumFolder = pics.albumFolder;
+    batch->pics.addresses.append(pics.addresses[index]);
+    batch->pics.fileNames.append(pics.fileNames[index]);
+    batch->pics.headerLines.append(index < pics.headerLines.size() ? pics.headerLines[index] : QString());
+    batch->total = static_cast<int>(batch->pics.addresses.size());
+    m_state.poolTotal = batch->total;
+    return startWorkers();
+}
+
+void DownloadPool::discard(const std::shared_ptr<AlbumBatch>& batch) {
+    {
+        std::lock_guard guard(m_lock);
+        if (batch->next != 0) return;
+        std::erase(m_batches, batch);
+        if (m_batches.empty()) m_state.poolRunning = 0;
+    }
+    m_changed.notify_all();
+}
+
+void DownloadPool::abandon(const std::shared_ptr<AlbumBatch>& batch) {
+    std::lock_guard guard(m_lock);
+    batch->failed += batch->total - batch->next;
+}
+
+void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics) {
+    {
+        std::lock_guard guard(m_lock);
+        batch->pics.albumFolder = pics.albumFolder;
+        batch->pics.pageFailed = pics.pageFailed;
+        batch->sealed = true;
+    }
+    m_changed.notify_all();
 }
 
 size_t DownloadPool::unsettled() const {
@@ -122,6 +163,12 @@ void DownloadPool::work() {
         }
         if (!batch) continue;
         const int index = batch->next++;
+        // The batch may still grow: this worker works on a copy of its own entry.
+        PicList one;
+        one.albumFolder = batch->pics.albumFolder;
+        one.addresses << batch->pics.addresses[index];
+        one.fileNames << batch->pics.fileNames[index];
+        if (index < batch->pics.headerLines.size()) one.headerLines << batch->pics.headerLines[index];
         guard.unlock();
         QString failure;
         const auto busy = [this](int seconds) {
@@ -133,7 +180,7 @@ void DownloadPool::work() {
                 m_host.setDetailText(BusyWaitText(seconds));
         };
         const PicResult result =
-            DownOnePicFunc(batch->pics, index, m_state.poolCopies, &m_state.stopDownFlag, &failure, busy);
+            DownOnePicFunc(one, 0, m_state.poolCopies, &m_state.stopDownFlag, &failure, busy);
         if (result == PicResult::Failed) m_state.noteFailedPicture(failure);
         guard.lock();
         if (result == PicResult::Failed) ++batch->failed;

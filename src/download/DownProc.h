@@ -24,6 +24,9 @@ struct AlbumBatch {
     int done = 0;   // finished, successful or not
     int failed = 0; // finished without the picture (size refusals and stops are not failures)
     int shown = 0;  // the count the progress text shows, so it never goes back
+    // False while the album's pages are still being read: pictures are appended and already handed out,
+    // and the batch cannot settle.
+    bool sealed = true;
     std::chrono::steady_clock::time_point started;
 };
 
@@ -32,8 +35,15 @@ public:
     DownloadPool(CoreState& state, JobHost& host, int workers);
     ~DownloadPool(); // stops handing out and waits for the workers
 
-    // False when no worker thread could be started.
+    // False when no worker thread could be started for the pictures waiting.
     bool submit(const std::shared_ptr<AlbumBatch>& batch);
+    // For a batch submitted unsealed: one more picture (after the ones there), then the end of the album.
+    bool append(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics, qsizetype index);
+    void seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics);
+    // An unsealed batch that got no picture leaves the pool; one whose pictures could not start counts
+    // them as failed (no history for it).
+    void discard(const std::shared_ptr<AlbumBatch>& batch);
+    void abandon(const std::shared_ptr<AlbumBatch>& batch);
     // Batches handed in and not yet taken back by takeOldest.
     size_t unsettled() const;
     // Waits until the oldest batch has settled (every picture done, or a stop and none in flight) and takes
@@ -42,6 +52,7 @@ public:
 
 private:
     void work();
+    bool startWorkers(); // as many as pictures wait, up to the maximum; false when none runs
     bool hasWork() const;
     bool settled(const AlbumBatch& b) const;
     bool stopping() const { return m_state.stopDownFlag.load() != 0; }

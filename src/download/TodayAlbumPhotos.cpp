@@ -29,7 +29,7 @@ void ParseTodayAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
     const QString headerLine = QStringLiteral("Referer: %1").arg(referer);
     state.setPhotoBase(album.origin + u'/');
 
-    ST_URLREQUEST req = TodayPageRequest(&state.stopDownFlag, host);
+    ST_URLREQUEST req = SitePageRequest(&state.stopDownFlag, host);
     QSet<QString> seen;
     for (int n = 1;; ++n) {
         const QString url = album.albumPageUrl(n);
@@ -63,5 +63,6 @@ void ParseTodayAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
             if (AlbumEnded(state)) return;
         }
         if (!anyNew) return; // past the last page the site repeats a page, or shows none
+        if (state.pageRead) state.pageRead();
     }
 }

@@ -4,11 +4,14 @@
 #include "core/CoreState.h"
 #include "core/JobHost.h"
 #include "download/Naming.h"
+#include "download/OriginalResolver.h"
 #include "download/PhotoPage.h"
 #include "listing/AlbumList.h"
 #include "listing/TodayPages.h"
 #include "net/URLSource2.h"
 #include "text/StringCtrl.h"
+
+#include <memory>
 
 namespace {
 
@@ -49,17 +52,28 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
     state.setPhotoBase(photoBase);
     const QString headerLine = QStringLiteral("Referer: %1").arg(r.strUrl);
 
-    ST_URLREQUEST req(QString(), QString(), 20000);
+    // A stop does not wait for the tries and pauses of a page.
+    ST_URLREQUEST req = SitePageRequest(&state.stopDownFlag, host);
     req.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
-    req.minBodyLength = 100;
-    req.attempts = 4;
-    req.retryPauseSec = 4;
-    req.connectTimeoutMs = 15000;
-    req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
-    req.abortFlag = &state.stopDownFlag; // a stop does not wait for the tries and pauses of a page
-    ShowBusyWaits(req, host);
     ST_URLRESPONSE resp;
     QString description;
+
+    // Original pages are read by the workers of the thread setting while the pictures keep their order.
+    std::unique_ptr<OriginalResolver> originals;
+    if (!large) {
+        const auto fetchOriginal = [&host](const QString& url, const std::atomic<uint8_t>* abort,
+                                           QString& text) {
+            ST_URLREQUEST page = SitePageRequest(abort, host);
+            page.url = url;
+            page.headers = RefererHeaders(url);
+            ST_URLRESPONSE got;
+            return Fetch(page, got, text);
+        };
+        originals =
+            std::make_unique<OriginalResolver>(state.poolCopies.threads, &state.stopDownFlag, fetchOriginal);
+    }
+    size_t taken = 0;
+    const size_t workers = std::max<size_t>(1, state.poolCopies.threads);
 
     for (int n = 1;; ++n) {
         req.url = QStringLiteral("%1page%2/?style=detail").arg(r.strUrl).arg(n);
@@ -75,17 +89,21 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
         }
         if (n == 1) description = page.description;
         if (!page.hasPhotos) return; // the page after the last
-        for (const PhotoEntry& photo : page.photos) {
+        for (size_t i = 0; i < page.photos.size(); ++i) {
+            const PhotoEntry& photo = page.photos[i];
+            // The original pages go out one group of W at a time: a notice or a known picture never has more
+            // requests behind it than the rest of its group.
+            if (originals && i % workers == 0)
+                for (size_t j = i; j < std::min(i + workers, page.photos.size()); ++j)
+                    originals->add(OriginalPageAddress(photoBase, page.photos[j].id));
             const QString nameText = photo.nameText.isEmpty() ? r.strName : photo.nameText;
             QString address;
             if (large) {
                 address = photo.small;
                 address.replace(QStringLiteral("/small."), QStringLiteral("/big."));
             } else {
-                req.url = OriginalPageAddress(photoBase, photo.id);
-                req.headers = RefererHeaders(req.url);
                 QString original;
-                if (!Fetch(req, resp, original)) {
+                if (!originals->take(taken++, original)) {
                     address = photo.small;
                 } else if (original.contains(U(u"无法查看该照片的原图"))) {
                     host.message(U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
@@ -103,5 +121,6 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
             }
             if (AlbumEnded(state)) return;
         }
+        if (state.pageRead) state.pageRead();
     }
 }

@@ -59,7 +59,7 @@ void ParseTodayAlbumList(CoreState& state, JobHost& host, const TodayAddress& ad
     QString owner = address.store;
     CleanFileName(owner, true);
     state.setOwnerDir(FitNameBytes(owner, QString()));
-    ST_URLREQUEST req = TodayPageRequest(&state.stopListFlag, host);
+    ST_URLREQUEST req = SitePageRequest(&state.stopListFlag, host);
     if (address.albumId.isEmpty())
         ListPages(state, host, req, address, failure);
     else

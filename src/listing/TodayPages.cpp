@@ -8,7 +8,7 @@ void ShowBusyWaits(ST_URLREQUEST& req, JobHost& host) {
     req.onBusyWait = [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); };
 }
 
-ST_URLREQUEST TodayPageRequest(const std::atomic<uint8_t>* abortFlag, JobHost& host) {
+ST_URLREQUEST SitePageRequest(const std::atomic<uint8_t>* abortFlag, JobHost& host) {
     ST_URLREQUEST req(QString(), QString(), 20000);
     req.minBodyLength = 100;
     req.attempts = 4;

@@ -12,7 +12,7 @@ class JobHost;
 
 // A page request with the tries, pauses and limits of the list and album pages; a busy site's waits are
 // shown on the host.
-ST_URLREQUEST TodayPageRequest(const std::atomic<uint8_t>* abortFlag, JobHost& host);
+ST_URLREQUEST SitePageRequest(const std::atomic<uint8_t>* abortFlag, JobHost& host);
 // Shows each busy-site wait of the request on the host's progress line.
 void ShowBusyWaits(ST_URLREQUEST& req, JobHost& host);
 // Fetches url with "Referer: referer" into text. False with failure set ("host: cause") when no page

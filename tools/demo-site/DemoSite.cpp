@@ -186,8 +186,12 @@ void DemoSite::latency() const {
 void DemoSite::routes() {
     httplib::Server& s = *m_server;
     const std::string member = S(m_options.member);
-    s.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         ++m_stats.requests;
+        {
+            std::lock_guard guard(m_stats.orderLock);
+            m_stats.requestLog.push_back(req.path);
+        }
         if (overRateLimit()) {
             ++m_stats.rateLimited;
             res.status = 429;
@@ -305,7 +309,12 @@ void DemoSite::routes() {
     // Original-picture page of one photo.
     s.Get(R"(/photos/([^/]+)/(\d+)/zoom/original/)", [=, this](const httplib::Request& req,
                                                                httplib::Response& res) {
+        const int now = ++m_stats.originalsInFlight;
+        int seen = m_stats.maxOriginalsInFlight.load();
+        while (now > seen && !m_stats.maxOriginalsInFlight.compare_exchange_weak(seen, now)) {
+        }
         delay();
+        --m_stats.originalsInFlight;
         ++m_stats.originalPages;
         const std::string pid = req.matches[2];
         const DemoAlbum* a = findAlbum(std::to_string(std::stoll(pid) / 1000));

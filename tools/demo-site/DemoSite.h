@@ -75,12 +75,18 @@ struct DemoOptions {
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
         covers{0}, requests{0}, rateLimited{0};
-    std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0};
+    std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0}, originalsInFlight{0},
+        maxOriginalsInFlight{0};
     std::mutex orderLock;
     std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived
     std::vector<std::string> order() {     // a copy, safe while requests are still served
         std::lock_guard guard(orderLock);
         return pictureOrder;
+    }
+    std::vector<std::string> requestLog; // every request's path, in the order they arrived
+    std::vector<std::string> log() {
+        std::lock_guard guard(orderLock);
+        return requestLog;
     }
 };
 
