@@ -110,9 +110,9 @@ public:
     void noteFailedPicture(const QString& addressAndCause);
     QStringList failedPictures() const;
     void clearFailedPictures();
-    // Told by an album's parser after each page of pictures it added to picList (job thread only), so that
-    // they can start while the next page is read.
-    std::function<void()> pageRead;
+    // Told by an album's parser after each page (or group of original pages) whose pictures it added to
+    // picList (job thread only), so that they can start while the rest is read.
+    std::function<void()> picturesReady;
     // Videos the current (or last) job found in its albums and left out: they are not pictures.
     std::atomic<int> skippedVideos{0};
     // Every picture path (case-folded) the running job has planned so far, over all its albums: a picture

@@ -123,6 +123,9 @@ int DownJobFunc(CoreState& state, JobHost& host) {
             if (b->pics.albumFolder == pics.albumFolder) pics.fileNames = b->pics.fileNames;
         }
     };
+    std::unique_ptr<PagePrefetch> prefetch;
+    if (listType == 7 && !(flags & SSF_YUPOO_LARGE))
+        prefetch = std::make_unique<PagePrefetch>(YupooDetailPageFetch(state, host));
     for (qsizetype a = 0; a < albums.size(); ++a) {
         if (state.m_nDownState.load() == DOWN_STOP) break;
         settle(1); // at most one album downloads while the next is collected
@@ -150,15 +153,20 @@ int DownJobFunc(CoreState& state, JobHost& host) {
             batch = std::make_shared<AlbumBatch>();
             batch->sealed = false;
             pool->submit(batch);
-            state.pageRead = handOver;
+            state.picturesReady = handOver;
+        }
+        // With originals the collection is the slow part: the next album's first page is asked for now.
+        if (prefetch && a + 1 < albums.size()) {
+            const QString next = AlbumAt(state.m_pAlbumList, albums[a + 1]).strUrl;
+            if (!IsTodayAddress(next)) prefetch->start(YupooDetailPageAddress(next, 1));
         }
         if (listType > 18)
             host.message(QStringLiteral("Error ListType Code."));
         else if (listType == 7 && IsTodayAddress(AlbumAt(state.m_pAlbumList, albums[a]).strUrl))
             ParseTodayAlbumPhotos(state, host, albums[a]);
         else if (listType == 7)
-            ParseYupooAlbumPhotos(state, host, albums[a]);
-        state.pageRead = nullptr;
+            ParseYupooAlbumPhotos(state, host, albums[a], prefetch.get());
+        state.picturesReady = nullptr;
         if (batch) {
             handOver();
             if (handed == 0) { // nothing to download, or a stop before the first page was read
@@ -185,6 +193,7 @@ int DownJobFunc(CoreState& state, JobHost& host) {
         if (!WriteAria2InputFile(state.picList, aria2))
             state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
     }
+    prefetch.reset(); // a page asked for early and never taken is done with
     settle(0);
     pool.reset();
     stopped = state.m_nDownState.load() == DOWN_STOP;

@@ -63,6 +63,6 @@ void ParseTodayAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
             if (AlbumEnded(state)) return;
         }
         if (!anyNew) return; // past the last page the site repeats a page, or shows none
-        if (state.pageRead) state.pageRead();
+        if (state.picturesReady) state.picturesReady();
     }
 }

@@ -44,7 +44,21 @@ void WriteUnicodeTextFile(const QString& path, const QString& text) {
     WriteFileAtomically(path.isEmpty() ? QStringLiteral("1.txt") : path, bytes, 0666, true);
 }
 
-void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
+QString YupooDetailPageAddress(const QString& albumUrl, int page) {
+    return QStringLiteral("%1page%2/?style=detail").arg(albumUrl).arg(page);
+}
+
+PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host) {
+    return [&state, &host](const QString& url, QString& text) {
+        ST_URLREQUEST req = SitePageRequest(&state.stopDownFlag, host);
+        req.url = url;
+        req.headers = RefererHeaders(url);
+        ST_URLRESPONSE resp;
+        return Fetch(req, resp, text);
+    };
+}
+
+void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, PagePrefetch* prefetch) {
     const ST_PERLISTRECORD r = AlbumAt(state.m_pAlbumList, albumIndex);
     const bool large = state.settings.snapshot().saveSet[state.m_nListType.load()].wFlags & SSF_YUPOO_LARGE;
     QString photoBase = r.strUrl;
@@ -76,10 +90,10 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
     const size_t workers = std::max<size_t>(1, state.poolCopies.threads);
 
     for (int n = 1;; ++n) {
-        req.url = QStringLiteral("%1page%2/?style=detail").arg(r.strUrl).arg(n);
+        req.url = YupooDetailPageAddress(r.strUrl, n);
         req.headers = RefererHeaders(req.url);
         QString text;
-        if (!Fetch(req, resp, text)) return;
+        if (!(prefetch ? prefetch->take(req.url, text) : Fetch(req, resp, text))) return;
         PhotoPage page = ParsePhotoPage(text, n == 1);
         if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
             if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
@@ -89,6 +103,7 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
         }
         if (n == 1) description = page.description;
         if (!page.hasPhotos) return; // the page after the last
+        if (prefetch) prefetch->start(YupooDetailPageAddress(r.strUrl, n + 1));
         for (size_t i = 0; i < page.photos.size(); ++i) {
             const PhotoEntry& photo = page.photos[i];
             // The original pages go out one group of W at a time: a notice or a known picture never has more
@@ -120,7 +135,9 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex) {
                 }
             }
             if (AlbumEnded(state)) return;
+            const bool groupEnd = (i + 1) % workers == 0 || i + 1 == page.photos.size();
+            if ((originals ? groupEnd : i + 1 == page.photos.size()) && state.picturesReady)
+                state.picturesReady();
         }
-        if (state.pageRead) state.pageRead();
     }
 }

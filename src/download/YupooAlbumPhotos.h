@@ -1,11 +1,17 @@
 // Reads every photo page of one album and hands each picture to the naming step.
 #pragma once
 
+#include "download/PagePrefetch.h"
+
 #include <QString>
 
 class CoreState;
 class JobHost;
 
-void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex);
+// With prefetch, detail pages come through it and the next one is asked for early (the original option).
+void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, PagePrefetch* prefetch = nullptr);
+QString YupooDetailPageAddress(const QString& albumUrl, int page);
+// How a detail page is fetched, for a prefetch of the job.
+PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host);
 // BOM FF FE and the text as UTF-16LE, no line end added; no path writes "1.txt" in the current folder.
 void WriteUnicodeTextFile(const QString& path, const QString& text);
