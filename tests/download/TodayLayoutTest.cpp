@@ -161,7 +161,9 @@ TEST_F(TodayLayout, ABusyStormStillBringsEveryPicture) {
     o.photos = 20;
     o.photosPerPage = 20;
     o.rateLimit = 8;
-    begin(o, 0, 4);
+    // Big pictures: four workers and the album pages ask at most five at a time, so every wait ends in a second
+    // with room for all of them.
+    begin(o, SSF_YUPOO_LARGE, 4);
     list(site->memberListAddress());
     ASSERT_EQ(AlbumCount(state->m_pAlbumList), 2);
     download({0, 1});
