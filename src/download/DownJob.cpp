@@ -123,9 +123,15 @@ int DownJobFunc(CoreState& state, JobHost& host) {
             if (b->pics.albumFolder == pics.albumFolder) pics.fileNames = b->pics.fileNames;
         }
     };
+    // With originals the collection is the slow part: pages are asked for early, original pages by workers
+    // that keep their connections for the job.
     std::unique_ptr<PagePrefetch> prefetch;
-    if (listType == 7 && !(flags & SSF_YUPOO_LARGE))
+    std::unique_ptr<OriginalResolver> originals;
+    if (listType == 7 && !(flags & SSF_YUPOO_LARGE)) {
         prefetch = std::make_unique<PagePrefetch>(YupooDetailPageFetch(state, host));
+        originals = std::make_unique<OriginalResolver>(state.poolCopies.threads, &state.stopDownFlag,
+                                                       YupooOriginalPageFetch(host));
+    }
     for (qsizetype a = 0; a < albums.size(); ++a) {
         if (state.m_nDownState.load() == DOWN_STOP) break;
         settle(1); // at most one album downloads while the next is collected
@@ -155,7 +161,7 @@ int DownJobFunc(CoreState& state, JobHost& host) {
             pool->submit(batch);
             state.picturesReady = handOver;
         }
-        // With originals the collection is the slow part: the next album's first page is asked for now.
+        // The next album's first page is asked for now.
         if (prefetch && a + 1 < albums.size()) {
             const QString next = AlbumAt(state.m_pAlbumList, albums[a + 1]).strUrl;
             if (!IsTodayAddress(next)) prefetch->start(YupooDetailPageAddress(next, 1));
@@ -165,7 +171,7 @@ int DownJobFunc(CoreState& state, JobHost& host) {
         else if (listType == 7 && IsTodayAddress(AlbumAt(state.m_pAlbumList, albums[a]).strUrl))
             ParseTodayAlbumPhotos(state, host, albums[a]);
         else if (listType == 7)
-            ParseYupooAlbumPhotos(state, host, albums[a], prefetch.get());
+            ParseYupooAlbumPhotos(state, host, albums[a], prefetch.get(), originals.get());
         state.picturesReady = nullptr;
         if (batch) {
             handOver();
@@ -193,7 +199,8 @@ int DownJobFunc(CoreState& state, JobHost& host) {
         if (!WriteAria2InputFile(state.picList, aria2))
             state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
     }
-    prefetch.reset(); // a page asked for early and never taken is done with
+    prefetch.reset(); // pages asked for early and never taken are done with
+    originals.reset();
     settle(0);
     pool.reset();
     stopped = state.m_nDownState.load() == DOWN_STOP;

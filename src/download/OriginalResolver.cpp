@@ -17,9 +17,10 @@ OriginalResolver::~OriginalResolver() {
         t.join();
 }
 
-void OriginalResolver::add(const QString& url) {
+size_t OriginalResolver::add(const QString& url) {
     std::lock_guard guard(m_lock);
     m_entries.push_back({url, {}, false, false});
+    const size_t index = m_entries.size() - 1;
     const size_t waiting = m_entries.size() - m_next;
     if (int(m_threads.size()) < m_maxWorkers && waiting > 0) {
         try {
@@ -29,6 +30,7 @@ void OriginalResolver::add(const QString& url) {
         }
     }
     m_changed.notify_one();
+    return index;
 }
 
 bool OriginalResolver::take(size_t i, QString& text) {

@@ -19,7 +19,8 @@ public:
     OriginalResolver(int workers, const std::atomic<uint8_t>* jobStop, Fetch fetch);
     ~OriginalResolver(); // transfers still in flight are abandoned
 
-    void add(const QString& url);
+    // Returns the entry's index: entries are numbered in the order they are added, over the resolver's life.
+    size_t add(const QString& url);
     // Waits for entry i (in the order of add) and returns whether it arrived; false also after a stop.
     bool take(size_t i, QString& text);
 

@@ -58,7 +58,18 @@ PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host) {
     };
 }
 
-void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, PagePrefetch* prefetch) {
+OriginalResolver::Fetch YupooOriginalPageFetch(JobHost& host) {
+    return [&host](const QString& url, const std::atomic<uint8_t>* abort, QString& text) {
+        ST_URLREQUEST page = SitePageRequest(abort, host);
+        page.url = url;
+        page.headers = RefererHeaders(url);
+        ST_URLRESPONSE got;
+        return Fetch(page, got, text);
+    };
+}
+
+void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, PagePrefetch* prefetch,
+                           OriginalResolver* originals) {
     const ST_PERLISTRECORD r = AlbumAt(state.m_pAlbumList, albumIndex);
     const bool large = state.settings.snapshot().saveSet[state.m_nListType.load()].wFlags & SSF_YUPOO_LARGE;
     QString photoBase = r.strUrl;
@@ -73,20 +84,15 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, Page
     QString description;
 
     // Original pages are read by the workers of the thread setting while the pictures keep their order.
-    std::unique_ptr<OriginalResolver> originals;
-    if (!large) {
-        const auto fetchOriginal = [&host](const QString& url, const std::atomic<uint8_t>* abort,
-                                           QString& text) {
-            ST_URLREQUEST page = SitePageRequest(abort, host);
-            page.url = url;
-            page.headers = RefererHeaders(url);
-            ST_URLRESPONSE got;
-            return Fetch(page, got, text);
-        };
-        originals =
-            std::make_unique<OriginalResolver>(state.poolCopies.threads, &state.stopDownFlag, fetchOriginal);
+    std::unique_ptr<OriginalResolver> own;
+    if (large) {
+        originals = nullptr;
+    } else if (!originals) {
+        own = std::make_unique<OriginalResolver>(state.poolCopies.threads, &state.stopDownFlag,
+                                                 YupooOriginalPageFetch(host));
+        originals = own.get();
     }
-    size_t taken = 0;
+    size_t groupStart = 0;
     const size_t workers = std::max<size_t>(1, state.poolCopies.threads);
 
     for (int n = 1;; ++n) {
@@ -108,9 +114,11 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, Page
             const PhotoEntry& photo = page.photos[i];
             // The original pages go out one group of W at a time: a notice or a known picture never has more
             // requests behind it than the rest of its group.
-            if (originals && i % workers == 0)
-                for (size_t j = i; j < std::min(i + workers, page.photos.size()); ++j)
+            if (originals && i % workers == 0) {
+                groupStart = originals->add(OriginalPageAddress(photoBase, photo.id));
+                for (size_t j = i + 1; j < std::min(i + workers, page.photos.size()); ++j)
                     originals->add(OriginalPageAddress(photoBase, page.photos[j].id));
+            }
             const QString nameText = photo.nameText.isEmpty() ? r.strName : photo.nameText;
             QString address;
             if (large) {
@@ -118,7 +126,7 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, Page
                 address.replace(QStringLiteral("/small."), QStringLiteral("/big."));
             } else {
                 QString original;
-                if (!originals->take(taken++, original)) {
+                if (!originals->take(groupStart + i % workers, original)) {
                     address = photo.small;
                 } else if (original.contains(U(u"无法查看该照片的原图"))) {
                     host.message(U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));

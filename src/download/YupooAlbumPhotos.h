@@ -1,6 +1,7 @@
 // Reads every photo page of one album and hands each picture to the naming step.
 #pragma once
 
+#include "download/OriginalResolver.h"
 #include "download/PagePrefetch.h"
 
 #include <QString>
@@ -9,9 +10,14 @@ class CoreState;
 class JobHost;
 
 // With prefetch, detail pages come through it and the next one is asked for early (the original option).
-void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, PagePrefetch* prefetch = nullptr);
+// Original pages go through originals (one for the whole job keeps its workers' connections), else through
+// one of the album's own.
+void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, PagePrefetch* prefetch = nullptr,
+                           OriginalResolver* originals = nullptr);
 QString YupooDetailPageAddress(const QString& albumUrl, int page);
 // How a detail page is fetched, for a prefetch of the job.
 PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host);
+// How an original page is fetched, for the resolver of a job.
+OriginalResolver::Fetch YupooOriginalPageFetch(JobHost& host);
 // BOM FF FE and the text as UTF-16LE, no line end added; no path writes "1.txt" in the current folder.
 void WriteUnicodeTextFile(const QString& path, const QString& text);
