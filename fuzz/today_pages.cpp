@@ -5,11 +5,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList t = FuzzTexts(data, size, 1);
-    const TodayListPage list = ParseTodayListPage(t[0], QStringLiteral("https://s.x.yupoo.com/albums?page=1"));
-    FUZZ_CHECK(list.albums.size() == list.ids.size());
+    const TodayListPage list =
+        ParseTodayListPage(t[0], QStringLiteral("https://s.x.yupoo.com/albums?page=1"));
     for (const ST_PERLISTRECORD& r : list.albums)
         FUZZ_CHECK(!r.strText3.isEmpty());
-    const TodayAlbumPage album = ParseTodayAlbumPage(t[0], QStringLiteral("https://s.x.yupoo.com/albums/1?uid=1"));
+    const TodayAlbumPage album =
+        ParseTodayAlbumPage(t[0], QStringLiteral("https://s.x.yupoo.com/albums/1?uid=1"));
     for (const TodayItem& item : album.items) {
         FUZZ_CHECK(!item.address.startsWith(QLatin1String("//")));
         BigPictureAddress(item.address);

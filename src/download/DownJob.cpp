@@ -130,7 +130,7 @@ int DownJobFunc(CoreState& state, JobHost& host) {
     if (listType == 7 && !(flags & SSF_YUPOO_LARGE)) {
         prefetch = std::make_unique<PagePrefetch>(YupooDetailPageFetch(state, host));
         originals = std::make_unique<OriginalResolver>(state.poolCopies.threads, &state.stopDownFlag,
-                                                       YupooOriginalPageFetch(host));
+                                                       YupooPageFetch(host));
     }
     for (qsizetype a = 0; a < albums.size(); ++a) {
         if (state.m_nDownState.load() == DOWN_STOP) break;

@@ -124,7 +124,6 @@ void DownloadPool::abandon(const std::shared_ptr<AlbumBatch>& batch) {
 void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics) {
     {
         std::lock_guard guard(m_lock);
-        batch->pics.albumFolder = pics.albumFolder;
         batch->pics.pageFailed = pics.pageFailed;
         batch->sealed = true;
     }

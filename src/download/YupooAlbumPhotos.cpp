@@ -48,23 +48,19 @@ QString YupooDetailPageAddress(const QString& albumUrl, int page) {
     return QStringLiteral("%1page%2/?style=detail").arg(albumUrl).arg(page);
 }
 
-PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host) {
-    return [&state, &host](const QString& url, QString& text) {
-        ST_URLREQUEST req = SitePageRequest(&state.stopDownFlag, host);
-        req.url = url;
-        req.headers = RefererHeaders(url);
-        ST_URLRESPONSE resp;
-        return Fetch(req, resp, text);
-    };
-}
-
-OriginalResolver::Fetch YupooOriginalPageFetch(JobHost& host) {
+OriginalResolver::Fetch YupooPageFetch(JobHost& host) {
     return [&host](const QString& url, const std::atomic<uint8_t>* abort, QString& text) {
         ST_URLREQUEST page = SitePageRequest(abort, host);
         page.url = url;
         page.headers = RefererHeaders(url);
         ST_URLRESPONSE got;
         return Fetch(page, got, text);
+    };
+}
+
+PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host) {
+    return [&state, fetch = YupooPageFetch(host)](const QString& url, QString& text) {
+        return fetch(url, &state.stopDownFlag, text);
     };
 }
 
@@ -84,12 +80,13 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, Page
     QString description;
 
     // Original pages are read by the workers of the thread setting while the pictures keep their order.
+    // The job's resolver is made from the settings at its start; the option may have changed since.
     std::unique_ptr<OriginalResolver> own;
     if (large) {
         originals = nullptr;
     } else if (!originals) {
         own = std::make_unique<OriginalResolver>(state.poolCopies.threads, &state.stopDownFlag,
-                                                 YupooOriginalPageFetch(host));
+                                                 YupooPageFetch(host));
         originals = own.get();
     }
     size_t groupStart = 0;

@@ -17,7 +17,7 @@ void ParseYupooAlbumPhotos(CoreState& state, JobHost& host, int albumIndex, Page
 QString YupooDetailPageAddress(const QString& albumUrl, int page);
 // How a detail page is fetched, for a prefetch of the job.
 PagePrefetch::Fetch YupooDetailPageFetch(CoreState& state, JobHost& host);
-// How an original page is fetched, for the resolver of a job.
-OriginalResolver::Fetch YupooOriginalPageFetch(JobHost& host);
+// How a detail or original page is fetched, for the resolver of a job (with the stop it is given).
+OriginalResolver::Fetch YupooPageFetch(JobHost& host);
 // BOM FF FE and the text as UTF-16LE, no line end added; no path writes "1.txt" in the current folder.
 void WriteUnicodeTextFile(const QString& path, const QString& text);

@@ -42,11 +42,11 @@ void ListPages(CoreState& state, JobHost& host, ST_URLREQUEST& req, const TodayA
         const TodayListPage page = ParseTodayListPage(text, url);
         if (page.albums.empty()) return;
         bool anyNew = false;
-        for (size_t i = 0; i < page.albums.size(); ++i) {
-            if (seen.contains(page.ids[i])) continue; // a page the site repeated past the last
-            seen.insert(page.ids[i]);
+        for (const ST_PERLISTRECORD& r : page.albums) {
+            if (seen.contains(r.strText3)) continue; // a page the site repeated past the last
+            seen.insert(r.strText3);
             anyNew = true;
-            AddAndShowAlbum(state, host, page.albums[i]);
+            AddAndShowAlbum(state, host, r);
             if (state.m_nListState.load() == LIST_STOP) return;
         }
         if (!anyNew || !page.paginated || (page.lastPage > 0 && n >= page.lastPage)) return;

@@ -81,7 +81,6 @@ TodayListPage ParseTodayListPage(const QString& html, const QString& pageUrl) {
             const int count = TextAfter(content, inner).toInt(&ok);
             r.nPicCount = ok ? count : -1;
         }
-        page.ids.push_back(id);
         page.albums.push_back(r);
     }
     return page;

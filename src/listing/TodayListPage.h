@@ -10,7 +10,6 @@
 
 struct TodayListPage {
     std::vector<ST_PERLISTRECORD> albums; // in card order; strText3 holds the album id
-    std::vector<QString> ids;             // the album ids, same order
     bool paginated = false;               // the page shows page links or a page count
     int lastPage = 0;                     // the page count it announces, 0 when none
 };

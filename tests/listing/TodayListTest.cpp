@@ -106,7 +106,7 @@ TEST(TodayListPage, CardsOfBothLayoutsWithTheirCoversAndCounts) {
     };
     for (size_t i = 0; i < 4; ++i) {
         const ST_PERLISTRECORD& r = page.albums[i];
-        EXPECT_EQ(page.ids[i], expect[i].id);
+        EXPECT_EQ(page.albums[i].strText3, expect[i].id);
         EXPECT_EQ(r.strName, expect[i].name);
         EXPECT_EQ(r.nPicCount, expect[i].count);
         EXPECT_EQ(r.strCoverUrl, expect[i].cover);
@@ -175,9 +175,10 @@ TEST(TodayListPage, SavedLivePages) {
         for (size_t i = 0; i < page.albums.size(); ++i) {
             const ST_PERLISTRECORD& r = page.albums[i];
             sum += r.nPicCount;
-            ids.insert(page.ids[i]);
+            ids.insert(page.albums[i].strText3);
             EXPECT_FALSE(r.strName.isEmpty()) << p.file << " " << i;
-            EXPECT_TRUE(r.strUrl.endsWith("/albums/" + page.ids[i] + "?uid=1")) << r.strUrl.toStdString();
+            EXPECT_TRUE(r.strUrl.endsWith("/albums/" + page.albums[i].strText3 + "?uid=1"))
+                << r.strUrl.toStdString();
             if (r.strCoverUrl.isEmpty())
                 ++noCover;
             else
