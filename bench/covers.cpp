@@ -2,13 +2,13 @@
 // against the demo site (every album a cover, a set latency per request). Prints one line of figures.
 // Usage: norvale-bench-covers [ALBUMS] [LATENCY_MS]
 #include "DemoSite.h"
-#include "app/CNorvaleDlg.h"
+#include "WindowControls.h"
 #include "app/GridFiller.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "listing/ClassifyAddress.h"
-#include "core/CoreState.h"
-#include "ui/CMyGridCtrl.h"
-#include "ui_CNorvaleDlg.h"
+#include "core/JobState.h"
+#include "site/ClassifyAddress.h"
+#include "ui/AlbumGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,16 +35,17 @@ int main(int argc, char** argv) {
     qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site.hostPort()));
 
     QTemporaryDir data;
-    CoreState state(data.path() + "/");
-    CNorvaleDlg window(state);
+    JobState state(data.path() + "/");
+    MainWindow window(state);
     window.initialise(site.memberListAddress(), false);
     window.startupDone(BuiltInSiteNames());
-    window.ui().thumbnailBox->setChecked(true);
+    const WindowControls ui(window);
+    ui.thumbnailBox->setChecked(true);
 
     QElapsedTimer clock;
     clock.start();
-    window.ui().getAlbumsButton->click();
-    CMyGridCtrl* grid = window.ui().albumGrid;
+    ui.getAlbumsButton->click();
+    AlbumGrid* grid = ui.albumGrid;
     qint64 listed = -1;
     const auto allShown = [&] {
         if (listed < 0 && state.m_nListState.load() == LIST_IDLE && state.m_bStarted.load())
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         if (listed < 0 || window.gridFiller().coversPending() > 0) return false;
         for (int i = 0; i < albums; ++i) {
             const QTableWidgetItem* it =
-                grid->item(i / CMyGridCtrl::kThumbColumns, i % CMyGridCtrl::kThumbColumns);
+                grid->item(i / AlbumGrid::kThumbColumns, i % AlbumGrid::kThumbColumns);
             if (!it || it->icon().isNull()) return false;
         }
         return true;

@@ -1,6 +1,6 @@
-#include "settings/Ini.h"
 #include "FuzzInput.h"
 #include "settings/ExtSettings.h"
+#include "settings/IniReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    const CIni ini(path);
+    const IniReader ini(path);
     ini.ReadText("S", "k", "d");
     ini.ReadNumber("S", "n", 7);
     ExtSettings ext;

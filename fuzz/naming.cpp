@@ -1,8 +1,9 @@
 // The naming step on arbitrary names and naming settings: every file name stays one valid name.
 #include "download/Naming.h"
 #include "FuzzInput.h"
-#include "core/CoreState.h"
 #include "core/JobHost.h"
+#include "core/JobState.h"
+#include "download/DownloadJobState.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@ public:
     void setStageText(const QString&) override {}
     void setDetailText(const QString&) override {}
     void setAlbumCountCaption(const QString&) override {}
+    void showProgress(const DownloadProgress&, const QString&) override {}
     bool message(const QString&, MessageKind, const QString&) override { return false; }
     void clearAlbumGrid() override {}
     void addAlbumRow(int) override {}
@@ -35,8 +37,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir dir;
-    static CoreState state(dir.path() + "/");
+    static JobState state(dir.path() + "/");
     static QuietHost host;
+    static DownloadJobState job(state, host);
     const QStringList t = FuzzTexts(data, size, 8);
     state.m_nListType = 7;
     state.settings.modify([&](ST_SETTINGS& s) {
@@ -52,19 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return false; // no file writes per input
     });
     ClearAlbums(state.m_pAlbumList);
-    ST_PERLISTRECORD r;
+    AlbumRecord r;
     r.strName = t[7];
     AddAlbum(state.m_pAlbumList, r);
-    state.picList = PicList{};
-    state.jobFilePaths.clear();
-    state.setAlbumFolder(dir.path() + "/");
+    job.picList = PicList{};
+    job.jobFilePaths.clear();
+    job.setAlbumFolder(dir.path() + "/");
     state.m_nDownState = DOWN_RUNNING;
     for (int i = 0; i < 3; ++i)
-        AddPicture(state, host, t[0], t[1], "h", 0);
+        AddPicture(job, t[0], t[1], "h", 0);
     const QString root = dir.path() + "/";
-    FUZZ_CHECK(state.picList.albumFolder.startsWith(root));
-    FUZZ_CHECK(!state.picList.albumFolder.mid(root.size()).chopped(1).contains(u'/'));
-    for (const QString& name : state.picList.fileNames) {
+    FUZZ_CHECK(job.picList.albumFolder.startsWith(root));
+    FUZZ_CHECK(!job.picList.albumFolder.mid(root.size()).chopped(1).contains(u'/'));
+    for (const QString& name : job.picList.fileNames) {
         FUZZ_CHECK(!name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)));
         FUZZ_CHECK(name.toUtf8().size() <= 255);
         FUZZ_CHECK(name != QLatin1String(".") && name != QLatin1String(".."));

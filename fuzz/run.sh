@@ -14,7 +14,7 @@ build=build-fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVALE_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text_ops clean_file_name hidden_text inflate_text album_list_page photo_page today_pages load_settings ini naming)
+[ ${#targets[@]} -gt 0 ] || targets=(text_ops clean_file_name hidden_text inflate_text classic_list_page classic_photo_page store_pages load_settings ini naming)
 mkdir -p fuzz/findings
 printf '| target | runs | seconds | result |\n|---|---|---|---|\n'
 for t in "${targets[@]}"; do

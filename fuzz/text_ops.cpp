@@ -1,5 +1,6 @@
 #include "FuzzInput.h"
-#include "text/StringCtrl.h"
+#include "text/CodePages.h"
+#include "text/TextScan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList t = FuzzTexts(data, size, 4);

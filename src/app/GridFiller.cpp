@@ -1,8 +1,8 @@
 #include "app/GridFiller.h"
 
-#include "listing/AlbumList.h"
-#include "listing/TodayAddress.h"
-#include "ui/CMyGridCtrl.h"
+#include "core/AlbumList.h"
+#include "site/StoreAddress.h"
+#include "ui/AlbumGrid.h"
 #include "ui/CoverFetcher.h"
 
 namespace {
@@ -11,7 +11,7 @@ constexpr int kCoverThreads = 8; // covers are small: latency, not bandwidth, bo
 
 } // namespace
 
-GridFiller::GridFiller(CMyGridCtrl& grid, ST_PERLIST& albums, const QString& coverFolder, QObject* parent)
+GridFiller::GridFiller(AlbumGrid& grid, AlbumList& albums, const QString& coverFolder, QObject* parent)
     : QObject(parent), m_grid(grid), m_albums(albums),
       m_fetcher(new CoverFetcher(coverFolder, kCoverThreads, this)) {
     connect(m_fetcher, &CoverFetcher::ready, this, &GridFiller::coverReady);
@@ -29,7 +29,7 @@ void GridFiller::newListing() {
     m_grid.LayoutAlbumGrid(m_thumbnails);
 }
 
-void GridFiller::add(int albumIndex, const ST_PERLISTRECORD& r) {
+void GridFiller::add(int albumIndex, const AlbumRecord& r) {
     if (!m_thumbnails) {
         if (m_nameFilter.isEmpty() || r.strName.contains(m_nameFilter)) m_grid.FillAlbumRow(albumIndex, r);
         return;
@@ -40,7 +40,7 @@ void GridFiller::add(int albumIndex, const ST_PERLISTRECORD& r) {
     m_pending.insert(albumIndex);
     // Today's photo host wants the store's page as Referer; the classic one asks for nothing.
     m_fetcher->request(m_generation, albumIndex, r.strCoverUrl,
-                       IsTodayAddress(r.strUrl) ? r.strUrl : QString());
+                       IsStoreAddress(r.strUrl) ? r.strUrl : QString());
 }
 
 void GridFiller::coverReady(int generation, int albumIndex, const QImage& image) {

@@ -11,10 +11,10 @@
 
 #include <cstdint>
 
-class CMyGridCtrl;
+class AlbumGrid;
 class CoverFetcher;
-struct ST_PERLIST;
-struct ST_PERLISTRECORD;
+struct AlbumList;
+struct AlbumRecord;
 
 enum : uint8_t {
     MODE_SWITCH_IDLE = 0,
@@ -25,7 +25,7 @@ enum : uint8_t {
 class GridFiller : public QObject {
     Q_OBJECT
 public:
-    GridFiller(CMyGridCtrl& grid, ST_PERLIST& albums, const QString& coverFolder, QObject* parent = nullptr);
+    GridFiller(AlbumGrid& grid, AlbumList& albums, const QString& coverFolder, QObject* parent = nullptr);
     ~GridFiller() override;
 
     bool thumbnails() const { return m_thumbnails; }
@@ -36,7 +36,7 @@ public:
     // A listing starts: the grid is laid out anew and the covers of the last listing are forgotten.
     void newListing();
     // One album of the list, as the listing finds it or a rebuild visits it.
-    void add(int albumIndex, const ST_PERLISTRECORD& record);
+    void add(int albumIndex, const AlbumRecord& record);
     // The layout switch: lays out and refills the grid; running until its last cover arrived.
     void switchLayout(bool thumbnails);
     // A second click during a rebuild, answered Yes: no further covers for it.
@@ -53,8 +53,8 @@ private:
     void coverReady(int generation, int albumIndex, const QImage& image);
     void finishRebuild();
 
-    CMyGridCtrl& m_grid;
-    ST_PERLIST& m_albums;
+    AlbumGrid& m_grid;
+    AlbumList& m_albums;
     CoverFetcher* m_fetcher;
     bool m_thumbnails = false;
     uint8_t m_modeSwitch = MODE_SWITCH_IDLE;

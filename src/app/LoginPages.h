@@ -4,5 +4,21 @@
 
 #include <QString>
 
-// command: the menu item's number; addressBoxText and qqKind: for QQ's own space.
-QString LoginStartAddress(int command, const QString& addressBoxText, int qqKind);
+// The items of the "<登录>" menu, in menu order.
+enum class LoginSite {
+    Qq,
+    TencentWeibo,
+    Baidu,
+    Netease,
+    Renren,
+    Yupoo,
+    Moko,
+    SinaWeibo,
+    Taobao,
+    Site56,
+    Hupu,
+    Custom, // opens the usage notes
+};
+
+// addressBoxText and qqKind: for QQ's own space, whose address takes the QQ number typed in the address box.
+QString LoginStartAddress(LoginSite site, const QString& addressBoxText, int qqKind);

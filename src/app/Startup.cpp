@@ -1,13 +1,12 @@
 #include "app/Startup.h"
 
-#include "app/CNorvaleDlg.h"
-#include "core/Config.h"
-#include "core/FixedTexts.h"
-#include "listing/ClassifyAddress.h"
-#include "ui/CSplashScreenEx.h"
+#include "app/MainWindow.h"
+#include "base/Config.h"
+#include "site/ClassifyAddress.h"
+#include "text/FixedTexts.h"
 #include "ui/MessageBox.h"
+#include "ui/SplashWindow.h"
 #include "ui/UrlOpener.h"
-#include "ui_CNorvaleDlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,7 +30,7 @@ bool InstallChineseTranslations(QApplication& app) {
     return true;
 }
 
-Startup::Startup(CNorvaleDlg& window) : m_window(window), m_client(Config::ServiceUrls()) {}
+Startup::Startup(MainWindow& window) : m_window(window), m_client(Config::ServiceUrls()) {}
 
 Startup::~Startup() {
     m_client.abort();
@@ -39,8 +38,8 @@ Startup::~Startup() {
 }
 
 void Startup::run() {
-    m_splash = new CSplashScreenEx(FixedTextOf(FixedText::SplashText));
-    connect(m_splash, &CSplashScreenEx::escapePressed, qApp, [] { QCoreApplication::exit(0); });
+    m_splash = new SplashWindow(FixedTextOf(FixedText::SplashText));
+    connect(m_splash, &SplashWindow::escapePressed, qApp, [] { QCoreApplication::exit(0); });
     m_splash->fadeIn();
     auto shown = std::make_shared<QElapsedTimer>();
     shown->start();
@@ -48,7 +47,7 @@ void Startup::run() {
     m_thread = std::thread([this, shown] {
         // With no service configured the client asks nobody: no request leaves the machine.
         QStringList sites;
-        m_client.FetchConfig(ConfigClient::EditionName(), sites);
+        m_client.fetch(ServiceClient::EditionName(), sites);
         if (sites.isEmpty()) sites = BuiltInSiteNames();
         QMetaObject::invokeMethod(
             this,
@@ -68,16 +67,14 @@ void Startup::workDone(const QStringList& siteNames) {
 }
 
 void Startup::showUpdateNotice() {
-    Ui::CNorvaleDlg& ui = m_window.ui();
     if (m_client.answerFields.size() < 2) return; // no complete answer: nothing to compare
-    if (!ConfigClient::IsNewerVersion(m_client.GetField(0))) {
-        ui.serviceLine->setText(ConfigClient::StatusText() + m_client.ServiceInfoText());
+    if (!ServiceClient::IsNewerVersion(m_client.field(0))) {
+        m_window.showServiceStatus(ServiceClient::StatusText() + m_client.ServiceInfoText());
         return;
     }
-    const QUrl update(m_client.GetField(1));
-    ui.updateLink->show();
-    connect(ui.updateLink, &QLabel::linkActivated, ui.updateLink, [update] { UrlOpener::Open(update); });
-    MessageBox::Show(&m_window, ConfigClient::UpdateMessage());
+    const QUrl update(m_client.field(1));
+    m_window.showUpdateLink(update);
+    MessageBox::Show(&m_window, ServiceClient::UpdateMessage());
     UrlOpener::Open(update); // http and https only; nothing is downloaded or run by Norvale itself
     QTimer::singleShot(1000, qApp, [] { QCoreApplication::exit(0); });
 }

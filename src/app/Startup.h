@@ -2,15 +2,15 @@
 // thread of its own, then the main window.
 #pragma once
 
-#include "service/ConfigClient.h"
+#include "service/ServiceClient.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <thread>
 
-class CNorvaleDlg;
-class CSplashScreenEx;
+class MainWindow;
+class SplashWindow;
 class QApplication;
 
 // Qt's zh_CN translations (standard buttons, file dialog). False when they are not installed.
@@ -19,7 +19,7 @@ bool InstallChineseTranslations(QApplication& app);
 class Startup : public QObject {
     Q_OBJECT
 public:
-    explicit Startup(CNorvaleDlg& window);
+    explicit Startup(MainWindow& window);
     ~Startup() override; // waits for the start-up thread
 
     // Shows the splash window and asks the configuration service (when one is configured) on a thread of its
@@ -27,15 +27,15 @@ public:
     // application with status 0. A newer version reported by the service opens its address and ends the
     // application with status 0.
     void run();
-    CSplashScreenEx* splash() const { return m_splash; }
+    SplashWindow* splash() const { return m_splash; }
 
 private:
     void workDone(const QStringList& siteNames);
 
     void showUpdateNotice();
 
-    CNorvaleDlg& m_window;
-    ConfigClient m_client;
-    CSplashScreenEx* m_splash = nullptr;
+    MainWindow& m_window;
+    ServiceClient m_client;
+    SplashWindow* m_splash = nullptr;
     std::thread m_thread;
 };

@@ -1,10 +1,11 @@
 // norvale: the desktop program.
-#include "app/CNorvaleDlg.h"
+#include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "core/CoreState.h"
-#include "core/DataDir.h"
+#include "base/DataDir.h"
+#include "base/Version.h"
+#include "core/JobState.h"
 #include "net/CookieStore.h"
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's engine needs it first
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Norvale"));
-    QApplication::setApplicationVersion(QStringLiteral("14.09.25.01"));
+    QApplication::setApplicationVersion(QStringLiteral(NORVALE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("norvale"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvale/norvale.svg")));
     InstallChineseTranslations(app);
@@ -49,12 +50,12 @@ int main(int argc, char** argv) {
         QDir().mkpath(dir);
     }
     NetGlobalInit();
-    CoreState state(ResolveDataDir(dir));
+    JobState state(ResolveDataDir(dir));
     const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);
 
-    CNorvaleDlg window(state);
+    MainWindow window(state);
     window.initialise(args.positionalArguments().value(0), desktop);
     Startup startup(window);
     startup.run();

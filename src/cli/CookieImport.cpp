@@ -1,6 +1,6 @@
 #include "cli/CookieImport.h"
 
-#include "cli/CliHost.h"
+#include "cli/CliJobHost.h"
 #include "net/CookieStore.h"
 
 #include <QFile>

@@ -1,16 +1,17 @@
 // norvale-cli: the window's jobs without a window.
+#include "base/DataDir.h"
 #include "cli/AlbumSelection.h"
-#include "cli/CliHost.h"
+#include "cli/CliJobHost.h"
 #include "cli/CookieImport.h"
-#include "cli/Progress.h"
+#include "cli/ProgressLine.h"
 #include "cli/SettingsCommand.h"
-#include "core/CoreState.h"
-#include "core/DataDir.h"
-#include "download/DownJob.h"
-#include "listing/AlbumList.h"
+#include "core/AlbumList.h"
+#include "core/JobState.h"
+#include "download/DownloadJob.h"
+#include "download/DownloadJobState.h"
 #include "listing/ListJob.h"
 #include "net/CookieStore.h"
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -41,30 +42,28 @@ int Usage() {
     return 2;
 }
 
-int RunList(CoreState& state, CliHost& host) {
-    OnGetAlbumsButton(state, host);
-    if (state.listThread.joinable()) state.listThread.join();
+int RunList(JobState& state, CliJobHost& host) {
+    StartOrStopListJob(state, host);
+    state.waitForJobs();
     return AlbumCount(state.m_pAlbumList) > 0 ? 0 : 1;
 }
 
 // Ctrl-C presses the stop button of whatever job runs; a second one quits at once.
-void WatchInterrupts(CoreState& state, CliHost& host, sigset_t set) {
-    std::thread([&state, &host, set] {
+void WatchInterrupts(JobState& state, sigset_t set) {
+    std::thread([&state, set] {
         int presses = 0;
         for (;;) {
             int sig = 0;
             if (sigwait(&set, &sig) != 0) return;
             if (++presses > 1) _exit(130);
             std::fprintf(stderr, "\nstopping (Ctrl-C again quits at once)\n");
-            if (state.m_nListState.load() != LIST_IDLE)
-                OnGetAlbumsButton(state, host);
-            else if (state.m_nDownState.load() != DOWN_IDLE)
-                OnDownloadButton(state, host);
+            state.requestStop();
         }
     }).detach();
 }
 
-int RunDownload(CoreState& state, CliHost& host, const QString& albums, bool verbose) {
+int RunDownload(JobState& state, CliJobHost& host, const QString& albums, bool verbose) {
+    DownloadJobState job(state, host);
     host.printRows = true;
     const int listed = RunList(state, host);
     if (listed != 0 || state.m_nListState.load() != LIST_IDLE) return kExitEndedEarly;
@@ -84,9 +83,9 @@ int RunDownload(CoreState& state, CliHost& host, const QString& albums, bool ver
     const int64_t bytesBefore = NetBytesReceived();
     const auto started = std::chrono::steady_clock::now();
     {
-        ProgressLine progress(state);
-        OnDownloadButton(state, host);
-        if (state.downThread.joinable()) state.downThread.join();
+        ProgressLine progress(host);
+        StartOrStopDownloadJob(job);
+        state.waitForJobs();
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double mb = double(NetBytesReceived() - bytesBefore) / (1024.0 * 1024.0);
@@ -163,7 +162,7 @@ int main(int argc, char** argv) {
         return Usage();
     }
 
-    CoreState state(ResolveDataDir(dataDirArg));
+    JobState state(ResolveDataDir(dataDirArg));
     state.settings.load();
     state.m_nListType = 7;
     if (command == QLatin1String("settings")) {
@@ -184,12 +183,12 @@ int main(int argc, char** argv) {
     }
     state.m_bStarted = 1;
 
-    CliHost host(state);
+    CliJobHost host(state);
     host.address = address;
     host.savePath = savePath;
     host.answerYes = yes;
     host.quietCounts = ::isatty(STDERR_FILENO);
-    WatchInterrupts(state, host, interrupts);
+    WatchInterrupts(state, interrupts);
     if (command == QLatin1String("list")) return RunList(state, host);
     return RunDownload(state, host, albums, verbose);
 }

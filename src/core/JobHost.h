@@ -6,9 +6,27 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 enum class MessageKind {
     Ok,    // an OK box
     YesNo, // a Yes/No question; the answer is the result
+};
+
+// The counts of a download as they change, beside the text that shows them: a host that shows progress its
+// own way (the command line's progress line) reads these, never the text.
+struct DownloadProgress {
+    enum class Step : uint8_t {
+        PictureFound,    // the naming step took another picture of the album being read
+        PicturesStarted, // an album's first pictures went to the pool
+        PictureDone,     // a picture of the pool ended, arrived or not
+    };
+    Step step = Step::PictureFound;
+    int albumPictures = 0; // of the album the step is about: pictures found so far, or handed to the pool
+    int albumDone = 0;     // of those, the ones that ended
+    int jobPictures = 0;   // over the whole job: pictures found so far
+    int jobDone = 0;       // pictures that ended
+    int64_t jobBytes = 0;  // body bytes received
 };
 
 class JobHost {
@@ -19,6 +37,8 @@ public:
     virtual void setStageText(const QString& text) = 0;
     virtual void setDetailText(const QString& text) = 0;
     virtual void setAlbumCountCaption(const QString& text) = 0;
+    // A download's progress: the counts, and the detail text that shows them.
+    virtual void showProgress(const DownloadProgress& progress, const QString& text) = 0;
 
     // Caption "Norvale" unless another one is given. Returns true for OK and Yes.
     virtual bool message(const QString& text, MessageKind kind = MessageKind::Ok,

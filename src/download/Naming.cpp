@@ -1,29 +1,27 @@
 #include "download/Naming.h"
 
-#include "core/AtomicFile.h"
-#include "core/CoreState.h"
+#include "base/AtomicFile.h"
+#include "base/FileDescriptor.h"
+#include "base/Utf16.h"
+#include "core/AlbumList.h"
 #include "core/JobHost.h"
-#include "download/PostDownload.h"
-#include "listing/AlbumList.h"
+#include "core/JobState.h"
+#include "download/AlbumFolder.h"
+#include "download/DownloadJobState.h"
+#include "download/NameEscapes.h"
+#include "net/HttpFetch.h"
 #include "text/CleanFileName.h"
-#include "text/StringCtrl.h"
+#include "text/CodePages.h"
+#include "text/TextScan.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kNumberingReserve = 12;   // room for "(k)" after a cut name
 constexpr qsizetype kMinNameChars = 10; // a deep folder still leaves a name of this many characters
-
-void ReplaceEscape(QString& name, int digit, const QString& value) {
-    name.replace(QStringLiteral("?%1").arg(digit), value);
-}
 
 // The file is made new through a rename, so a link in its place is replaced, never written through;
 // later lines are appended to that file only (a link put there meanwhile is refused).
@@ -34,26 +32,9 @@ void AppendNameLine(const QString& path, const QString& nameText, bool first) {
         WriteFileAtomically(path, QByteArray("\xFF\xFE", 2) + bytes, 0666, true);
         return;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= n;
-    }
-    ::close(fd);
-}
-
-// Temporary files a killed run left behind (pictures in transfer, files being replaced) are never
-// anyone's data: the names are ours and hidden.
-void RemoveStaleTemporaries(const QString& folder) {
-    QDir dir(folder);
-    for (const QString& f : dir.entryList({".norvale-part-*", ".norvale-save-*"}, QDir::Files | QDir::Hidden))
-        dir.remove(f);
+    const UniqueFd fd(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.valid()) WriteAll(fd.get(), bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 } // namespace
@@ -65,8 +46,8 @@ bool HasPictureExtension(const QString& fileName) {
     return known.contains(fileName.mid(dot).toLower());
 }
 
-int FindFileName(const CoreState& state, const QString& fileName) {
-    const QStringList& names = state.picList.fileNames;
+int FindFileName(const PicList& pics, const QString& fileName) {
+    const QStringList& names = pics.fileNames;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names[i].size() == fileName.size() && names[i].compare(fileName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -74,10 +55,11 @@ int FindFileName(const CoreState& state, const QString& fileName) {
     return -1;
 }
 
-void AddPicture(CoreState& state, JobHost& host, const QString& address, const QString& nameText,
+void AddPicture(DownloadJobState& job, const QString& address, const QString& nameText,
                 const QString& headerLine, int albumIndex) {
-    PicList& pics = state.picList;
-    const ST_PERLISTRECORD r = AlbumAt(state.m_pAlbumList, albumIndex);
+    JobState& state = job.state;
+    PicList& pics = job.picList;
+    const AlbumRecord r = AlbumAt(state.m_pAlbumList, albumIndex);
     const ST_SAVESET set = state.settings.snapshot().saveSet[state.m_nListType.load()];
     const qsizetype n = pics.addresses.size();
     const QString number = QString::number(n + 1);
@@ -112,20 +94,7 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
     CleanFileName(name, true);
     const QString numberingBase = name;
 
-    if (n == 0) {
-        QString folder = FieldText(set.szFolderPrefix) + (set.nFolderMode == 0 ? r.strName : QString()) +
-                         FieldText(set.szFolderSuffix);
-        ReplaceEscape(folder, 1, r.strName);
-        ReplaceEscape(folder, 3, QString::number(r.nListIndex + 1));
-        ReplaceEscape(folder, 9, QString::asprintf("%04d", r.nListIndex + 1));
-        CleanFileName(folder, false);
-        if (!folder.isEmpty())
-            state.setAlbumFolder(pics.albumFolder + FitNameBytes(folder, QString()) + u'/');
-        QDir().mkdir(pics.albumFolder);
-        RemoveStaleTemporaries(pics.albumFolder);
-        SetPathTimes(pics.albumFolder, QDateTime::currentSecsSinceEpoch(), true);
-        state.setLastNewest(ReadHistory(pics.albumFolder));
-    }
+    if (n == 0) PrepareAlbumFolder(job, r, set); // the album's first picture: its folder is made now
 
     // Room so that the path stays near 250 characters, but never so little that the name is lost.
     const qsizetype room = std::max<qsizetype>(250 - pics.albumFolder.size(), kMinNameChars);
@@ -140,7 +109,7 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
     // Taken: by a picture of this album, or (with several albums in one folder) by one of an earlier album.
     const auto taken = [&](const QString& candidate) {
         return pics.takenNames.contains(candidate.toCaseFolded()) ||
-               state.jobFilePaths.contains((pics.albumFolder + candidate).toCaseFolded());
+               job.jobFilePaths.contains((pics.albumFolder + candidate).toCaseFolded());
     };
     if (taken(name + ext)) {
         // Names are only ever added, so every number up to the last one given for this base is taken.
@@ -159,9 +128,15 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
     pics.addresses.append(address);
     pics.fileNames.append(fileName);
     pics.takenNames.insert(fileName.toCaseFolded());
-    state.jobFilePaths.insert((pics.albumFolder + fileName).toCaseFolded());
+    job.jobFilePaths.insert((pics.albumFolder + fileName).toCaseFolded());
     pics.headerLines.append(headerLine);
-    host.setDetailText(QString::fromUtf16(u"已获取到%1张图片信息").arg(pics.addresses.size()));
+    DownloadProgress p;
+    p.step = DownloadProgress::Step::PictureFound;
+    p.albumPictures = static_cast<int>(pics.addresses.size());
+    p.jobPictures = ++job.picturesFound;
+    p.jobDone = job.picturesDone.load();
+    p.jobBytes = NetBytesReceived() - job.bytesAtStart;
+    job.host.showProgress(p, U(u"已获取到%1张图片信息").arg(pics.addresses.size()));
 
     if (set.wFlags & SSF_NAME_FILE)
         AppendNameLine(pics.albumFolder + FitNameBytes(r.strName, QStringLiteral(".txt")) +
@@ -169,9 +144,9 @@ void AddPicture(CoreState& state, JobHost& host, const QString& address, const Q
                        nameText, pics.addresses.size() < 2);
 }
 
-bool WritePicListFile(const CoreState& state, const QString& path) {
+bool WritePicListFile(const PicList& pics, const QString& path) {
     QByteArray bytes;
-    for (const QString& a : state.picList.addresses)
+    for (const QString& a : pics.addresses)
         bytes += WideToGbk(a) + "\r\n";
     return WriteFileAtomically(path, bytes, 0666, true);
 }

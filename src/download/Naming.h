@@ -3,18 +3,18 @@
 
 #include <QString>
 
-class CoreState;
-class JobHost;
+struct DownloadJobState;
+struct PicList;
 
-void AddPicture(CoreState& state, JobHost& host, const QString& address, const QString& nameText,
+// Adds the picture to the job's picture list under a unique name (the album's first one makes its folder).
+void AddPicture(DownloadJobState& job, const QString& address, const QString& nameText,
                 const QString& headerLine, int albumIndex);
 bool HasPictureExtension(const QString& fileName);
 // Index of the first file name equal to this one ignoring case, or -1.
-int FindFileName(const CoreState& state, const QString& fileName);
+int FindFileName(const PicList& pics, const QString& fileName);
 // The download-manager list: GBK, one address per line, CR LF after every line. False when it could not
 // be written.
-bool WritePicListFile(const CoreState& state, const QString& path);
+bool WritePicListFile(const PicList& pics, const QString& path);
 // The same pictures as an aria2 input file (UTF-8): each address (a fallback as a second, tab-separated
 // one), then indented "referer=" from the picture's header line and "out=" with its file name.
-struct PicList;
 bool WriteAria2InputFile(const PicList& pics, const QString& path);

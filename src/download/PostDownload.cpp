@@ -1,6 +1,6 @@
 #include "download/PostDownload.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,15 +1,16 @@
 #include "listing/ListJob.h"
 
-#include "core/Config.h"
-#include "core/CoreState.h"
-#include "core/FixedTexts.h"
+#include "base/Config.h"
+#include "core/AlbumList.h"
 #include "core/JobHost.h"
-#include "listing/AlbumList.h"
-#include "listing/TodayAddress.h"
-#include "listing/TodayAlbumList.h"
-#include "listing/YupooAlbumList.h"
+#include "core/JobState.h"
+#include "listing/ClassicAlbumList.h"
+#include "listing/StoreAlbumList.h"
+#include "site/ClassicAddress.h"
+#include "site/StoreAddress.h"
 #include "text/CleanFileName.h"
-#include "text/StringCtrl.h"
+#include "text/FixedTexts.h"
+#include "text/TextScan.h"
 
 #include <system_error>
 
@@ -23,25 +24,6 @@ QString NoAlbumsNotice() {
         u"1、将下载器添加到杀毒软件信任列表里\r\n2、重新打开下载器");
 }
 
-QString NormaliseYupooAddress(const QString& trimmedAddress) {
-    QString a = trimmedAddress;
-    a.replace(QLatin1String("/collections/"), QLatin1String("/albums/"));
-    const QString alt = Config::SiteAltHost();
-    if (a.indexOf(QStringLiteral(".") + alt) >= 1) {
-        SkipToMarker(a, QStringLiteral("http://"), true);
-        CutAtMarker(a, Config::SiteAltMarker());
-        return QStringLiteral("http://%1/photos/%2/albums/").arg(alt, a);
-    }
-    if (a.contains(QStringLiteral("http://") + alt) ||
-        a.contains(Config::SiteMainHost() + QStringLiteral("/"))) {
-        CutAtMarker(a, QStringLiteral("page"));
-        return a;
-    }
-    SkipToMarker(a, QStringLiteral("http://"), true);
-    CutAtMarker(a, QStringLiteral(".") + Config::SiteLabel());
-    return QStringLiteral("http://%1/photos/%2/albums/").arg(Config::SiteMainHost(), a);
-}
-
 QString FetchFailedText(const QString& failure) {
     return QString::fromUtf16(u"获取页面失败：") + failure;
 }
@@ -52,7 +34,7 @@ static QString FinishFolderText(QString text) {
     return text;
 }
 
-int GetListFunc(CoreState& state, JobHost& host) {
+int RunListJob(JobState& state, JobHost& host) {
     state.reloadExtSettings();
     state.m_nListType = LIST_TYPE_YUPOO;
     state.setOwnerDir(QString());
@@ -65,16 +47,16 @@ int GetListFunc(CoreState& state, JobHost& host) {
         return 0;
     }
     host.enterListingLook();
-    TodayAddress today;
-    const bool isToday = ParseTodayAddress(address, today);
+    StoreAddress today;
+    const bool isToday = ParseStoreAddress(address, today);
     if (!isToday && !address.contains(QLatin1String("http://"))) {
         host.message(BadAddressNotice());
     } else {
         QString failure;
         if (isToday)
-            ParseTodayAlbumList(state, host, today, &failure);
+            ParseStoreAlbumList(state, host, today, &failure);
         else
-            ParseYupooAlbumList(state, host, NormaliseYupooAddress(address), &failure);
+            ParseClassicAlbumList(state, host, NormaliseClassicAddress(address), &failure);
         if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
             if (!failure.isEmpty() && state.m_nListState.load() != LIST_STOP)
@@ -100,11 +82,10 @@ int GetListFunc(CoreState& state, JobHost& host) {
     return 0;
 }
 
-void OnGetAlbumsButton(CoreState& state, JobHost& host) {
+void StartOrStopListJob(JobState& state, JobHost& host) {
     if (state.m_bStarted.load() != 1) return;
     if (state.m_nListState.load() != LIST_IDLE) {
-        state.m_nListState = LIST_STOP;
-        state.stopListFlag = 1;
+        state.requestListStop();
         return;
     }
     state.stopListFlag = 0;
@@ -114,7 +95,7 @@ void OnGetAlbumsButton(CoreState& state, JobHost& host) {
     state.m_nListType = LIST_TYPE_YUPOO;
     if (state.listThread.joinable()) state.listThread.join(); // the previous job has already ended
     try {
-        state.listThread = std::thread([&state, &host] { GetListFunc(state, host); });
+        state.listThread = std::thread([&state, &host] { RunListJob(state, host); });
     } catch (const std::system_error&) {
         host.message(QStringLiteral("Create thread:GetListFunc failed."));
         state.m_nListState = LIST_IDLE;

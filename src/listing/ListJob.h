@@ -3,15 +3,13 @@
 
 #include <QString>
 
-class CoreState;
+class JobState;
 class JobHost;
 
 // The button: starts a listing, or asks a running one to stop.
-void OnGetAlbumsButton(CoreState& state, JobHost& host);
+void StartOrStopListJob(JobState& state, JobHost& host);
 // The thread body.
-int GetListFunc(CoreState& state, JobHost& host);
-// Rewrites a photo-site address into the member's album-list address (or one album's).
-QString NormaliseYupooAddress(const QString& trimmedAddress);
+int RunListJob(JobState& state, JobHost& host);
 
 // The notice for an address that cannot be used.
 QString BadAddressNotice();

@@ -1,6 +1,6 @@
 #include "net/CookieStore.h"
 
-#include "core/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -54,23 +54,33 @@ CookieStore& CookieStore::Shared() {
 }
 
 void CookieStore::add(const Cookie& cookie) {
-    std::lock_guard guard(m_lock);
-    insertLocked(cookie);
-    changedLocked();
+    {
+        std::lock_guard guard(m_lock);
+        insertLocked(cookie);
+        m_dirty = true;
+    }
+    saveChanges();
 }
 
 bool CookieStore::remove(const QByteArray& name, const QByteArray& domain, const QByteArray& path) {
-    std::lock_guard guard(m_lock);
-    const qsizetype n = m_cookies.removeIf(
-        [&](const Cookie& c) { return c.name == name && c.domain == domain && c.path == path; });
-    if (n) changedLocked();
+    qsizetype n = 0;
+    {
+        std::lock_guard guard(m_lock);
+        n = m_cookies.removeIf(
+            [&](const Cookie& c) { return c.name == name && c.domain == domain && c.path == path; });
+        if (n) m_dirty = true;
+    }
+    saveChanges();
     return n > 0;
 }
 
 void CookieStore::clear() {
-    std::lock_guard guard(m_lock);
-    m_cookies.clear();
-    changedLocked();
+    {
+        std::lock_guard guard(m_lock);
+        m_cookies.clear();
+        m_dirty = true;
+    }
+    saveChanges();
 }
 
 QList<Cookie> CookieStore::list() const {
@@ -94,16 +104,19 @@ bool CookieStore::load(const QString& path) {
     return true;
 }
 
-bool CookieStore::save(const QString& path) const {
-    std::lock_guard guard(m_lock);
-    return saveLocked(path);
-}
+namespace {
 
-bool CookieStore::saveLocked(const QString& path) const {
+bool WriteCookieFile(const QString& path, const QList<Cookie>& cookies) {
     QByteArray data = "# Netscape HTTP Cookie File\n";
-    for (const Cookie& c : m_cookies)
+    for (const Cookie& c : cookies)
         data += c.toNetscapeLine() + '\n';
     return WriteFileAtomically(path, data, 0600, false);
+}
+
+} // namespace
+
+bool CookieStore::save(const QString& path) const {
+    return WriteCookieFile(path, list());
 }
 
 void CookieStore::setFile(const QString& path) {
@@ -111,13 +124,34 @@ void CookieStore::setFile(const QString& path) {
     m_file = path;
 }
 
-void CookieStore::changedLocked() {
-    if (!m_file.isEmpty()) saveLocked(m_file);
+void CookieStore::saveChanges() {
+    // The file is written outside the store's lock, so requests never wait for the disk. Changes that come
+    // while one thread writes are left to that thread: it looks again after its write, and once more after
+    // giving up the writer's place, so no change is left unsaved.
+    for (;;) {
+        std::unique_lock writer(m_saveLock, std::try_to_lock);
+        if (!writer.owns_lock()) return;
+        for (;;) {
+            QList<Cookie> snapshot;
+            QString file;
+            {
+                std::lock_guard guard(m_lock);
+                if (!m_dirty) break;
+                m_dirty = false;
+                snapshot = m_cookies;
+                file = m_file;
+            }
+            if (!file.isEmpty()) WriteCookieFile(file, snapshot);
+        }
+        writer.unlock();
+        std::lock_guard guard(m_lock);
+        if (!m_dirty) return;
+    }
 }
 
 void CookieStore::merge(const QList<Cookie>& before, const QList<Cookie>& after,
                         const QSet<QByteArray>& setNames) {
-    std::lock_guard guard(m_lock);
+    std::unique_lock guard(m_lock);
     bool changed = false;
     for (const Cookie& a : after) {
         if (before.contains(a)) continue;
@@ -133,7 +167,10 @@ void CookieStore::merge(const QList<Cookie>& before, const QList<Cookie>& after,
         if (!kept) changed |= m_cookies.removeIf([&](const Cookie& c) { return c == b; }) > 0;
     }
     changed |= dropExpiredLocked();
-    if (changed) changedLocked();
+    if (!changed) return;
+    m_dirty = true;
+    guard.unlock();
+    saveChanges();
 }
 
 namespace {

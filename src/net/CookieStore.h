@@ -41,7 +41,8 @@ public:
     void clear();
     QList<Cookie> list() const;
 
-    // The file the store is kept in (created readable by the user only); every change is saved to it.
+    // The file the store is kept in (created readable by the user only); every change is saved to it,
+    // by the thread that made it or by one already saving.
     bool load(const QString& path);
     bool save(const QString& path) const;
     void setFile(const QString& path);
@@ -52,12 +53,13 @@ public:
     void merge(const QList<Cookie>& before, const QList<Cookie>& after, const QSet<QByteArray>& setNames);
 
 private:
-    bool saveLocked(const QString& path) const;
-    void changedLocked();
+    void saveChanges();
     void insertLocked(const Cookie& cookie);
     bool dropExpiredLocked();
 
     mutable std::mutex m_lock;
+    std::mutex m_saveLock; // held by the one thread writing the file
     QList<Cookie> m_cookies;
     QString m_file;
+    bool m_dirty = false;
 };

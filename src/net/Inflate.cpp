@@ -1,4 +1,4 @@
-#include "net/URLSource2.h"
+#include "net/Inflate.h"
 
 #include <zlib.h>
 

@@ -1,7 +1,7 @@
 #include "settings/ExtSettings.h"
 
-#include "net/URLSource2.h"
-#include "settings/Ini.h"
+#include "settings/IniReader.h"
+#include "text/CodePages.h"
 
 #include <QFile>
 
@@ -28,7 +28,7 @@ void ReadExtSettings(ExtSettings& ext, const QString& dataDir) {
     if (!dir.isEmpty() && !dir.endsWith(u'/')) dir += u'/';
     const QString path = dir + QString::fromUtf16(EXT_SETTINGS_FILE_NAME);
     if (!QFile::exists(path)) return;
-    const CIni ini(path);
+    const IniReader ini(path);
     const QString qzone = QString::fromUtf16(u"QQ空间");
     const QString taobao = QString::fromUtf16(u"淘宝");
     ext.nQzoneV2Encoding = EncodingValue(ini.ReadText(qzone, QString::fromUtf16(u"V2编码"), "ANSI"));

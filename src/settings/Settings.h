@@ -13,6 +13,7 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr int SITE_SLOTS = 24;
 constexpr int LIST_TYPE_YUPOO = 7;
+constexpr int LIST_TYPE_TAOBAO = 11;
 constexpr int HISTORY_ENTRIES = 5;
 constexpr int HISTORY_CHARS = 400;
 constexpr int SAVESET_TEXT_CHARS = 40;

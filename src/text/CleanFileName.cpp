@@ -1,6 +1,6 @@
 #include "text/CleanFileName.h"
 
-#include "text/StringCtrl.h"
+#include "text/TextScan.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "text/HiddenText.h"
 
-#include "core/Config.h"
-#include "text/StringCtrl.h"
+#include "base/Config.h"
+#include "text/CodePages.h"
 
 static int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -28,33 +28,37 @@ QByteArray ComplementHex(const QByteArray& bytes, int direction) {
     return out;
 }
 
-QString DecodeHiddenText(const QString& text, int direction, const QString& keyText) {
+QString EncipherText(const QString& plainText, const QString& keyText) {
     const QByteArray key = WideToGbk(keyText);
-    const QByteArray in = WideToGbk(text);
-    if (key.isEmpty()) return text;
-    QByteArray out;
+    const QByteArray in = WideToGbk(plainText);
+    if (key.isEmpty()) return plainText;
+    QByteArray masked;
+    masked.reserve(in.size() + 8);
     qsizetype k = 0;
-    if (direction == HIDDEN_ENCIPHER) {
-        QByteArray masked;
-        masked.reserve(in.size() + 8);
-        for (char p : in) {
-            const char K = key[k];
-            const char x = char(p ^ K);
-            if (x == 0)
-                masked.append(K).append('1');
-            else if (x == 13)
-                masked.append(K).append('2');
-            else if (x == 10)
-                masked.append(K).append('3');
-            else
-                masked.append(x);
-            k = (k + 1) % key.size();
-        }
-        out = ComplementHex(masked, 1);
-        return QString::fromLatin1(out);
+    for (char p : in) {
+        const char K = key[k];
+        const char x = char(p ^ K);
+        if (x == 0)
+            masked.append(K).append('1');
+        else if (x == 13)
+            masked.append(K).append('2');
+        else if (x == 10)
+            masked.append(K).append('3');
+        else
+            masked.append(x);
+        k = (k + 1) % key.size();
     }
+    return QString::fromLatin1(ComplementHex(masked, 1));
+}
+
+QString DecipherText(const QString& cipherText, const QString& keyText) {
+    const QByteArray key = WideToGbk(keyText);
+    const QByteArray in = WideToGbk(cipherText);
+    if (key.isEmpty()) return cipherText;
     const QByteArray m = ComplementHex(in, 0);
+    QByteArray out;
     out.reserve(m.size());
+    qsizetype k = 0;
     for (qsizetype i = 0; i < m.size(); ++i) {
         const char K = key[k];
         if (m[i] != K) {
@@ -68,8 +72,12 @@ QString DecodeHiddenText(const QString& text, int direction, const QString& keyT
     return BytesToWide(out, CP_GBK);
 }
 
-QString DecodeHiddenText(const QString& cipherText) {
-    return DecodeHiddenText(cipherText, HIDDEN_DECIPHER, Config::CipherKeyText());
+QString EncipherText(const QString& plainText) {
+    return EncipherText(plainText, Config::CipherKeyText());
+}
+
+QString DecipherText(const QString& cipherText) {
+    return DecipherText(cipherText, Config::CipherKeyText());
 }
 
 QString ShiftText(const QString& text, int base, int step) {

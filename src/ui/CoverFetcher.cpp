@@ -1,6 +1,6 @@
 #include "ui/CoverFetcher.h"
 
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include <QDir>
 
@@ -41,10 +41,10 @@ void CoverFetcher::dropQueued() {
 QImage CoverFetcher::fetch(const Job& job) {
     QDir().mkpath(m_folder);
     const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);
-    ST_URLREQUEST req(job.address, path, 20000);
+    FetchRequest req(job.address, path, 20000);
     req.abortFlag = &m_closing;
     if (!job.referer.isEmpty()) req.headers = QStringLiteral("Referer: ") + job.referer;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     if (!FetchUrl(req, resp, 0)) return {};
     QImage image(path);
     if (image.isNull()) return {};

@@ -1,6 +1,6 @@
 #include "ui/UrlOpener.h"
 
-#include "core/FixedTexts.h"
+#include "text/FixedTexts.h"
 
 #include <QDesktopServices>
 

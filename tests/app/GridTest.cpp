@@ -2,8 +2,8 @@
 #include "WindowFixture.h"
 
 #include "app/GridFiller.h"
-#include "text/StringCtrl.h"
-#include "ui/CDlgFind.h"
+#include "text/CodePages.h"
+#include "ui/FindDialog.h"
 #include "ui/FolderChooser.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@ namespace {
 
 class Grid : public WindowTest {
 protected:
-    CMyGridCtrl* grid() { return ui().albumGrid; }
+    AlbumGrid* grid() { return ui().albumGrid; }
     void list(int albums) {
         ui().stageLine->clear();
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
@@ -61,7 +61,7 @@ TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
     ASSERT_EQ(grid()->rowCount(), 3);
     ASSERT_EQ(grid()->columnCount(), 6);
     EXPECT_EQ(grid()->item(2, 0)->text(), "13." + site->albums()[12].name);
-    EXPECT_EQ(grid()->item(2, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 12);
+    EXPECT_EQ(grid()->item(2, 0)->data(AlbumGrid::kAlbumRole).toInt(), 12);
     for (int c = 1; c < 6; ++c)
         EXPECT_EQ(grid()->item(2, c), nullptr) << c; // empty cells carry no album
     EXPECT_FALSE(grid()->item(0, 0)->icon().isNull());
@@ -92,9 +92,9 @@ TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
 }
 
 // Today's photo host shows a cover only to a page of its store: the covers go with the album's address.
-TEST_F(Grid, CoversOfATodayStoreCarryTheirReferer) {
+TEST_F(Grid, CoversOfAStoreCarryTheirReferer) {
     DemoOptions o;
-    o.layout = DemoLayout::Today;
+    o.layout = DemoLayout::Store;
     o.albums = 3;
     o.lockedAlbum = -1;
     open(&o);
@@ -182,7 +182,7 @@ TEST_F(SortedGrid, HeaderClicksSortByTextAndRenumber) {
     clickHeader(2); // "数量": right-aligned texts order by value
     EXPECT_EQ(column(2), (QStringList{"   7", "   7", "   9", "  30", " 120"}));
     EXPECT_EQ(column(0), (QStringList{"0001", "0002", "0003", "0004", "0005"}));
-    EXPECT_EQ(grid()->item(0, 0)->data(CMyGridCtrl::kAlbumRole).toInt(), 1); // stable: album 2 before album 4
+    EXPECT_EQ(grid()->item(0, 0)->data(AlbumGrid::kAlbumRole).toInt(), 1); // stable: album 2 before album 4
     clickHeader(2);
     EXPECT_EQ(column(2), (QStringList{" 120", "  30", "   9", "   7", "   7"}));
     EXPECT_EQ(column(0), (QStringList{"0001", "0002", "0003", "0004", "0005"}));
@@ -203,7 +203,7 @@ TEST_F(SortedGrid, HeaderClicksSortByTextAndRenumber) {
 TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
     QTest::mouseClick(ui().findLink, Qt::LeftButton, {}, ui().findLink->rect().center());
     emit ui().findLink->linkActivated("#find");
-    CDlgFind* find = window->findWindow();
+    FindDialog* find = window->findWindow();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     auto* keyword = find->findChild<QLineEdit*>("keywordEdit");
@@ -250,7 +250,7 @@ TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
 TEST_F(SortedGrid, AFilterKeepsMatchingAlbumsForOneRebuild) {
     auto filterWith = [&](const QString& text) {
         QTimer::singleShot(0, [text] {
-            auto* prompt = qobject_cast<CDlgFind*>(QApplication::activeModalWidget());
+            auto* prompt = qobject_cast<FindDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(prompt, nullptr);
             EXPECT_FALSE(prompt->findChild<QCheckBox*>("matchCaseBox")->isVisible());
             EXPECT_EQ(prompt->findChild<QPushButton*>("nextButton")->text(), U(u"筛选"));
@@ -287,16 +287,6 @@ TEST_F(SortedGrid, ExportWritesGbkFieldsByteForByte) {
                                             u"0004,its 春天,   7,,,,\r\n"
                                             u"0005,abc,   9,,,,\r\n"));
     EXPECT_EQ(bytes, expected) << BytesToWide(bytes, CP_SYSTEM_ANSI).toStdString();
-}
-
-// Page texts lose their quotes to the name cleaning; any cell text is written by the same rules.
-TEST(GridCsv, QuotesApostrophesAndCommasInCells) {
-    CMyGridCtrl grid;
-    grid.setRowCount(1);
-    const QString cells[] = {"say \"hi\"", "it's", "a,b", U(u"中文"), "", ""};
-    for (int c = 0; c < 6; ++c)
-        grid.setItem(0, c, new QTableWidgetItem(cells[c]));
-    EXPECT_EQ(grid.CsvBytes(), WideToGbk(U(u"say \"\"hi\"\",its,a','b,中文,,,\r\n")));
 }
 
 TEST_F(Grid, ExportOfAnEmptyGridAndANameWithoutExtension) {

@@ -1,7 +1,7 @@
 // The login browser on real QtWebEngine, offscreen, against the demo site: its cookies are the program's.
 #include "WindowFixture.h"
 
-#include "ui/CDlgWebOpen.h"
+#include "ui/LoginBrowserDialog.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -65,7 +65,7 @@ TEST_F(Login, TheYupooItemLogsInAndOriginalsFollow) {
     EXPECT_EQ(pictures(site->albums()[0].name), 0);
 
     ui().actionLoginYupoo->trigger();
-    CDlgWebOpen* browser = window->loginWindow();
+    LoginBrowserDialog* browser = window->loginWindow();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->windowTitle(), U(u"登录成功后手动关闭对话框"));
     ASSERT_TRUE(loaded(browser->view(), "/account/login/"));
@@ -95,7 +95,7 @@ TEST_F(Login, APasswordAlbumUnlockedInTheBrowserDownloads) {
     bool seen = false, asking = false, submitted = false, closed = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* browser = qobject_cast<CDlgWebOpen*>(QApplication::activeModalWidget());
+        auto* browser = qobject_cast<LoginBrowserDialog*>(QApplication::activeModalWidget());
         if (!browser || closed) return;
         seen = true;
         QWebEnginePage* page = browser->view()->page();
@@ -132,7 +132,7 @@ TEST_F(Login, CookiesGoBothWays) {
     earlier.domain = "127.0.0.1";
     CookieStore::Shared().add(earlier);
     ui().actionLoginYupoo->trigger();
-    CDlgWebOpen* browser = window->loginWindow();
+    LoginBrowserDialog* browser = window->loginWindow();
     ASSERT_TRUE(loaded(browser->view(), "/account/login/"));
     EXPECT_TRUE(
         waitFor([&] { return js(browser->view(), "document.cookie").toString().contains("earlier=1"); }));
@@ -146,7 +146,7 @@ TEST_F(Login, CookiesGoBothWays) {
 TEST_F(Login, TheAddressBoxOpensWebAddressesOnly) {
     open();
     window->openLoginWindow(QString());
-    CDlgWebOpen* browser = window->loginWindow();
+    LoginBrowserDialog* browser = window->loginWindow();
     auto* box = browser->findChild<QLineEdit*>("addressEdit");
     for (const QString& bad : {QStringLiteral("javascript:alert(1)"), QStringLiteral("file:///etc/passwd")}) {
         box->setText(bad);

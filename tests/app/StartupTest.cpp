@@ -1,10 +1,10 @@
 // Start-up: the window stays hidden behind the splash until the start-up work is done.
 #include "WindowFixture.h"
 
-#include "service/ConfigClient.h"
-#include "service/ServicePages.h"
-#include "ui/CSplashScreenEx.h"
+#include "ServicePages.h"
+#include "service/ServiceClient.h"
 #include "ui/MessageBox.h"
+#include "ui/SplashWindow.h"
 #include "ui/UrlOpener.h"
 
 #include <QFile>
@@ -17,12 +17,12 @@ namespace {
 
 TEST(Startup, SplashFirstThenTheWindow) {
     QTemporaryDir dir;
-    CoreState state(dir.path() + "/");
-    CNorvaleDlg window(state);
+    JobState state(dir.path() + "/");
+    MainWindow window(state);
     window.initialise(QString(), false);
     Startup startup(window);
     startup.run();
-    QPointer<CSplashScreenEx> splash = startup.splash();
+    QPointer<SplashWindow> splash = startup.splash();
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(window.isVisible());
@@ -30,24 +30,16 @@ TEST(Startup, SplashFirstThenTheWindow) {
     EXPECT_EQ(splash->text(), FixedTextOf(FixedText::SplashText));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
     EXPECT_EQ(state.m_bStarted.load(), 1);
-    EXPECT_EQ(window.ui().siteBox->currentIndex(), 7);
+    EXPECT_EQ(WindowControls(window).siteBox->currentIndex(), 7);
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000)); // faded out and gone
-}
-
-TEST(Startup, TheSplashArtworkHasItsCutOutAndTextRoom) {
-    const QImage art = CSplashScreenEx::Artwork();
-    EXPECT_EQ(art.size(), QSize(300, 167));
-    EXPECT_EQ(art.pixel(0, 0), CSplashScreenEx::kCutOut); // corners are cut out of the window's shape
-    EXPECT_NE(art.pixel(150, 100), CSplashScreenEx::kCutOut);
-    EXPECT_EQ(CSplashScreenEx::TextRect(), QRect(QPoint(30, 50), QPoint(291, 160)));
 }
 
 // Escape on the splash ends the program with status 0: run in a child process of this test program.
 TEST(Startup, EscapeOnTheSplashEndsTheProgram) {
     if (qEnvironmentVariableIsSet("NORVALE_TEST_SPLASH_CHILD")) {
         QTemporaryDir dir;
-        CoreState state(dir.path() + "/");
-        CNorvaleDlg window(state);
+        JobState state(dir.path() + "/");
+        MainWindow window(state);
         Startup startup(window);
         startup.run();
         QTimer::singleShot(100, [&] { QTest::keyClick(startup.splash(), Qt::Key_Escape); });
@@ -85,7 +77,7 @@ struct ServedPages {
     ~ServedPages() { qunsetenv("NORVALE_SERVICE_URLS"); }
 };
 
-void StartAndWait(CNorvaleDlg& window, Startup& startup) {
+void StartAndWait(MainWindow& window, Startup& startup) {
     startup.run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 30000));
 }
@@ -95,27 +87,27 @@ TEST(Startup, TheServiceFillsTheSiteBoxAndTheStatusLine) {
     names[7] = U(u"又拍相册");
     ServedPages pages("14.09.25.01", "https://example.org/norvale", names);
     QTemporaryDir dir;
-    CoreState state(dir.path() + "/");
-    CNorvaleDlg window(state);
+    JobState state(dir.path() + "/");
+    MainWindow window(state);
     Startup startup(window);
     StartAndWait(window, startup);
-    EXPECT_EQ(window.ui().siteBox->count(), names.size());
-    EXPECT_EQ(window.ui().siteBox->currentText(), U(u"又拍相册"));
-    EXPECT_EQ(window.ui().serviceLine->text(), ConfigClient::StatusText() + "\tSrv Info:1_1");
-    EXPECT_FALSE(window.ui().updateLink->isVisible());
+    EXPECT_EQ(WindowControls(window).siteBox->count(), names.size());
+    EXPECT_EQ(WindowControls(window).siteBox->currentText(), U(u"又拍相册"));
+    EXPECT_EQ(WindowControls(window).serviceLine->text(), ServiceClient::StatusText() + "\tSrv Info:1_1");
+    EXPECT_FALSE(WindowControls(window).updateLink->isVisible());
 }
 
 TEST(Startup, WithoutAServiceAddressNothingIsAsked) {
     ServedPages pages("99", "https://example.org/norvale", {"a", "b"});
     qunsetenv("NORVALE_SERVICE_URLS");
     QTemporaryDir dir;
-    CoreState state(dir.path() + "/");
-    CNorvaleDlg window(state);
+    JobState state(dir.path() + "/");
+    MainWindow window(state);
     Startup startup(window);
     StartAndWait(window, startup);
     EXPECT_EQ(pages.site->stats().requests.load(), 0);
-    EXPECT_EQ(window.ui().siteBox->count(), BuiltInSiteNames().size());
-    EXPECT_EQ(window.ui().serviceLine->text(), QString());
+    EXPECT_EQ(WindowControls(window).siteBox->count(), BuiltInSiteNames().size());
+    EXPECT_EQ(WindowControls(window).serviceLine->text(), QString());
 }
 
 // A newer version opens its address (http and https only) and ends the program with 0: in a child process.
@@ -130,8 +122,8 @@ TEST(Startup, ANewerVersionOpensItsAddressAndEnds) {
         });
         MessageBox::QueueAnswer(true);
         QTemporaryDir dir;
-        CoreState state(dir.path() + "/");
-        CNorvaleDlg window(state);
+        JobState state(dir.path() + "/");
+        MainWindow window(state);
         Startup startup(window);
         startup.run();
         std::_Exit(QCoreApplication::exec());

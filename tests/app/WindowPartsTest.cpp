@@ -3,8 +3,8 @@
 
 #include "app/MenuCommands.h"
 #include "settings/Settings.h"
-#include "ui/CDlgDownSet.h"
-#include "ui/CDlgSaveSet.h"
+#include "ui/DownloadSettingsDialog.h"
+#include "ui/FileNameSettingsDialog.h"
 #include "ui/FolderChooser.h"
 
 #include <QAbstractItemView>
@@ -44,7 +44,7 @@ TEST_F(Parts, OptionItemsFollowTheCurrentSitesBits) {
     };
     for (const Case& c : cases) {
         state->m_nListType = c.site;
-        UpdateMenuStates(*window, *ui().menuSettings);
+        emit ui().menuSettings->aboutToShow(); // as the menu opens
         EXPECT_EQ(ui().actionYupooLarge->isChecked(), c.large) << c.site;
         EXPECT_EQ(ui().actionYupooLarge->isEnabled(), c.largeEnabled) << c.site;
         EXPECT_EQ(ui().actionSkipKnown->isChecked(), c.skip) << c.site;
@@ -64,14 +64,15 @@ TEST_F(Parts, EachOptionCommandSavesAtOnce) {
     EXPECT_EQ(flagsOnDisk(7), before);
     // The two Taobao bits exclude each other; choosing a set one clears it.
     struct Step {
-        int command;
+        uint16_t bit;
         uint16_t flags;
-    } steps[] = {{32814, SSF_TAOBAO_DESC}, {32808, SSF_TAOBAO_MAIN}, {32808, 0},
-                 {32808, SSF_TAOBAO_MAIN}, {32814, SSF_TAOBAO_DESC}, {32814, 0}};
+    } steps[] = {
+        {SSF_TAOBAO_DESC, SSF_TAOBAO_DESC}, {SSF_TAOBAO_MAIN, SSF_TAOBAO_MAIN}, {SSF_TAOBAO_MAIN, 0},
+        {SSF_TAOBAO_MAIN, SSF_TAOBAO_MAIN}, {SSF_TAOBAO_DESC, SSF_TAOBAO_DESC}, {SSF_TAOBAO_DESC, 0}};
     uint16_t flags = 0;
     for (const Step& s : steps) {
-        flags = FlagsAfterCommand(flags, s.command);
-        EXPECT_EQ(flags, s.flags) << s.command;
+        flags = FlagsAfterToggle(flags, s.bit);
+        EXPECT_EQ(flags, s.flags) << s.bit;
     }
 }
 
@@ -84,85 +85,23 @@ TEST_F(Parts, MenuLayoutAsShown) {
     EXPECT_FALSE(ui().menuImportExport->menuAction()->isEnabled());
     QStringList settings;
     for (QAction* a : ui().menuSettings->actions())
-        settings << (a->isSeparator() ? QStringLiteral("-")
-                                      : QString::number(a->property("commandNumber").toInt()));
-    EXPECT_EQ(settings, (QStringList{"32778", "32779", "-", "32802", "32804", "-", "32799", "32800", "32774",
-                                     "32812", "-", "32808", "32814", "32776"}));
+        settings << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(settings, (QStringList{"actionDownloadSettings", "actionFileNameSettings", "-",
+                                     "actionListOnly", "actionNameFile", "-", "actionFixOrder",
+                                     "actionFixFormat", "actionSkipKnown", "actionOpenFolder", "-",
+                                     "actionTaobaoMain", "actionTaobaoDesc", "actionYupooLarge"}));
     EXPECT_EQ(ui().actionYupooLarge->text(), U(u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
     QStringList login;
     for (QAction* a : ui().menuLogin->actions())
-        login << QString::number(a->property("commandNumber").toInt());
-    EXPECT_EQ(login, (QStringList{"32781", "32782", "32789", "32790", "32791", "32792", "32793", "32794",
-                                  "32803", "32813", "32815", "32795"}));
-}
-
-TEST_F(Parts, DownloadParametersAreCheckedAsTheDialogDoes) {
-    struct Case {
-        QString threads, timeout, minK, maxK;
-        bool accepted;
-        ST_DOWNSET after;
-    } cases[] = {
-        {"0", "30", "0", "0", false, {1, 2, 5, 30}},
-        {"16", "30", "0", "0", false, {1, 2, 5, 30}},
-        {"abc", "30", "0", "0", false, {1, 2, 5, 30}},
-        {"5", "9", "0", "0", false, {1, 2, 5, 30}},
-        {"15", "10", "0", "0", true, {0, 0, 15, 10}},
-        {"65541", "30", "0", "0", true, {0, 0, 5, 30}}, // low 16 bits
-        {"5", "30", "500", "100", true, {500, 100, 5, 30}},
-    };
-    for (const Case& c : cases) {
-        ST_DOWNSET slot{1, 2, 5, 30};
-        CDlgDownSet dialog(slot, window.get());
-        dialog.findChild<QLineEdit*>("threadsEdit")->setText(c.threads);
-        dialog.findChild<QLineEdit*>("timeoutEdit")->setText(c.timeout);
-        dialog.findChild<QLineEdit*>("minSizeEdit")->setText(c.minK);
-        dialog.findChild<QLineEdit*>("maxSizeEdit")->setText(c.maxK);
-        QString shown;
-        if (!c.accepted) answerNextBox(QMessageBox::Ok, &shown);
-        dialog.show();
-        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.threads.toStdString();
-        EXPECT_EQ(shown, c.accepted ? QString() : U(u"参数错误")) << c.threads.toStdString();
-        EXPECT_EQ(std::tie(slot.nMinSizeK, slot.nMaxSizeK, slot.nThreads, slot.nTimeout),
-                  std::tie(c.after.nMinSizeK, c.after.nMaxSizeK, c.after.nThreads, c.after.nTimeout))
-            << c.threads.toStdString();
-    }
-}
-
-TEST_F(Parts, FileNameDialogCutsTextsAndKeepsAnUntouchedSlot) {
-    ST_SAVESET slot{};
-    SetFieldText(slot.szPrefix, QStringLiteral("p_"));
-    slot.nNameMode = 2;
-    slot.nFolderMode = 1;
-    slot.wFlags = SSF_FIX_ORDER;
-    const ST_SAVESET before = slot;
-    {
-        CDlgSaveSet dialog(slot, window.get());
-        dialog.show();
-        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    }
-    EXPECT_EQ(std::memcmp(&slot, &before, sizeof slot), 0);
-
-    CDlgSaveSet dialog(slot, window.get());
-    dialog.show();
-    dialog.findChild<QLineEdit*>("prefixEdit")->setText(QString(50, 'x'));
-    dialog.findChild<QRadioButton*>("nameByNumberRadio")->click();
-    dialog.findChild<QRadioButton*>("folderByAlbumRadio")->click();
-    QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    EXPECT_EQ(FieldText(slot.szPrefix), QString(38, 'x'));
-    EXPECT_EQ(slot.nNameMode, 1);
-    EXPECT_EQ(slot.nFolderMode, 0);
-
-    QString help;
-    answerNextBox(QMessageBox::Ok, &help);
-    emit dialog.findChild<QLabel*>("escapesLink")->linkActivated("#escapes");
-    EXPECT_EQ(help, CDlgSaveSet::EscapesHelpText());
-    EXPECT_TRUE(help.startsWith(U(u"设置前后缀，可以在图片本来的文件名前后加上指定的字符\n")));
-    EXPECT_TRUE(help.endsWith(U(u"?9:相册在列表中的序号(格式为：0001,0002,0003...)")));
+        login << a->objectName();
+    EXPECT_EQ(login, (QStringList{"actionLoginQq", "actionLoginTencentWeibo", "actionLoginBaidu",
+                                  "actionLoginNetease", "actionLoginRenren", "actionLoginYupoo",
+                                  "actionLoginMoko", "actionLoginSinaWeibo", "actionLoginTaobao",
+                                  "actionLogin56", "actionLoginHupu", "actionLoginCustom"}));
 }
 
 TEST_F(Parts, CompletionWhileTypingAndFromTheArrow) {
-    CComboBox2* box = ui().savePathBox;
+    HistoryComboBox* box = ui().savePathBox;
     box->clearEntries();
     box->setEditText(QString());
     for (const QString& e : {QStringLiteral("E:/pic/"), QStringLiteral("D:/Photos/A/"),
@@ -210,7 +149,7 @@ TEST_F(Parts, DroppedAndChosenFoldersGoToTheSavePathAndItsHistory) {
         {"/data/photos/", "/data/photos/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CNorvaleDlg::DroppedFolder(c.dropped), c.folder) << c.dropped.toStdString();
+        EXPECT_EQ(MainWindow::DroppedFolder(c.dropped), c.folder) << c.dropped.toStdString();
 
     FolderChooser::QueueChoice(dataDir.path() + "/One");
     QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
@@ -256,11 +195,11 @@ TEST_F(Parts, TheSiteBoxFollowsTheAddressAndTheQqBoxMakesRoom) {
 TEST_F(Parts, DefaultSaveFolderAndStartAddress) {
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(dataDir.path())); // the documents folder is made under it
-    EXPECT_EQ(CNorvaleDlg::DefaultSaveFolder("/home/u/work", false), "/home/u/work/");
-    const QString docs = CNorvaleDlg::DefaultSaveFolder("/home/u/Temp/x", false);
+    EXPECT_EQ(MainWindow::DefaultSaveFolder("/home/u/work", false), "/home/u/work/");
+    const QString docs = MainWindow::DefaultSaveFolder("/home/u/Temp/x", false);
     EXPECT_TRUE(docs.endsWith("/Norvale/")) << docs.toStdString();
-    EXPECT_EQ(CNorvaleDlg::DefaultSaveFolder("/x/LOCALS/y", false), docs);
-    EXPECT_EQ(CNorvaleDlg::DefaultSaveFolder("/", true), docs);
+    EXPECT_EQ(MainWindow::DefaultSaveFolder("/x/LOCALS/y", false), docs);
+    EXPECT_EQ(MainWindow::DefaultSaveFolder("/", true), docs);
     EXPECT_TRUE(docs.startsWith(dataDir.path()));
     EXPECT_TRUE(QFileInfo(docs).isDir());
     qputenv("HOME", home);

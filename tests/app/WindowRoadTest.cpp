@@ -1,7 +1,7 @@
 // The whole road with the mouse and the keyboard: list, select, download, stop, close.
 #include "WindowFixture.h"
 
-#include "download/DownJob.h"
+#include "download/DownloadJob.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -170,8 +170,8 @@ TEST_F(Road, AProtectedAlbumsQuestionAnsweredNo) {
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
     EXPECT_EQ(asked, U(u"加密相册,是否输入密码"));
     EXPECT_EQ(pictures().size(), 4); // the two open albums
-    EXPECT_FALSE(QFileInfo::exists(dataDir.path() + "/save/demo/" + site->albums()[1].name + "/" +
-                                   state->picList.fileNames.value(0)));
+    EXPECT_TRUE(
+        QDir(dataDir.path() + "/save/demo/" + site->albums()[1].name).entryList(QDir::Files).isEmpty());
 }
 
 // Failed pictures are counted in the detail line after "下载完毕".
@@ -194,9 +194,9 @@ TEST_F(Road, FailedPicturesShowInTheDetailLine) {
 
 // A store of today's site, typed as its address: listed and downloaded the same way; the skipped videos
 // are said in the detail line.
-TEST_F(Road, ATodayStoreListsAndDownloads) {
+TEST_F(Road, AStoreListsAndDownloads) {
     DemoOptions o;
-    o.layout = DemoLayout::Today;
+    o.layout = DemoLayout::Store;
     o.albums = 3;
     o.photos = 10;
     o.lockedAlbum = -1;

@@ -1,8 +1,9 @@
-#include "download/DownJob.h"
+#include "download/DownloadJob.h"
+#include "base/Utf16.h"
 
-#include "DemoFixture.h"
+#include "DownloadFixture.h"
+#include "core/AlbumList.h"
 #include "download/PostDownload.h"
-#include "listing/AlbumList.h"
 #include "listing/ListJob.h"
 
 #include <QDir>
@@ -15,16 +16,12 @@
 
 namespace {
 
-QString U(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 QByteArray Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class DownloadJob : public DemoFixture {
+class DownloadJob : public DownloadFixture {
 protected:
     std::function<void(DemoSite&)> shaper;
     void shape(DemoSite& s) override {
@@ -41,14 +38,14 @@ protected:
             return true;
         });
         host->address = site->memberListAddress();
-        OnGetAlbumsButton(*state, *host);
+        StartOrStopListJob(*state, *host);
         state->listThread.join();
         ASSERT_EQ(AlbumCount(state->m_pAlbumList), o.albums);
         host->savePath = save();
     }
     void download(QList<int> albums) {
         host->selection = albums;
-        OnDownloadButton(*state, *host);
+        StartOrStopDownloadJob(*downloadJob);
         ASSERT_TRUE(state->downThread.joinable());
         state->downThread.join();
         EXPECT_EQ(state->m_nDownState.load(), DOWN_IDLE);
@@ -92,9 +89,9 @@ TEST_F(DownloadJob, DownloadsSelectedAlbumsWithSideFilesAndPostSteps) {
     const QString dir = albumDir(3);                // the picture list holds the last album
     const QStringList files = filesIn(dir);
     EXPECT_EQ(files.size(), 13 + 2);
-    EXPECT_EQ(state->picList.fileNames.size(), 13);
+    EXPECT_EQ(downloadJob->picList.fileNames.size(), 13);
     for (int j = 0; j < 13; ++j) {
-        ASSERT_EQ(Read(dir + state->picList.fileNames[j]), expected(3, j, "big")) << j;
+        ASSERT_EQ(Read(dir + downloadJob->picList.fileNames[j]), expected(3, j, "big")) << j;
     }
     // Photo 6 has neither title nor description: named after the album; photo 3 after its description.
     EXPECT_TRUE(files.contains(site->albums()[3].name + ".jpg"));
@@ -105,8 +102,9 @@ TEST_F(DownloadJob, DownloadsSelectedAlbumsWithSideFilesAndPostSteps) {
                   QByteArray(reinterpret_cast<const char*>(description.utf16()), description.size() * 2));
     EXPECT_EQ(ReadHistory(dir), QString::fromStdString(site->base()) + "/pic/demo/3003/3003000/big.jpg");
     // Order fix: list order, one minute apart, newest first.
-    const auto t0 = QFileInfo(dir + state->picList.fileNames[0]).lastModified().toSecsSinceEpoch();
-    EXPECT_EQ(QFileInfo(dir + state->picList.fileNames[12]).lastModified().toSecsSinceEpoch(), t0 - 12 * 60);
+    const auto t0 = QFileInfo(dir + downloadJob->picList.fileNames[0]).lastModified().toSecsSinceEpoch();
+    EXPECT_EQ(QFileInfo(dir + downloadJob->picList.fileNames[12]).lastModified().toSecsSinceEpoch(),
+              t0 - 12 * 60);
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
 
@@ -134,9 +132,9 @@ TEST_F(DownloadJob, OriginalsAndAnUnavailableOriginal) {
     EXPECT_EQ(firstAlbum.size(), 6 + 2);
     // The second album stops at the photo whose original cannot be seen; what came before is downloaded.
     EXPECT_EQ(host->messages, QStringList{U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录")});
-    EXPECT_EQ(state->picList.addresses.size(), 3);
+    EXPECT_EQ(downloadJob->picList.addresses.size(), 3);
     for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(Read(albumDir(1) + state->picList.fileNames[j]), expected(1, j, "original"));
+        EXPECT_EQ(Read(albumDir(1) + downloadJob->picList.fileNames[j]), expected(1, j, "original"));
 }
 
 TEST_F(DownloadJob, AProtectedAlbumAsksForItsPassword) {
@@ -202,9 +200,9 @@ TEST_F(DownloadJob, FormatFixAndSizeLimits) {
     start(o, SSF_YUPOO_LARGE | SSF_FIX_FORMAT);
     download({0});
     // Photo 4 is a PNG behind a ".jpg" address.
-    EXPECT_TRUE(state->picList.fileNames[4].endsWith(".png"));
-    EXPECT_EQ(Read(albumDir(0) + state->picList.fileNames[4]).left(4), "\x89PNG");
-    EXPECT_TRUE(state->picList.fileNames[0].endsWith(".jpg"));
+    EXPECT_TRUE(downloadJob->picList.fileNames[4].endsWith(".png"));
+    EXPECT_EQ(Read(albumDir(0) + downloadJob->picList.fileNames[4]).left(4), "\x89PNG");
+    EXPECT_TRUE(downloadJob->picList.fileNames[0].endsWith(".jpg"));
 
     state->settings.modify([](ST_SETTINGS& s) {
         s.downSet[7].nMinSizeK = 100; // pictures are 40 K
@@ -254,7 +252,7 @@ TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
     host->onDetail = [this](const QString& text) {
         if (text.startsWith(U(u"已下载")) && !text.startsWith(U(u"已下载0/")) &&
             !text.startsWith(U(u"已下载1/")) && state->m_nDownState.load() != DOWN_STOP)
-            OnDownloadButton(*state, *host);
+            StartOrStopDownloadJob(*downloadJob);
     };
     download({0, 1});
     EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
@@ -276,11 +274,11 @@ TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
     o.photos = 8;
     start(o);
     host->onDetail = [this](const QString& text) {
-        if (text == U(u"已获取到2张图片信息")) OnDownloadButton(*state, *host);
+        if (text == U(u"已获取到2张图片信息")) StartOrStopDownloadJob(*downloadJob);
     };
     download({0, 1});
     EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
-    EXPECT_EQ(state->picList.addresses.size(), 2);
+    EXPECT_EQ(downloadJob->picList.addresses.size(), 2);
     EXPECT_EQ(site->stats().pictures.load(), 0);
     EXPECT_TRUE(host->pools.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
@@ -314,7 +312,7 @@ TEST_F(DownloadJob, FailedPicturesAreCountedAndFetchedByTheNextRun) {
     EXPECT_TRUE(state->failedPictures().isEmpty());
     EXPECT_EQ(host->details.last(), QString());
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Read(albumDir(0) + state->picList.fileNames[i]), expected(0, i, "big")) << i;
+        EXPECT_EQ(Read(albumDir(0) + downloadJob->picList.fileNames[i]), expected(0, i, "big")) << i;
 }
 
 // Album names are cut to 80 characters for the grid, and the cut name is the folder.
@@ -358,7 +356,7 @@ TEST_F(DownloadJob, AlbumsSharingOneFolderNeverReplaceEachOthersPictures) {
         return true;
     });
     host->address = site->memberListAddress();
-    OnGetAlbumsButton(*state, *host);
+    StartOrStopListJob(*state, *host);
     state->listThread.join();
     host->savePath = save();
     download({0, 1});

@@ -1,9 +1,10 @@
 // Servers that misbehave: every bad picture fails silently and writes nothing; the others arrive.
-#include "download/DownProc.h"
+#include "download/DownloadPool.h"
 
-#include "DemoFixture.h"
+#include "DownloadFixture.h"
+#include "DownloadPictureList.h"
 #include "TestServers.h"
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ void Serve(RawConnection& c) {
     }
 }
 
-class Faults : public DemoFixture {};
+class Faults : public DownloadFixture {};
 
 TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     startSite();
@@ -51,7 +52,7 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     const QString base = QString::fromStdString(bad.base());
     const QStringList paths = {"/good.jpg", "/reset.jpg", "/stall.jpg", "/longer.jpg", "/huge.jpg",
                                "/loop.jpg", "/429.jpg",   "/503.jpg",   "/good.jpg"};
-    PicList& p = state->picList;
+    PicList& p = downloadJob->picList;
     p = PicList{};
     p.albumFolder = folder;
     p.addresses << QString("http://127.0.0.1:%1/refused.jpg").arg(ClosedLoopbackPort());
@@ -62,11 +63,11 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     }
     for (int i = 0; i < p.addresses.size(); ++i)
         p.headerLines << "Referer: http://x/";
-    state->poolCopies = {0, 0, 4, 1}; // one second without data fails a picture
+    downloadJob->poolCopies = {0, 0, 4, 1}; // one second without data fails a picture
     state->stopDownFlag = 0;
-    DownPicFunc(*state, *host);
+    DownloadPictureList(*downloadJob);
 
-    EXPECT_EQ(state->doneCount.load(), uint32_t(p.addresses.size()));
+    EXPECT_EQ(downloadJob->doneCount.load(), uint32_t(p.addresses.size()));
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files, (QStringList{"0-good.jpg", "8-good.jpg"}));
     QFile good(folder + "8-good.jpg");
@@ -79,15 +80,15 @@ TEST_F(Faults, AnAnnouncedBodyAboveTheMaximumIsRefusedBeforeItIsRead) {
     RawServer bad(Serve);
     const QString folder = dataDir.path() + "/limit/";
     QDir().mkpath(folder);
-    PicList& p = state->picList;
+    PicList& p = downloadJob->picList;
     p = PicList{};
     p.albumFolder = folder;
     p.addresses << QString::fromStdString(bad.base()) + "/huge.jpg";
     p.fileNames << "huge.jpg";
-    state->poolCopies = {0, 1024, 1, 30};
+    downloadJob->poolCopies = {0, 1024, 1, 30};
     state->stopDownFlag = 0;
     const int64_t before = NetBytesReceived();
-    DownPicFunc(*state, *host);
+    DownloadPictureList(*downloadJob);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_LT(NetBytesReceived() - before, 1 << 20); // the megabyte the server pushed was not taken
 }

@@ -1,8 +1,8 @@
 // Names from pages the program does not control never leave the save folder and are valid names.
-#include "download/DownJob.h"
+#include "download/DownloadJob.h"
 
-#include "DemoFixture.h"
-#include "listing/AlbumList.h"
+#include "DownloadFixture.h"
+#include "core/AlbumList.h"
 #include "listing/ListJob.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@
 
 namespace {
 
-class HostileNames : public DemoFixture {
+class HostileNames : public DownloadFixture {
 protected:
     void shape(DemoSite& s) override {
         const QString names[] = {"../../escape",
@@ -54,7 +54,7 @@ TEST_F(HostileNames, EverythingStaysInsideTheSaveFolder) {
         return true;
     });
     host->address = site->memberListAddress();
-    OnGetAlbumsButton(*state, *host);
+    StartOrStopListJob(*state, *host);
     state->listThread.join();
     ASSERT_EQ(AlbumCount(state->m_pAlbumList), 8);
 
@@ -63,7 +63,7 @@ TEST_F(HostileNames, EverythingStaysInsideTheSaveFolder) {
     QDir().mkpath(save);
     host->savePath = save;
     host->selection = {0, 1, 2, 3, 4, 5, 6, 7};
-    OnDownloadButton(*state, *host);
+    StartOrStopDownloadJob(*downloadJob);
     state->downThread.join();
     EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
 

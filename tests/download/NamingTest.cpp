@@ -1,9 +1,11 @@
 #include "download/Naming.h"
+#include "base/Utf16.h"
 
-#include "RecordingHost.h"
-#include "core/CoreState.h"
+#include "RecordingJobHost.h"
+#include "core/AlbumList.h"
+#include "core/JobState.h"
+#include "download/DownloadJobState.h"
 #include "download/PostDownload.h"
-#include "listing/AlbumList.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +18,22 @@
 
 namespace {
 
-QString U(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
 class Naming : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    std::unique_ptr<CoreState> state;
-    std::unique_ptr<RecordingHost> host;
+    std::unique_ptr<JobState> state;
+    std::unique_ptr<RecordingJobHost> host;
+    std::unique_ptr<DownloadJobState> downloadJob;
 
     void SetUp() override {
-        state = std::make_unique<CoreState>(tmp.path() + "/");
+        state = std::make_unique<JobState>(tmp.path() + "/");
         state->settings.load();
         state->m_nListType = 7;
         state->setOwnerDir("member/");
-        host = std::make_unique<RecordingHost>(*state);
+        host = std::make_unique<RecordingJobHost>(*state);
+        downloadJob = std::make_unique<DownloadJobState>(*state, *host);
         for (int i = 0; i < 6; ++i) {
-            ST_PERLISTRECORD r;
+            AlbumRecord r;
             r.strName = QString("Album%1").arg(i + 1);
             AddAlbum(state->m_pAlbumList, r);
         }
@@ -42,9 +42,9 @@ protected:
         startAlbum();
     }
     void startAlbum() { // each case is a job of its own
-        state->picList = PicList{};
-        state->jobFilePaths.clear();
-        state->setAlbumFolder(tmp.path() + "/save/member/");
+        downloadJob->picList = PicList{};
+        downloadJob->jobFilePaths.clear();
+        downloadJob->setAlbumFolder(tmp.path() + "/save/member/");
         state->m_nDownState = DOWN_RUNNING;
     }
     void set(const std::function<void(ST_SAVESET&)>& f) {
@@ -55,8 +55,8 @@ protected:
     }
     QStringList add(const QStringList& names, int album = 0, const QString& address = "http://p/x/big.jpg") {
         for (const QString& n : names)
-            AddPicture(*state, *host, address, n, "Referer: http://a/", album);
-        return state->picList.fileNames;
+            AddPicture(*downloadJob, address, n, "Referer: http://a/", album);
+        return downloadJob->picList.fileNames;
     }
 };
 
@@ -91,8 +91,9 @@ TEST_F(Naming, ModesAndEscapes) {
         });
         for (int i = 0; i < c.before; ++i)
             add({QString("filler%1").arg(i)}, c.album);
-        AddPicture(*state, *host, c.address, c.nameText, "h", c.album);
-        EXPECT_EQ(state->picList.fileNames.last(), c.expected) << c.prefix << " " << c.address.toStdString();
+        AddPicture(*downloadJob, c.address, c.nameText, "h", c.album);
+        EXPECT_EQ(downloadJob->picList.fileNames.last(), c.expected)
+            << c.prefix << " " << c.address.toStdString();
     }
 }
 
@@ -100,8 +101,8 @@ TEST_F(Naming, DuplicatesAreNumberedFromTheCleanedName) {
     EXPECT_EQ(add({"a", "a", "A", "b"}), (QStringList{"a.jpg", "a(1).jpg", "A(2).jpg", "b.jpg"}));
     startAlbum();
     EXPECT_EQ(add({"a.png", "a.png", "a.PNG"}), (QStringList{"a.png", "a.png(1).png", "a.PNG(2).PNG"}));
-    EXPECT_EQ(state->picList.addresses.size(), 3);
-    EXPECT_EQ(state->picList.headerLines, (QStringList(3, "Referer: http://a/")));
+    EXPECT_EQ(downloadJob->picList.addresses.size(), 3);
+    EXPECT_EQ(downloadJob->picList.headerLines, (QStringList(3, "Referer: http://a/")));
     EXPECT_EQ(host->details.last(), U(u"已获取到3张图片信息"));
 }
 
@@ -127,9 +128,9 @@ TEST_F(Naming, TheFirstPictureMakesTheAlbumFolder) {
         SetFieldText(s.szFolderSuffix, " (?3) ?2");
     });
     add({"p"}, 1);
-    EXPECT_EQ(state->picList.albumFolder,
+    EXPECT_EQ(downloadJob->picList.albumFolder,
               tmp.path() + "/save/member/0002 Album2 (2) 2/"); // "?2" is no folder escape
-    EXPECT_TRUE(QFileInfo(state->picList.albumFolder).isDir());
+    EXPECT_TRUE(QFileInfo(downloadJob->picList.albumFolder).isDir());
 
     startAlbum();
     set([](ST_SAVESET& s) {
@@ -138,7 +139,7 @@ TEST_F(Naming, TheFirstPictureMakesTheAlbumFolder) {
         SetFieldText(s.szFolderSuffix, "");
     });
     add({"p"}, 1);
-    EXPECT_EQ(state->picList.albumFolder,
+    EXPECT_EQ(downloadJob->picList.albumFolder,
               tmp.path() + "/save/member/"); // "无": straight into the member folder
 }
 
@@ -146,19 +147,19 @@ TEST_F(Naming, LengthLimits) {
     // A deep folder leaves 250 minus its length for the name.
     const QString deep = tmp.path() + "/" + QString(239 - tmp.path().size() - 1, 'd') + "/";
     ASSERT_TRUE(QDir().mkpath(deep));
-    state->setAlbumFolder(deep);
+    downloadJob->setAlbumFolder(deep);
     set([](ST_SAVESET& s) { s.nFolderMode = 1; });
     add({"0123456789ABCDEF"});
     ASSERT_EQ(deep.size(), 240);
-    EXPECT_EQ(state->picList.fileNames.last(), "0123456789.jpg");
+    EXPECT_EQ(downloadJob->picList.fileNames.last(), "0123456789.jpg");
 
     // A folder path past 250 characters never cuts a name to nothing (that was the hidden file ".jpg").
     const QString deeper = deep + QString(30, 'e') + "/";
     ASSERT_TRUE(QDir().mkpath(deeper));
     startAlbum();
-    state->setAlbumFolder(deeper);
+    downloadJob->setAlbumFolder(deeper);
     add({"0123456789ABCDEF", "0123456789ABCDEF"});
-    EXPECT_EQ(state->picList.fileNames, (QStringList{"0123456789.jpg", "0123456789ABCDEF(1).jpg"}));
+    EXPECT_EQ(downloadJob->picList.fileNames, (QStringList{"0123456789.jpg", "0123456789ABCDEF(1).jpg"}));
 
     // Linux allows 255 bytes per name: a long Chinese title is cut at a character.
     startAlbum();
@@ -167,9 +168,9 @@ TEST_F(Naming, LengthLimits) {
     EXPECT_LE(name.toUtf8().size(), 255);
     EXPECT_TRUE(name.endsWith(".jpg"));
     EXPECT_TRUE(name.startsWith(QString(10, QChar(u'图'))));
-    EXPECT_LE(state->picList.fileNames.last().toUtf8().size(), 255);
-    EXPECT_TRUE(state->picList.fileNames.last().endsWith("(1).jpg"));
-    QFile f(state->picList.albumFolder + name);
+    EXPECT_LE(downloadJob->picList.fileNames.last().toUtf8().size(), 255);
+    EXPECT_TRUE(downloadJob->picList.fileNames.last().endsWith("(1).jpg"));
+    QFile f(downloadJob->picList.albumFolder + name);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)); // a valid name on this file system
 }
 
@@ -177,23 +178,23 @@ TEST_F(Naming, AKnownFirstPictureEndsTheAlbum) {
     set([](ST_SAVESET& s) { s.wFlags |= SSF_SKIP_KNOWN; });
     ASSERT_TRUE(QDir().mkpath(tmp.path() + "/save/member/Album1"));
     WriteHistory(tmp.path() + "/save/member/Album1/", "http://p/first.jpg");
-    AddPicture(*state, *host, "http://p/first.jpg", "x", "h", 0);
-    EXPECT_TRUE(state->picList.addresses.isEmpty());
+    AddPicture(*downloadJob, "http://p/first.jpg", "x", "h", 0);
+    EXPECT_TRUE(downloadJob->picList.addresses.isEmpty());
     EXPECT_EQ(state->m_nDownState.load(), DOWN_ALBUM_DONE);
     EXPECT_EQ(state->lastNewest(), "http://p/first.jpg");
 }
 
 TEST_F(Naming, OriginalNamesFileAndListFileBytes) {
     set([](ST_SAVESET& s) { s.wFlags |= SSF_NAME_FILE; });
-    AddPicture(*state, *host, QString::fromUtf16(u"http://p/一.jpg"), U(u"标题:一"), "h", 0);
-    AddPicture(*state, *host, "http://p/two.jpg", "two", "h", 0);
-    QFile names(state->picList.albumFolder + "Album1.txt");
+    AddPicture(*downloadJob, QString::fromUtf16(u"http://p/一.jpg"), U(u"标题:一"), "h", 0);
+    AddPicture(*downloadJob, "http://p/two.jpg", "two", "h", 0);
+    QFile names(downloadJob->picList.albumFolder + "Album1.txt");
     ASSERT_TRUE(names.open(QIODevice::ReadOnly));
     const QString text = U(u"标题:一\r\ntwo\r\n");
     EXPECT_EQ(names.readAll(), QByteArray("\xFF\xFE") +
                                    QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
-    const QString lst = state->picList.albumFolder + "Album1.lst";
-    WritePicListFile(*state, lst);
+    const QString lst = downloadJob->picList.albumFolder + "Album1.lst";
+    WritePicListFile(downloadJob->picList, lst);
     QFile list(lst);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), QByteArray("http://p/\xD2\xBB.jpg\r\nhttp://p/two.jpg\r\n"));
@@ -204,8 +205,8 @@ TEST_F(Naming, OriginalNamesFileAndListFileBytes) {
 TEST_F(Naming, ThousandsOfLikeNamedPhotosAreNumberedInOrder) {
     constexpr int kPhotos = 6000;
     for (int i = 0; i < kPhotos; ++i)
-        AddPicture(*state, *host, "http://p/x.jpg", i % 2 ? "Same" : "same", "h", 0);
-    const QStringList& names = state->picList.fileNames;
+        AddPicture(*downloadJob, "http://p/x.jpg", i % 2 ? "Same" : "same", "h", 0);
+    const QStringList& names = downloadJob->picList.fileNames;
     ASSERT_EQ(names.size(), kPhotos);
     EXPECT_EQ(names[0], "same.jpg");
     EXPECT_EQ(names[1], "Same(1).jpg");
@@ -231,7 +232,7 @@ TEST_F(Naming, SideFilesReplaceALinkInsteadOfWritingThroughIt) {
     ASSERT_TRUE(QFile::link(outside, folder + "Album1.txt"));
     ASSERT_TRUE(QFile::link(outside, folder + "Album1.lst"));
     add({"one", "two"});
-    EXPECT_TRUE(WritePicListFile(*state, folder + "Album1.lst"));
+    EXPECT_TRUE(WritePicListFile(downloadJob->picList, folder + "Album1.lst"));
 
     QFile target(outside);
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));

@@ -1,10 +1,10 @@
 // Original pages read by several workers, and pictures that start while an album's pages are still read;
 // the results stay those of reading everything one after another.
-#include "download/DownJob.h"
+#include "download/DownloadJob.h"
 
-#include "DemoFixture.h"
+#include "DownloadFixture.h"
+#include "core/AlbumList.h"
 #include "download/PostDownload.h"
-#include "listing/AlbumList.h"
 #include "listing/ListJob.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class Parallel : public DemoFixture {
+class Parallel : public DownloadFixture {
 protected:
     QString save() const { return dataDir.path() + "/save"; }
     QString albumDir(int album) const { return save() + "/demo/" + site->albums()[size_t(album)].name + "/"; }
@@ -26,11 +26,11 @@ protected:
             return true;
         });
         host->address = site->memberListAddress();
-        OnGetAlbumsButton(*state, *host);
+        StartOrStopListJob(*state, *host);
         state->listThread.join();
         host->savePath = save();
         host->selection = albums;
-        OnDownloadButton(*state, *host);
+        StartOrStopDownloadJob(*downloadJob);
         state->downThread.join();
     }
     QByteArray original(int album, int photo) const {
@@ -52,12 +52,12 @@ TEST_F(Parallel, OriginalPagesGoOutTogetherAndNamesKeepTheListOrder) {
     EXPECT_EQ(site->stats().originalPages.load(), 23);
     EXPECT_GT(site->stats().maxOriginalsInFlight.load(), 1);
     EXPECT_LE(site->stats().maxOriginalsInFlight.load(), 5);
-    ASSERT_EQ(state->picList.addresses.size(), 23);
+    ASSERT_EQ(downloadJob->picList.addresses.size(), 23);
     for (int j = 0; j < 23; ++j) {
-        QFile f(albumDir(0) + state->picList.fileNames[j]);
+        QFile f(albumDir(0) + downloadJob->picList.fileNames[j]);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << j;
         EXPECT_EQ(f.readAll(), original(0, j)) << j;
-        EXPECT_TRUE(state->picList.addresses[j].contains(site->albums()[0].photos[size_t(j)].id)) << j;
+        EXPECT_TRUE(downloadJob->picList.addresses[j].contains(site->albums()[0].photos[size_t(j)].id)) << j;
     }
     EXPECT_TRUE(state->failedPictures().isEmpty());
 }

@@ -1,8 +1,10 @@
-#include "download/DownProc.h"
+#include "base/Utf16.h"
+#include "download/DownloadPool.h"
 
-#include "DemoFixture.h"
+#include "DownloadFixture.h"
+#include "DownloadPictureList.h"
 #include "TestServers.h"
-#include "listing/AlbumList.h"
+#include "core/AlbumList.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,20 +15,16 @@
 
 namespace {
 
-QString U(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-class Pool : public DemoFixture {
+class Pool : public DownloadFixture {
 protected:
     QString folder;
     // Fills the picture list with the big pictures of album 0, photos [0, count).
     void fill(int count, bool headers = true) {
         folder = dataDir.path() + "/pool/";
         QDir().mkpath(folder);
-        PicList& p = state->picList;
+        PicList& p = downloadJob->picList;
         p = PicList{};
-        state->setAlbumFolder(folder);
+        downloadJob->setAlbumFolder(folder);
         for (int j = 0; j < count; ++j) {
             p.addresses << pictureUrl(j);
             p.fileNames << QString("%1.jpg").arg(j);
@@ -37,9 +35,9 @@ protected:
         return QString::fromStdString(site->base()) + QString("/pic/demo/3000/%1/big.jpg").arg(3000000 + j);
     }
     void run(uint16_t threads) {
-        state->poolCopies = {0, 0, threads, 30};
+        downloadJob->poolCopies = {0, 0, threads, 30};
         state->stopDownFlag = 0;
-        DownPicFunc(*state, *host);
+        DownloadPictureList(*downloadJob);
     }
     int position(int j) const {
         const auto order = site->stats().order();
@@ -62,7 +60,7 @@ TEST_F(Pool, HandsOutInListOrderAtMostWAtATime) {
     for (int i = 4; i < 12; ++i)
         for (int j = 0; j <= i - 4; ++j)
             EXPECT_LT(position(j), position(i)) << j << " before " << i;
-    EXPECT_EQ(state->doneCount.load(), 12u);
+    EXPECT_EQ(downloadJob->doneCount.load(), 12u);
     EXPECT_EQ(host->details.last(), U(u"已下载12/12......"));
     ASSERT_EQ(host->pools.size(), 1);
     EXPECT_EQ(host->pools[0].second, 12);
@@ -101,15 +99,16 @@ TEST_F(Pool, TheFallbackAddressIsTriedWhenNothingArrived) {
     startSite(o);
     fill(3);
     const QString dead = QString("http://127.0.0.1:%1/p.jpg").arg(ClosedLoopbackPort());
-    state->picList.addresses[0] = dead + "\r\n" + pictureUrl(0); // primary refused: the fallback delivers
-    state->picList.addresses[1] = dead;                          // no fallback: nothing
-    state->picList.addresses[2] = pictureUrl(2) + "\r\n" + dead; // primary delivers: no second request
+    downloadJob->picList.addresses[0] =
+        dead + "\r\n" + pictureUrl(0);        // primary refused: the fallback delivers
+    downloadJob->picList.addresses[1] = dead; // no fallback: nothing
+    downloadJob->picList.addresses[2] = pictureUrl(2) + "\r\n" + dead; // primary delivers: no second request
     run(3);
     EXPECT_TRUE(QFile::exists(folder + "0.jpg"));
     EXPECT_FALSE(QFile::exists(folder + "1.jpg"));
     EXPECT_TRUE(QFile::exists(folder + "2.jpg"));
     EXPECT_EQ(site->stats().pictures.load(), 2);
-    EXPECT_EQ(state->doneCount.load(), 3u);
+    EXPECT_EQ(downloadJob->doneCount.load(), 3u);
 }
 
 TEST_F(Pool, AnEmptyListStartsNoPool) {

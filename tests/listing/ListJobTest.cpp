@@ -1,7 +1,7 @@
 #include "listing/ListJob.h"
 
 #include "DemoFixture.h"
-#include "listing/AlbumList.h"
+#include "core/AlbumList.h"
 #include "settings/Settings.h"
 
 #include <functional>
@@ -17,7 +17,7 @@ protected:
     // Presses "获取相册" with the address and waits for the job.
     void list(const QString& address) {
         host->address = address;
-        OnGetAlbumsButton(*state, *host);
+        StartOrStopListJob(*state, *host);
         ASSERT_TRUE(state->listThread.joinable());
         state->listThread.join();
         EXPECT_EQ(state->m_nListState.load(), LIST_IDLE);
@@ -40,7 +40,7 @@ TEST_F(ListJob, ReadsEveryPageOfAMemberAndPublishesTheResult) {
     EXPECT_EQ(site->stats().listPages.load(), 3);
     ASSERT_EQ(AlbumCount(state->m_pAlbumList), 9);
     EXPECT_EQ(host->rows.size(), 9);
-    const ST_PERLISTRECORD first = AlbumAt(state->m_pAlbumList, 0);
+    const AlbumRecord first = AlbumAt(state->m_pAlbumList, 0);
     EXPECT_EQ(first.strName, site->albums()[0].name);
     EXPECT_EQ(first.strUrl, QString::fromStdString(site->base()) + "/photos/demo/albums/3000/");
     EXPECT_EQ(first.strCoverUrl, QString::fromStdString(site->base()) + "/cover/demo/3000.jpg");
@@ -91,7 +91,7 @@ TEST_F(ListJob, AStopRequestEndsAfterTheAlbumBeingAdded) {
     o.albums = 9;
     startSite(o);
     host->onRow = [this](int i) {
-        if (i == 1) OnGetAlbumsButton(*state, *host); // the button again: stop
+        if (i == 1) StartOrStopListJob(*state, *host); // the button again: stop
     };
     list(member());
     EXPECT_EQ(AlbumCount(state->m_pAlbumList), 2);
@@ -117,7 +117,7 @@ TEST_F(ListJob, TheSingleAlbumPathDropsTheQuery) {
     startSite();
     list(member() + "3001/?from=share&x=1");
     ASSERT_EQ(AlbumCount(state->m_pAlbumList), 1);
-    const ST_PERLISTRECORD r = AlbumAt(state->m_pAlbumList, 0);
+    const AlbumRecord r = AlbumAt(state->m_pAlbumList, 0);
     EXPECT_EQ(r.strName, site->albums()[1].name);
     EXPECT_EQ(r.strUrl, member() + "3001/");
     EXPECT_EQ(r.strCoverUrl, "");
@@ -175,7 +175,7 @@ TEST_F(ListJob, TheButtonDoesNothingBeforeStartUpEnds) {
     startSite();
     state->m_bStarted = 0;
     host->address = member();
-    OnGetAlbumsButton(*state, *host);
+    StartOrStopListJob(*state, *host);
     EXPECT_FALSE(state->listThread.joinable());
     EXPECT_EQ(state->m_nListState.load(), LIST_IDLE);
 }

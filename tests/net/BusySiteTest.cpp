@@ -1,5 +1,5 @@
 // A busy site (429, 503) is waited for as it asks; final statuses end a request at once.
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include "TestServers.h"
 
@@ -53,12 +53,12 @@ TEST(BusySite, RetryAfterIsHonouredAndThePageArrives) {
         res.set_content(std::string(500, 'p'), "text/html");
     });
     s.start();
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/page"), QString(), 5000);
+    FetchRequest req(QString::fromStdString(s.base() + "/page"), QString(), 5000);
     req.attempts = 1;
     req.minBodyLength = 100;
     QList<int> waits;
     req.onBusyWait = [&](int seconds) { waits << seconds; };
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_EQ(resp.status, 200);
     EXPECT_EQ(calls.load(), 3);
@@ -78,9 +78,9 @@ TEST(BusySite, AlwaysBusyFailsAfterTheWaits) {
     });
     s.start();
     QTemporaryDir dir;
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
+    FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
     req.retryPauseSec = 0;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
     EXPECT_EQ(calls.load(), 1 + BUSY_WAITS);
     EXPECT_EQ(resp.error, "HTTP 429");
@@ -98,10 +98,10 @@ TEST(BusySite, FinalStatusesAreNotAskedAgain) {
         });
         s.start();
         QTemporaryDir dir;
-        ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
+        FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
         req.attempts = 4;
         req.retryPauseSec = 30; // a pause would hold the test for minutes
-        ST_URLRESPONSE resp;
+        FetchResponse resp;
         EXPECT_FALSE(FetchUrl(req, resp, 0));
         EXPECT_EQ(calls.load(), 1) << status;
         EXPECT_EQ(resp.error, QString("HTTP %1").arg(status));
@@ -120,7 +120,7 @@ TEST(BusySite, AStopEndsTheWait) {
     });
     s.start();
     std::atomic<uint8_t> stop{0};
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/page"), QString(), 5000);
+    FetchRequest req(QString::fromStdString(s.base() + "/page"), QString(), 5000);
     req.abortFlag = &stop;
     req.onBusyWait = [&](int seconds) {
         EXPECT_EQ(seconds, 50);
@@ -129,7 +129,7 @@ TEST(BusySite, AStopEndsTheWait) {
             stop = 1;
         }).detach();
     };
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
     EXPECT_EQ(calls.load(), 1);
 }

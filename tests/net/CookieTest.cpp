@@ -1,5 +1,5 @@
 #include "net/CookieStore.h"
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include "TestServers.h"
 
@@ -20,8 +20,8 @@ protected:
 };
 
 std::string Fetch(const std::string& url) {
-    ST_URLREQUEST req(QString::fromStdString(url), QString(), 5000);
-    ST_URLRESPONSE resp;
+    FetchRequest req(QString::fromStdString(url), QString(), 5000);
+    FetchResponse resp;
     EXPECT_TRUE(FetchUrl(req, resp, 0)) << url;
     return resp.body.toStdString();
 }

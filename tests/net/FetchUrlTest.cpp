@@ -1,4 +1,6 @@
-#include "net/URLSource2.h"
+#include "net/HostLookup.h"
+#include "net/HttpFetch.h"
+#include "net/ResponseText.h"
 
 #include "TestServers.h"
 
@@ -16,8 +18,8 @@ namespace {
 
 using namespace std::chrono;
 
-ST_URLREQUEST PageRequest(const std::string& url, int timeoutMs = 5000) {
-    ST_URLREQUEST r(QString::fromStdString(url), QString(), timeoutMs);
+FetchRequest PageRequest(const std::string& url, int timeoutMs = 5000) {
+    FetchRequest r(QString::fromStdString(url), QString(), timeoutMs);
     r.retryPauseSec = 0;
     return r;
 }
@@ -26,9 +28,9 @@ TEST(FetchUrl, AnnouncedLengthBelowMinimumIsRejectedBeforeTheBody) {
     RawServer server([](RawConnection& c) {
         c.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'x'));
     });
-    ST_URLREQUEST req = PageRequest(server.base() + "/");
+    FetchRequest req = PageRequest(server.base() + "/");
     req.minSizeKb = 1; // 1000 < 1024
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
     EXPECT_TRUE(resp.body.isEmpty());
     EXPECT_TRUE(resp.rawHeaders.contains("Content-Length: 1000"));
@@ -39,8 +41,8 @@ TEST(FetchUrl, WithoutLimitsAnEmptyBodyPasses) {
     s.server.Get("/empty",
                  [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/empty");
-    ST_URLRESPONSE resp;
+    FetchRequest req = PageRequest(s.base() + "/empty");
+    FetchResponse resp;
     EXPECT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_TRUE(resp.body.isEmpty());
     EXPECT_EQ(resp.status, 200);
@@ -52,9 +54,9 @@ TEST(FetchUrl, StopMarkerCutsAPlainBodyAndStopsReading) {
         c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n<p>albums</p><div id=\"footer\">tail");
         c.pause(60000);
     });
-    ST_URLREQUEST req = PageRequest(server.base() + "/", 30000);
+    FetchRequest req = PageRequest(server.base() + "/", 30000);
     req.stopMarker = "id=\"footer\">";
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     ASSERT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_EQ(resp.body, "<p>albums</p><div ");
     EXPECT_EQ(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "<p>albums</p><div ");
@@ -66,9 +68,9 @@ TEST(FetchUrl, GzipBodyIsReadWholeAndCutOnlyByResponseToText) {
         c.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(gz.size()) +
                "\r\n\r\n" + gz);
     });
-    ST_URLREQUEST req = PageRequest(server.base() + "/");
+    FetchRequest req = PageRequest(server.base() + "/");
     req.stopMarker = "id=\"footer\">";
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     ASSERT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_TRUE(resp.gzipped);
     EXPECT_EQ(resp.body, QByteArray::fromStdString(gz));
@@ -83,10 +85,10 @@ TEST(FetchUrl, MinBodyLengthIsExclusiveAndRetried) {
         res.set_content(std::string(std::stoul(req.matches[1]), 'a'), "text/html");
     });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/len/100");
+    FetchRequest req = PageRequest(s.base() + "/len/100");
     req.minBodyLength = 100;
     req.attempts = 3;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
     EXPECT_EQ(hits.load(), 3);
     EXPECT_EQ(resp.body.size(), 100); // the last try's body stays
@@ -107,18 +109,18 @@ TEST(FetchUrl, GzipBodyIsInflatedForTheMinimumOnlyWithCacheWrite) {
     });
     s.start();
     ASSERT_LT(gz.size(), 100u);
-    ST_URLREQUEST req = PageRequest(s.base() + "/gz");
+    FetchRequest req = PageRequest(s.base() + "/gz");
     req.minBodyLength = 100;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
-    EXPECT_TRUE(FetchUrl(req, resp, FETCH_CACHE_WRITE));
+    EXPECT_TRUE(FetchUrl(req, resp, FETCH_MEASURE_INFLATED));
 }
 
 TEST(FetchUrl, TriesAndPausesAgainstAClosedPort) {
-    ST_URLREQUEST req = PageRequest("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/");
+    FetchRequest req = PageRequest("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/");
     req.attempts = 2;
     req.retryPauseSec = 1;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     const auto start = steady_clock::now();
     EXPECT_FALSE(FetchUrl(req, resp, 0));
     // Two pauses, the one after the last try included.
@@ -133,13 +135,13 @@ TEST(FetchUrl, NoAttemptsAndUnsplittableAddressesMakeNoRequest) {
         res.set_content("x", "text/plain");
     });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/");
+    FetchRequest req = PageRequest(s.base() + "/");
     req.attempts = 0;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
-    ST_URLREQUEST bad = PageRequest("not an address");
+    FetchRequest bad = PageRequest("not an address");
     EXPECT_FALSE(FetchUrl(bad, resp, 0));
-    ST_URLREQUEST other = PageRequest("ftp://127.0.0.1:" + std::to_string(s.port()) + "/");
+    FetchRequest other = PageRequest("ftp://127.0.0.1:" + std::to_string(s.port()) + "/");
     EXPECT_FALSE(FetchUrl(other, resp, 0));
     EXPECT_EQ(hits.load(), 0);
 }
@@ -151,9 +153,9 @@ TEST(FetchUrl, ErrorPagesPassWithoutStatusCheck) {
         res.set_content(std::string(5000, 'n'), "text/html");
     });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/missing");
+    FetchRequest req = PageRequest(s.base() + "/missing");
     req.minBodyLength = 100;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_EQ(resp.status, 404);
     EXPECT_EQ(resp.body.size(), 5000);
@@ -171,9 +173,9 @@ TEST(FetchUrl, SendsUserAgentAndHeaderBlockAndFollowsRedirects) {
         res.set_content("final page", "text/html");
     });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/old");
+    FetchRequest req = PageRequest(s.base() + "/old");
     req.headers = "Accept-Encoding: gzip, deflate\r\nReferer: http://example.test/a";
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     ASSERT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_EQ(agent, "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 "
                      "Safari/537.36");
@@ -191,8 +193,8 @@ TEST(FetchUrl, ARedirectLoopFails) {
     HttpTestServer s;
     s.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/loop");
-    ST_URLRESPONSE resp;
+    FetchRequest req = PageRequest(s.base() + "/loop");
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
 }
 
@@ -209,22 +211,22 @@ TEST(FetchUrl, AStalledBodyFailsWhileASlowSteadyOneSucceeds) {
             c.send(std::string(1, ch));
         }
     });
-    ST_URLREQUEST stall = PageRequest(server.base() + "/stall", 1000);
-    ST_URLRESPONSE resp;
+    FetchRequest stall = PageRequest(server.base() + "/stall", 1000);
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(stall, resp, 0));
     EXPECT_EQ(resp.body, "0123456789");
 
     // 2.8 s in all, never more than 0.35 s without data.
-    ST_URLREQUEST slow = PageRequest(server.base() + "/slow", 1000);
+    FetchRequest slow = PageRequest(server.base() + "/slow", 1000);
     EXPECT_TRUE(FetchUrl(slow, resp, 0));
     EXPECT_EQ(resp.body, "abcdefgh");
 }
 
 TEST(FetchUrl, AServerThatNeverAnswersFailsAfterTheConnectTimeout) {
     RawServer server([](RawConnection& c) { c.pause(60000); });
-    ST_URLREQUEST req = PageRequest(server.base() + "/", 60000);
+    FetchRequest req = PageRequest(server.base() + "/", 60000);
     req.connectTimeoutMs = 1000;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0));
     EXPECT_TRUE(resp.rawHeaders.isEmpty());
 }
@@ -235,7 +237,7 @@ TEST(FetchUrl, AnAbortFlagEndsATransferInFlightAndFurtherTries) {
         c.pause(60000);
     });
     std::atomic<uint8_t> abort{0};
-    ST_URLREQUEST req = PageRequest(server.base() + "/", 60000);
+    FetchRequest req = PageRequest(server.base() + "/", 60000);
     req.attempts = 4;
     req.retryPauseSec = 30;
     req.abortFlag = &abort;
@@ -243,7 +245,7 @@ TEST(FetchUrl, AnAbortFlagEndsATransferInFlightAndFurtherTries) {
         std::this_thread::sleep_for(milliseconds(300));
         abort = 1;
     });
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0)); // would take minutes without the flag
     stopper.join();
     EXPECT_EQ(server.connections(), 1);
@@ -259,8 +261,8 @@ TEST(FetchUrl, SequentialCallsOnOneThreadReuseTheConnection) {
         res.set_content(std::string(200, 'x'), "text/html");
     });
     s.start();
-    ST_URLREQUEST req = PageRequest(s.base() + "/p");
-    ST_URLRESPONSE resp;
+    FetchRequest req = PageRequest(s.base() + "/p");
+    FetchResponse resp;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_EQ(ports.size(), 1u);
@@ -291,23 +293,23 @@ TEST(FetchUrl, PagesAreCappedPicturesAreNot) {
     });
     s.start();
 
-    ST_URLREQUEST bombReq = PageRequest(s.base() + "/bomb");
-    ST_URLRESPONSE bombResp;
+    FetchRequest bombReq = PageRequest(s.base() + "/bomb");
+    FetchResponse bombResp;
     ASSERT_TRUE(FetchUrl(bombReq, bombResp, 0)); // the raw body is small
     EXPECT_TRUE(ResponseToText(bombResp, TEXT_INFLATE | TEXT_UTF8).isEmpty());
     bombReq.minBodyLength = 100; // the length test inflates too, within the cap
-    EXPECT_FALSE(FetchUrl(bombReq, bombResp, FETCH_CACHE_WRITE));
+    EXPECT_FALSE(FetchUrl(bombReq, bombResp, FETCH_MEASURE_INFLATED));
 
-    ST_URLREQUEST endless = PageRequest(s.base() + "/endless", 30000);
-    ST_URLRESPONSE endlessResp;
+    FetchRequest endless = PageRequest(s.base() + "/endless", 30000);
+    FetchResponse endlessResp;
     EXPECT_FALSE(FetchUrl(endless, endlessResp, 0));
     EXPECT_LE(endlessResp.body.size(), MAX_PAGE_BYTES + (1 << 20));
     EXPECT_TRUE(endlessResp.error.contains("larger than")) << endlessResp.error.toStdString();
 
     QTemporaryDir dir;
-    ST_URLREQUEST picture(QString::fromStdString(s.base() + "/big.jpg"), dir.path() + "/big.jpg", 30000);
-    ST_URLRESPONSE pictureResp;
-    EXPECT_TRUE(FetchUrl(picture, pictureResp, FETCH_CACHE_WRITE));
+    FetchRequest picture(QString::fromStdString(s.base() + "/big.jpg"), dir.path() + "/big.jpg", 30000);
+    FetchResponse pictureResp;
+    EXPECT_TRUE(FetchUrl(picture, pictureResp, FETCH_MEASURE_INFLATED));
     EXPECT_EQ(QFileInfo(dir.path() + "/big.jpg").size(), qint64(huge.size()));
 }
 
@@ -318,9 +320,9 @@ TEST(FetchUrl, APageHasAnOverallTimeLimit) {
         while (c.send("x") && c.pause(200)) {
         }
     });
-    ST_URLREQUEST req = PageRequest(server.base() + "/", 1000);
+    FetchRequest req = PageRequest(server.base() + "/", 1000);
     req.totalTimeoutMs = 1500;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0)); // without the limit: 100000 bytes at five a second
     EXPECT_TRUE(resp.error.contains("Timeout")) << resp.error.toStdString();
 }

@@ -1,4 +1,4 @@
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include "TestServers.h"
 
@@ -22,15 +22,15 @@ protected:
     QStringList entries() const {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-    bool fetch(const std::string& url, ST_URLREQUEST* tweak = nullptr) {
-        ST_URLREQUEST req(QString::fromStdString(url), target(), 3000);
+    bool fetch(const std::string& url, FetchRequest* tweak = nullptr) {
+        FetchRequest req(QString::fromStdString(url), target(), 3000);
         req.retryPauseSec = 0;
         if (tweak) {
             req.minSizeKb = tweak->minSizeKb;
             req.maxSizeKb = tweak->maxSizeKb;
         }
-        ST_URLRESPONSE resp;
-        const bool ok = FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
+        FetchResponse resp;
+        const bool ok = FetchUrl(req, resp, FETCH_MEASURE_INFLATED);
         EXPECT_TRUE(resp.body.isEmpty()); // the body went to the file, not to memory
         lastLength = resp.bodyLength;
         return ok;
@@ -91,7 +91,7 @@ TEST_F(FileDownload, FailuresLeaveNoFileAndKeepAnOldOne) {
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_FALSE(fetch(dropper.base() + "/cut.jpg"));
     EXPECT_TRUE(entries().isEmpty());
-    ST_URLREQUEST limits("", "", 0);
+    FetchRequest limits("", "", 0);
     limits.maxSizeKb = 1;
     EXPECT_FALSE(fetch(s.base() + "/big.jpg", &limits)); // chunked: grows past the maximum
     EXPECT_TRUE(entries().isEmpty());
@@ -115,11 +115,10 @@ TEST_F(FileDownload, AFolderThatCannotBeWrittenFailsTheTry) {
         res.set_content("picture", "image/jpeg");
     });
     s.start();
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/missing/folder/p.jpg",
-                      3000);
+    FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/missing/folder/p.jpg", 3000);
     req.retryPauseSec = 0;
-    ST_URLRESPONSE resp;
-    EXPECT_FALSE(FetchUrl(req, resp, FETCH_CACHE_WRITE | FETCH_NO_RELOAD));
+    FetchResponse resp;
+    EXPECT_FALSE(FetchUrl(req, resp, FETCH_MEASURE_INFLATED));
     EXPECT_TRUE(entries().isEmpty());
 }
 

@@ -1,4 +1,7 @@
-#include "net/URLSource2.h"
+#include "net/ResponseText.h"
+#include "base/Utf16.h"
+#include "net/HttpFetch.h"
+#include "net/Inflate.h"
 
 #include "TestServers.h"
 
@@ -8,12 +11,8 @@
 
 namespace {
 
-QString U(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-
-ST_URLRESPONSE Response(const char* headers, const QByteArray& body) {
-    ST_URLRESPONSE r;
+FetchResponse Response(const char* headers, const QByteArray& body) {
+    FetchResponse r;
     r.rawHeaders = headers;
     r.body = body;
     r.gzipped = r.rawHeaders.contains("gzip");
@@ -44,7 +43,7 @@ TEST(ResponseToText, DecodingChoiceAndEntities) {
 
 TEST(ResponseToText, GzipInflatedOnlyWithTheFlag) {
     const QByteArray gz = QByteArray::fromStdString(Gzip("hello"));
-    const ST_URLRESPONSE r = Response("Content-Encoding: gzip\r\n", gz);
+    const FetchResponse r = Response("Content-Encoding: gzip\r\n", gz);
     EXPECT_EQ(ResponseToText(r, TEXT_INFLATE | TEXT_UTF8), "hello");
     EXPECT_NE(ResponseToText(r, TEXT_UTF8), "hello");
 }
@@ -60,8 +59,8 @@ TEST(ResponseToText, DeflateAloneIsNotInflated) {
         res.set_content(z.toStdString(), "text/html");
     });
     s.start();
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/d"), QString(), 5000);
-    ST_URLRESPONSE resp;
+    FetchRequest req(QString::fromStdString(s.base() + "/d"), QString(), 5000);
+    FetchResponse resp;
     ASSERT_TRUE(FetchUrl(req, resp, 0));
     EXPECT_FALSE(resp.gzipped);
     EXPECT_EQ(resp.body, z); // bodies arrive as sent

@@ -1,6 +1,6 @@
 // Certificate checks stay on for https, and no cookie text reaches the debug log.
 #include "net/CookieStore.h"
-#include "net/URLSource2.h"
+#include "net/HttpFetch.h"
 
 #include "TestServers.h"
 
@@ -33,9 +33,9 @@ TEST(Https, AnUntrustedCertificateFailsTheFetch) {
     while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    ST_URLREQUEST req(QString("https://127.0.0.1:%1/").arg(port), QString(), 5000);
+    FetchRequest req(QString("https://127.0.0.1:%1/").arg(port), QString(), 5000);
     req.retryPauseSec = 0;
-    ST_URLRESPONSE resp;
+    FetchResponse resp;
     EXPECT_FALSE(FetchUrl(req, resp, 0)); // self-signed: not trusted
     EXPECT_TRUE(resp.body.isEmpty());
     server.stop();
@@ -65,8 +65,8 @@ TEST(DebugLog, NeverHoldsCookieValues) {
     c.value = "token-9c1e";
     c.domain = "127.0.0.1";
     CookieStore::Shared().add(c);
-    ST_URLREQUEST req(QString::fromStdString(s.base() + "/p?password=hunter2"), QString(), 5000);
-    ST_URLRESPONSE resp;
+    FetchRequest req(QString::fromStdString(s.base() + "/p?password=hunter2"), QString(), 5000);
+    FetchResponse resp;
     EXPECT_TRUE(FetchUrl(req, resp, 0));
     qInstallMessageHandler(old);
     QLoggingCategory::setFilterRules("norvale.*.debug=false");

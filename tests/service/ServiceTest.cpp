@@ -1,12 +1,12 @@
 // The configuration service client against pages on 127.0.0.1: the generator's pages and hand-made ones.
-#include "service/ConfigClient.h"
+#include "service/ServiceClient.h"
 
 #include "DemoSite.h"
+#include "ServicePages.h"
 #include "TestServers.h"
-#include "core/Config.h"
-#include "listing/ClassifyAddress.h"
+#include "base/Config.h"
 #include "service/ServiceMarkers.h"
-#include "service/ServicePages.h"
+#include "site/ClassifyAddress.h"
 #include "text/HiddenText.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ QString M(ServiceMarker m) {
 }
 
 QString Enciphered(const QString& text) {
-    return DecodeHiddenText(text, HIDDEN_ENCIPHER, Config::CipherKeyText());
+    return EncipherText(text);
 }
 
 QString Answer(const QString& fields, const QString& sites, const QString& status = "ok") {
@@ -30,14 +30,14 @@ QString Answer(const QString& fields, const QString& sites, const QString& statu
            "O trailing text";
 }
 
-TEST(ConfigClient, MarkersUnscramble) {
+TEST(ServiceClient, MarkersUnscramble) {
     EXPECT_EQ(M(ServiceMarker::FieldsStart), "[nv-fields]");
     EXPECT_EQ(M(ServiceMarker::CandidateSeparator), "[nv-next]");
     EXPECT_EQ(M(ServiceMarker::EditionPlaceholder), "{EDITION}");
-    EXPECT_EQ(ConfigClient::EditionName(), "Norvale_7");
+    EXPECT_EQ(ServiceClient::EditionName(), "Norvale_7");
 }
 
-TEST(ConfigClient, CandidateAddresses) {
+TEST(ServiceClient, CandidateAddresses) {
     struct Case {
         QString candidate, requested;
     } cases[] = {
@@ -48,22 +48,22 @@ TEST(ConfigClient, CandidateAddresses) {
         {"?only", "?only?f=T&t=0.5&s=7"}, // a "?" at the very start does not count
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ConfigClient::CandidateRequestAddress(c.candidate, "Norvale_7", "0.5"), c.requested)
+        EXPECT_EQ(ServiceClient::CandidateRequestAddress(c.candidate, "Norvale_7", "0.5"), c.requested)
             << c.candidate.toStdString();
 }
 
-TEST(ConfigClient, VersionComparisonIsOrdinal) {
+TEST(ServiceClient, VersionComparisonIsOrdinal) {
     struct Case {
         QString field;
         bool newer;
     } cases[] = {{"14.09.25.01", false},      {"14.10.01.01", true},  {"9.0", true},
                  {"14.09.25.01#beta", false}, {"14.09.25.00", false}, {"14.09.25.01.1", true}};
     for (const Case& c : cases)
-        EXPECT_EQ(ConfigClient::IsNewerVersion(c.field), c.newer) << c.field.toStdString();
+        EXPECT_EQ(ServiceClient::IsNewerVersion(c.field), c.newer) << c.field.toStdString();
 }
 
 // The pages norvale-service-pages writes, served by a static server (the demo site's /service/ folder).
-TEST(ConfigClient, GeneratedPagesDriveTheClient) {
+TEST(ServiceClient, GeneratedPagesDriveTheClient) {
     QTemporaryDir folder;
     DemoOptions o;
     o.serviceFolder = folder.path();
@@ -77,12 +77,12 @@ TEST(ConfigClient, GeneratedPagesDriveTheClient) {
     ASSERT_TRUE(pages.ok) << pages.error.toStdString();
     EXPECT_EQ(pages.serviceUrl, QString::fromStdString(site.base()) + "/service/norvale-service.txt");
 
-    ConfigClient client({QString("http://127.0.0.1:%1/down").arg(ClosedLoopbackPort()), pages.serviceUrl});
+    ServiceClient client({QString("http://127.0.0.1:%1/down").arg(ClosedLoopbackPort()), pages.serviceUrl});
     QStringList sites;
-    ASSERT_TRUE(client.FetchConfig(ConfigClient::EditionName(), sites));
+    ASSERT_TRUE(client.fetch(ServiceClient::EditionName(), sites));
     EXPECT_EQ(sites, names);
-    EXPECT_EQ(client.GetField(0), "14.10.01.01");
-    EXPECT_EQ(client.GetField(1), "https://example.org/get");
+    EXPECT_EQ(client.field(0), "14.10.01.01");
+    EXPECT_EQ(client.field(1), "https://example.org/get");
     EXPECT_EQ(client.answerFields.size(), 7);
     EXPECT_EQ(client.ServiceInfoText(), "\tSrv Info:2_1"); // the first address failed
 
@@ -91,7 +91,7 @@ TEST(ConfigClient, GeneratedPagesDriveTheClient) {
 }
 
 // Hand-made pages for the rules the generator never exercises.
-TEST(ConfigClient, SectionRules) {
+TEST(ServiceClient, SectionRules) {
     HttpTestServer s;
     std::map<std::string, std::string> pages;
     s.server.Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
@@ -112,30 +112,30 @@ TEST(ConfigClient, SectionRules) {
                    M(ServiceMarker::CandidatesEnd) + M(ServiceMarker::DirectoryEnd));
     put("a1.php", Answer("1|2|3|4|5|6|7|", "A|B"));
     put("Norvale_7.php", Answer("14.09.25.01|http://u\\\n/x|3|4|5|6|7", "A|B|C"));
-    ConfigClient client({base + "/dir"});
+    ServiceClient client({base + "/dir"});
     QStringList sites;
-    ASSERT_TRUE(client.FetchConfig(ConfigClient::EditionName(), sites));
+    ASSERT_TRUE(client.fetch(ServiceClient::EditionName(), sites));
     EXPECT_EQ(client.candidateIndex, 2);
     EXPECT_EQ(sites, (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(client.GetField(1), "http://u\n/x"); // backslash LF became LF
+    EXPECT_EQ(client.field(1), "http://u\n/x"); // backslash LF became LF
 
     // A site section without "|": a complete answer with an empty list.
     put("Norvale_7.php", Answer("1|2|3|4|5|6|7", "Alone"));
-    ConfigClient lone({base + "/dir"});
-    EXPECT_TRUE(lone.FetchConfig(ConfigClient::EditionName(), sites));
+    ServiceClient lone({base + "/dir"});
+    EXPECT_TRUE(lone.fetch(ServiceClient::EditionName(), sites));
     EXPECT_TRUE(sites.isEmpty());
 
     // A candidate section without any separator: no candidate is tried.
     put("dir", M(ServiceMarker::DirectoryStart) + M(ServiceMarker::CandidatesStart) +
                    Enciphered(base + "/{EDITION}.htm") + M(ServiceMarker::CandidatesEnd) +
                    M(ServiceMarker::DirectoryEnd));
-    ConfigClient none({base + "/dir"});
-    EXPECT_FALSE(none.FetchConfig(ConfigClient::EditionName(), sites));
+    ServiceClient none({base + "/dir"});
+    EXPECT_FALSE(none.fetch(ServiceClient::EditionName(), sites));
     EXPECT_EQ(none.candidateIndex, 0);
 
     // No address at all: nothing is asked.
-    ConfigClient nobody({});
-    EXPECT_FALSE(nobody.FetchConfig(ConfigClient::EditionName(), sites));
+    ServiceClient nobody({});
+    EXPECT_FALSE(nobody.fetch(ServiceClient::EditionName(), sites));
     EXPECT_EQ(nobody.serviceIndex, 0);
 }
 

@@ -1,5 +1,5 @@
-#include "settings/Ini.h"
 #include "settings/ExtSettings.h"
+#include "settings/IniReader.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
 TEST_F(Ini, TextAndNumberReads) {
     write("; comment\n# another\n[Sec]\nname = value with blanks \nnum=  42abc\nneg=-5\nletters=abc\nempty=\n"
           "quoted=\"q v\"\n[other]\nname=wrong\n");
-    const CIni ini(path());
+    const IniReader ini(path());
     EXPECT_EQ(ini.ReadText("sec", "NAME", "d"), "value with blanks");
     EXPECT_EQ(ini.ReadText("Sec", "missing", "d"), "d");
     EXPECT_EQ(ini.ReadText("Nope", "name", "d"), "d");
@@ -42,7 +42,7 @@ TEST_F(Ini, TextAndNumberReads) {
 TEST_F(Ini, LongValuesArriveWhole) {
     const QByteArray longValue(3000, 'v');
     write("[S]\nk=" + longValue + "\n");
-    EXPECT_EQ(CIni(path()).ReadText("S", "k", "").size(), 3000);
+    EXPECT_EQ(IniReader(path()).ReadText("S", "k", "").size(), 3000);
 }
 
 TEST_F(Ini, ExtensionSettingsFromUtf16AndGbkFiles) {

@@ -1,6 +1,6 @@
 #include "text/HiddenText.h"
-#include "core/Config.h"
-#include "text/StringCtrl.h"
+#include "base/Config.h"
+#include "text/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +31,18 @@ TEST(HiddenText, RoundTrip) {
         QString(200, 'z'), // longer than the key: the key wraps
     };
     for (const QString& plain : texts) {
-        const QString cipher = DecodeHiddenText(plain, HIDDEN_ENCIPHER, kKey);
+        const QString cipher = EncipherText(plain, kKey);
         EXPECT_EQ(cipher.size() % 2, 0);
         for (QChar c : cipher)
             EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
-        EXPECT_EQ(DecodeHiddenText(cipher, HIDDEN_DECIPHER, kKey), plain) << plain.toStdString();
+        EXPECT_EQ(DecipherText(cipher, kKey), plain) << plain.toStdString();
     }
-    EXPECT_EQ(DecodeHiddenText("", HIDDEN_ENCIPHER, kKey), "");
+    EXPECT_EQ(EncipherText("", kKey), "");
 }
 
 TEST(HiddenText, MaskedBytesNeverHoldZeroCrOrLf) {
     const QString plain = kKey.left(10) + "\r\n\r\n";
-    const QByteArray masked = ComplementHex(WideToGbk(DecodeHiddenText(plain, HIDDEN_ENCIPHER, kKey)), 0);
+    const QByteArray masked = ComplementHex(WideToGbk(EncipherText(plain, kKey)), 0);
     EXPECT_FALSE(masked.contains('\0'));
     EXPECT_FALSE(masked.contains('\r'));
     EXPECT_FALSE(masked.contains('\n'));
@@ -53,14 +53,14 @@ TEST(HiddenText, EscapesDecodeAsTheyAreWritten) {
     const QByteArray masked = QByteArray("A1A2A3") + char('x' ^ 'A');
     const QString cipher = QString::fromLatin1(ComplementHex(masked, 1));
     const QString expected = QString("A") + QChar('A' ^ 13) + QChar('A' ^ 10) + "x";
-    EXPECT_EQ(DecodeHiddenText(cipher, HIDDEN_DECIPHER, "A"), expected);
+    EXPECT_EQ(DecipherText(cipher, "A"), expected);
     EXPECT_EQ(ComplementHex(QByteArray("\x00\xFF\x10", 3), 1), "FF00EF");
 }
 
 TEST(HiddenText, WrongKeyGivesAnotherTextNotAnError) {
-    const QString cipher = DecodeHiddenText("secret text", HIDDEN_ENCIPHER, kKey);
-    EXPECT_NE(DecodeHiddenText(cipher, HIDDEN_DECIPHER, "another key"), "secret text");
-    EXPECT_EQ(DecodeHiddenText(cipher), "secret text"); // the configured key is the default one
+    const QString cipher = EncipherText("secret text", kKey);
+    EXPECT_NE(DecipherText(cipher, "another key"), "secret text");
+    EXPECT_EQ(DecipherText(cipher), "secret text"); // the configured key is the default one
 }
 
 TEST(ShiftText, ShiftsGbkBytesLinearly) {

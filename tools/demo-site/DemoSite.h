@@ -26,8 +26,8 @@ struct DemoPhoto {
     bool png = false;            // PNG bytes behind a ".jpg" address
     bool originalHidden = false; // the original page refuses to show the picture
     bool failing = false;        // the picture answers 503 while the site's faults are on
-    bool video = false;          // today's markup: a video item, not a picture
-    bool missing = false;        // today's markup: the picture answers 404
+    bool video = false;          // the store markup: a video item, not a picture
+    bool missing = false;        // the store markup: the picture answers 404
 };
 
 enum class DemoCover {
@@ -48,7 +48,7 @@ struct DemoAlbum {
 
 enum class DemoLayout {
     Classic, // www host, /photos/MEMBER/albums/ pages
-    Today,   // the member on its own sub-host MEMBER.x.localhost, today's markup
+    Store,   // the member as a store on its own sub-host MEMBER.x.localhost, in the store markup
 };
 
 struct DemoOptions {
@@ -66,7 +66,7 @@ struct DemoOptions {
     int threads = 64;
     QString serviceFolder;           // served under /service/ when set (configuration service pages)
     bool originalsNeedLogin = false; // original pages show the "log in" notice without the session cookie
-    // Both layouts are always served; this one is the address the site announces (and today's markup
+    // Both layouts are always served; this one is the address the site announces (and the store markup
     // also has video items).
     DemoLayout layout = DemoLayout::Classic;
     int rateLimit = 0; // above this many requests in a second: 429 with Retry-After (0: no limit)
@@ -110,8 +110,8 @@ public:
     std::string base() const { return m_base; }
     std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings
     QString memberListAddress() const;
-    std::string storeBase() const; // today's layout: "http://MEMBER.x.localhost:PORT"
-    std::string photoBase() const; // today's pictures: "//photo.localhost:PORT"
+    std::string storeBase() const; // the store layout: "http://MEMBER.x.localhost:PORT"
+    std::string photoBase() const; // the store pictures: "//photo.localhost:PORT"
     std::string altHost() const;   // "x.localhost:PORT", for the second-host setting
 
     // Failing pictures heal when the faults are turned off (thread-safe, also while serving).
@@ -121,8 +121,10 @@ public:
 
 private:
     void routes();
-    void todayRoutes();
+    void classicRoutes();
+    void storeRoutes();
     void sendPage(httplib::Response& res, std::string html) const;
+    void sendNotFound(httplib::Response& res) const;
     DemoAlbum* album(const std::string& id);
     void latency() const;
     bool overRateLimit();

@@ -15,7 +15,7 @@ static void Usage() {
         "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
-        "         [--originals-need-login] [--layout classic|today] [--rate-limit N]\n");
+        "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n");
 }
 
 int main(int argc, char** argv) {
@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
             o.originalsNeedLogin = true;
         else if (a == "--layout") {
             const std::string layout = next();
-            if (layout != "today" && layout != "classic") {
+            if (layout != "store" && layout != "classic") {
                 Usage();
                 return 2;
             }
-            o.layout = layout == "today" ? DemoLayout::Today : DemoLayout::Classic;
+            o.layout = layout == "store" ? DemoLayout::Store : DemoLayout::Classic;
         } else if (a == "--rate-limit")
             o.rateLimit = std::atoi(next());
         else {
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     }
     std::printf("norvale-demo-site listening on %s (member %s: %s)\n", site.base().c_str(),
                 o.member.toUtf8().constData(), site.memberListAddress().toUtf8().constData());
-    if (o.layout == DemoLayout::Today)
+    if (o.layout == DemoLayout::Store)
         std::printf("set NORVALE_SITE_ALT_HOST=%s for its addresses\n", site.altHost().c_str());
     std::fflush(stdout);
     std::thread stopper([&] {

@@ -1,7 +1,7 @@
 // Developer tool: enciphers plain texts so the program can keep its fixed texts out of plain sight.
 // Usage: norvale-encipher TEXT...   (one cipher text per line; "-d CIPHER" deciphers)
 // The key text comes from NORVALE_CIPHER_KEY or the built-in default; it is never printed.
-#include "core/Config.h"
+#include "base/Config.h"
 #include "text/HiddenText.h"
 
 #include <QCoreApplication>
@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     const bool decipher = std::strcmp(argv[1], "-d") == 0;
     for (int i = decipher ? 2 : 1; i < argc; ++i) {
         const QString in = QString::fromLocal8Bit(argv[i]);
-        const QString out =
-            decipher ? DecodeHiddenText(in) : DecodeHiddenText(in, HIDDEN_ENCIPHER, Config::CipherKeyText());
+        const QString out = decipher ? DecipherText(in) : EncipherText(in);
         std::printf("%s\n", out.toUtf8().constData());
     }
     return 0;

@@ -1,6 +1,7 @@
 // Writes the configuration service's static pages for a folder served at a web address.
-#include "listing/ClassifyAddress.h"
-#include "service/ServicePages.h"
+#include "ServicePages.h"
+#include "base/Version.h"
+#include "site/ClassifyAddress.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
                                  QStringLiteral("DIR"));
     const QCommandLineOption base(QStringLiteral("base"), QStringLiteral("Address the folder is served at."),
                                   QStringLiteral("URL"));
-    const QCommandLineOption version(
-        QStringLiteral("version"), QStringLiteral("Newest version, as 14.09.25.01."), QStringLiteral("TEXT"));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Newest version, as " NORVALE_VERSION "."),
+                                     QStringLiteral("TEXT"));
     const QCommandLineOption update(QStringLiteral("update"),
                                     QStringLiteral("Where users get it (http or https)."),
                                     QStringLiteral("URL"));

@@ -1,0 +1,415 @@
+#include "app/MainWindow.h"
+
+#include "app/GridFiller.h"
+#include "app/MenuCommands.h"
+#include "app/WindowJobHost.h"
+#include "base/AtomicFile.h"
+#include "base/Utf16.h"
+#include "core/JobState.h"
+#include "download/DownloadJob.h"
+#include "download/DownloadJobState.h"
+#include "listing/ListJob.h"
+#include "settings/Settings.h"
+#include "site/ClassifyAddress.h"
+#include "text/FixedTexts.h"
+#include "ui/AlbumGrid.h"
+#include "ui/FindDialog.h"
+#include "ui/FolderChooser.h"
+#include "ui/HistoryComboBox.h"
+#include "ui/LoginBrowserDialog.h"
+#include "ui/LoginProfile.h"
+#include "ui/MessageBox.h"
+#include "ui/UrlOpener.h"
+#include "ui_MainWindow.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStandardPaths>
+
+MainWindow::MainWindow(JobState& state, QWidget* parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_state(state),
+      m_host(new WindowJobHost(*this, state)),
+      m_download(std::make_unique<DownloadJobState>(state, *m_host)) {
+    m_ui->setupUi(this);
+    m_filler = new GridFiller(*m_ui->albumGrid, state.m_pAlbumList,
+                              state.m_strDataDir + QStringLiteral("tmp"), this);
+    connect(m_filler, &GridFiller::pictureFailed, this,
+            [this] { MessageBox::Show(this, QStringLiteral("err1")); });
+    connect(m_ui->thumbnailBox, &QCheckBox::toggled, this, &MainWindow::onThumbnailToggled);
+    connect(m_ui->findLink, &QLabel::linkActivated, this, &MainWindow::onFind);
+    connect(m_ui->filterLink, &QLabel::linkActivated, this, &MainWindow::onFilter);
+    connect(m_ui->exportLink, &QLabel::linkActivated, this, &MainWindow::onExport);
+    m_ui->noticeLine->setText(FixedTextOf(FixedText::TopNotice));
+    const QUrl questions = HelpPageAddress(HelpPage::Questions);
+    if (questions.isValid())
+        m_ui->makerLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                     .arg(questions.toString().toHtmlEscaped(), U(u"软件咨询")));
+    connect(m_ui->makerLink, &QLabel::linkActivated, this, [](const QString& link) {
+        const QUrl url(link);
+        if (IsOpenableAddress(url)) QDesktopServices::openUrl(url);
+    });
+
+    connect(m_ui->getAlbumsButton, &QPushButton::clicked, this, &MainWindow::onGetAlbums);
+    connect(m_ui->downloadButton, &QPushButton::clicked, this, &MainWindow::onDownload);
+    connect(m_ui->chooseFolderButton, &QPushButton::clicked, this, &MainWindow::onChooseFolder);
+    connect(m_ui->openFolderButton, &QPushButton::clicked, this, &MainWindow::onOpenFolder);
+    connect(m_ui->selectAllBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_ui->albumGrid->selectAll();
+        else
+            m_ui->albumGrid->clearSelection();
+    });
+    connect(m_ui->addressBox, &QComboBox::editTextChanged, this, &MainWindow::classifyAddress);
+    connect(m_ui->siteBox, &QComboBox::currentIndexChanged, this, &MainWindow::onSiteChanged);
+
+    // Enter is "获取相册", wherever the focus is; Escape closes the window like its close box.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, m_ui->getAlbumsButton, &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+
+    MenuActions menus;
+    menus.popups = {m_ui->menuLogin, m_ui->menuSettings, m_ui->menuImportExport, m_ui->menuTools,
+                    m_ui->menuHelp};
+    menus.importExportMenu = m_ui->menuImportExport;
+    menus.spacer = m_ui->actionSpacer;
+    menus.options = {{m_ui->actionFixFormat, SSF_FIX_FORMAT},   {m_ui->actionFixOrder, SSF_FIX_ORDER},
+                     {m_ui->actionNameFile, SSF_NAME_FILE},     {m_ui->actionListOnly, SSF_LIST_ONLY},
+                     {m_ui->actionOpenFolder, SSF_OPEN_FOLDER}, {m_ui->actionTaobaoMain, SSF_TAOBAO_MAIN},
+                     {m_ui->actionSkipKnown, SSF_SKIP_KNOWN},   {m_ui->actionYupooLarge, SSF_YUPOO_LARGE},
+                     {m_ui->actionTaobaoDesc, SSF_TAOBAO_DESC}};
+    menus.yupooLarge = m_ui->actionYupooLarge;
+    menus.taobaoOptions = {m_ui->actionTaobaoMain, m_ui->actionTaobaoDesc};
+    menus.logins = {{m_ui->actionLoginQq, LoginSite::Qq},
+                    {m_ui->actionLoginTencentWeibo, LoginSite::TencentWeibo},
+                    {m_ui->actionLoginBaidu, LoginSite::Baidu},
+                    {m_ui->actionLoginNetease, LoginSite::Netease},
+                    {m_ui->actionLoginRenren, LoginSite::Renren},
+                    {m_ui->actionLoginYupoo, LoginSite::Yupoo},
+                    {m_ui->actionLoginMoko, LoginSite::Moko},
+                    {m_ui->actionLoginSinaWeibo, LoginSite::SinaWeibo},
+                    {m_ui->actionLoginTaobao, LoginSite::Taobao},
+                    {m_ui->actionLogin56, LoginSite::Site56},
+                    {m_ui->actionLoginHupu, LoginSite::Hupu},
+                    {m_ui->actionLoginCustom, LoginSite::Custom}};
+    menus.downloadSettings = m_ui->actionDownloadSettings;
+    menus.fileNameSettings = m_ui->actionFileNameSettings;
+    menus.usage = m_ui->actionUsage;
+    menus.consult = m_ui->actionConsult;
+    menus.feedback = m_ui->actionFeedback;
+    menus.fileTools = m_ui->actionFileTools;
+    menus.version = m_ui->actionVersion;
+    m_menus = new MenuCommands(*this, state, menus);
+}
+
+MainWindow::~MainWindow() {
+    stopJobsAndWait();
+    // A browser page must go before the profile it lives in.
+    delete m_loginWindow;
+    delete m_loginProfile;
+}
+
+QString MainWindow::DefaultSaveFolder(const QString& currentFolder, bool fromDesktop) {
+    QString folder = currentFolder;
+    if (!folder.endsWith(u'/')) folder += u'/';
+    const QString lower = folder.toLower();
+    if (fromDesktop || lower.contains(QLatin1String("/temp/")) || lower.contains(QLatin1String("/locals"))) {
+        QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!docs.endsWith(u'/')) docs += u'/';
+        folder = docs + QStringLiteral("Norvale/");
+        QDir().mkpath(folder);
+    }
+    return folder;
+}
+
+QString MainWindow::DroppedFolder(const QString& dropped) {
+    QString path = dropped;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < path.lastIndexOf(u'.')) path = slash >= 0 ? path.left(slash) : QString();
+    if (!path.endsWith(u'/')) path += u'/';
+    return path;
+}
+
+void MainWindow::initialise(const QString& startAddress, bool fromDesktop) {
+    QString address = startAddress.trimmed();
+    if (address.isEmpty()) {
+        const QString clip = QGuiApplication::clipboard()->text().trimmed();
+        if (clip.size() >= 1 && clip.size() <= 199) address = clip;
+    }
+    if (!address.isEmpty()) m_ui->addressBox->setEditText(address);
+    m_ui->savePathBox->setEditText(DefaultSaveFolder(QDir::currentPath(), fromDesktop));
+
+    m_state.settings.load();
+    const ST_SETTINGS rec = m_state.settings.snapshot();
+    m_ui->addressBox->clearEntries();
+    m_ui->savePathBox->clearEntries();
+    for (const QString& e : HistoryEntries(rec, HISTORY_URL))
+        m_ui->addressBox->AddEntry(e);
+    const QStringList paths = HistoryEntries(rec, HISTORY_PATH);
+    for (const QString& e : paths)
+        m_ui->savePathBox->AddEntry(e);
+    if (!FieldText(rec.szPathHistory[0]).isEmpty())
+        m_ui->savePathBox->setEditText(FieldText(rec.szPathHistory[0]));
+}
+
+void MainWindow::startupDone(const QStringList& siteNames) {
+    {
+        const QSignalBlocker quiet(m_ui->siteBox);
+        m_ui->siteBox->clear();
+        m_ui->siteBox->addItems(siteNames);
+        m_ui->siteBox->setCurrentIndex(7);
+    }
+    onSiteChanged(m_ui->siteBox->currentIndex());
+    classifyAddress();
+    m_state.m_bStarted = 1;
+    show();
+    raise();
+    activateWindow();
+    m_ui->addressBox->setFocus();
+}
+
+void MainWindow::onSiteChanged(int index) {
+    m_state.m_nListType = LIST_TYPE_YUPOO; // the jobs serve Yupoo whatever the box shows
+    if (index == 0) {
+        m_ui->qqKindBox->clear();
+        m_ui->qqKindBox->addItems({U(u"QQ空间相册"), U(u"QQ群相册"), U(u"腾讯微博相册")});
+        m_ui->qqKindBox->show();
+        m_ui->qqKindBox->setCurrentIndex(0);
+    } else {
+        m_ui->qqKindBox->hide();
+    }
+}
+
+void MainWindow::classifyAddress() {
+    const AddressClass c = ClassifyAddress(m_ui->addressBox->currentText(), m_ui->siteBox->currentIndex());
+    if (!c.changed) return;
+    {
+        const QSignalBlocker quiet(m_ui->siteBox);
+        m_ui->siteBox->setCurrentIndex(c.site);
+    }
+    onSiteChanged(c.site);
+    if (c.site == 0 && c.qqSubType > 0) m_ui->qqKindBox->setCurrentIndex(c.qqSubType);
+}
+
+int MainWindow::qqKind() const {
+    return m_ui->qqKindBox->currentIndex();
+}
+
+void MainWindow::showServiceStatus(const QString& text) {
+    m_ui->serviceLine->setText(text);
+}
+
+void MainWindow::showUpdateLink(const QUrl& address) {
+    m_ui->updateLink->show();
+    connect(m_ui->updateLink, &QLabel::linkActivated, m_ui->updateLink,
+            [address] { UrlOpener::Open(address); });
+}
+
+void MainWindow::setStageText(const QString& text) {
+    m_ui->stageLine->setText(text);
+}
+
+void MainWindow::setDetailText(const QString& text) {
+    m_ui->detailLine->setText(text);
+}
+
+void MainWindow::setAlbumCountCaption(const QString& text) {
+    m_ui->albumGroup->setTitle(text);
+}
+
+void MainWindow::clearAlbumGrid() {
+    m_ui->selectAllBox->setChecked(false);
+    m_filler->newListing();
+}
+
+void MainWindow::addAlbumRows(const QList<std::pair<int, AlbumRecord>>& rows) {
+    for (const auto& [index, record] : rows)
+        m_filler->add(index, record);
+}
+
+void MainWindow::finishAlbumRows() {
+    if (!m_filler->thumbnails()) m_ui->albumGrid->resizeRowsToContents();
+}
+
+QList<int> MainWindow::selectedAlbums() const {
+    return m_ui->albumGrid->selectedAlbums();
+}
+
+void MainWindow::enterListingLook() {
+    for (QWidget* w : {static_cast<QWidget*>(m_ui->siteBox), static_cast<QWidget*>(m_ui->downloadButton),
+                       static_cast<QWidget*>(m_ui->addressBox), static_cast<QWidget*>(m_ui->thumbnailBox)})
+        w->setEnabled(false);
+    m_ui->selectAllBox->setChecked(false);
+    m_ui->getAlbumsButton->setText(U(u"终止获取"));
+    m_ui->albumGroup->setTitle(U(u"相册列表"));
+    m_ui->stageLine->setText(U(u"正在获取相册列表，请稍等..."));
+    m_ui->detailLine->clear();
+    m_ui->noticeLine->hide();
+    enableGridLinks(false);
+}
+
+void MainWindow::leaveListingLook(bool albumsFound) {
+    m_ui->siteBox->setEnabled(true);
+    m_ui->downloadButton->setEnabled(albumsFound);
+    m_ui->getAlbumsButton->setText(U(u"获取相册"));
+    m_ui->addressBox->setEnabled(true);
+    m_ui->thumbnailBox->setEnabled(true);
+    enableGridLinks(true);
+}
+
+void MainWindow::enableGridLinks(bool enabled) {
+    // Find and filter work on the list layout only.
+    m_ui->findLink->setEnabled(enabled && !m_filler->thumbnails());
+    m_ui->filterLink->setEnabled(enabled && !m_filler->thumbnails());
+    m_ui->exportLink->setEnabled(enabled);
+}
+
+void MainWindow::onThumbnailToggled(bool on) {
+    if (m_revertingLayoutBox) return;
+    if (m_filler->modeSwitch() != MODE_SWITCH_IDLE) {
+        if (MessageBox::Show(this, U(u"模式转换未完成,是否中断?"), true, U(u"提示"))) m_filler->stopRebuild();
+        m_revertingLayoutBox = true;
+        m_ui->thumbnailBox->setChecked(!on); // the box keeps the state of the switch that runs
+        m_revertingLayoutBox = false;
+        return;
+    }
+    if (on && m_findWindow) m_findWindow->hide();
+    m_ui->selectAllBox->setChecked(false);
+    m_filler->switchLayout(on);
+    enableGridLinks(true);
+}
+
+void MainWindow::onFind() {
+    if (!m_findWindow) m_findWindow = new FindDialog(FindDialog::SearchMode, this);
+    m_findWindow->setGrid(m_ui->albumGrid);
+    m_findWindow->setMode(FindDialog::SearchMode);
+    m_findWindow->show();
+    m_findWindow->move(geometry().center() - m_findWindow->rect().center());
+    m_findWindow->raise();
+    m_findWindow->activateWindow();
+}
+
+void MainWindow::onFilter() {
+    if (m_findWindow) m_findWindow->hide();
+    FindDialog prompt(FindDialog::FilterMode);
+    if (prompt.exec() != QDialog::Accepted) return;
+    m_ui->selectAllBox->setChecked(false);
+    m_filler->filter(prompt.keyword());
+}
+
+void MainWindow::onExport() {
+    const QString path =
+        FolderChooser::ChooseSaveFile(this, U(u"导出后，自行调整列宽(*.csv)"), QStringLiteral("csv"));
+    if (path.isEmpty()) return;
+    // Through a temporary file: a failed export never leaves half a file where an older one was.
+    if (!WriteFileAtomically(path, m_ui->albumGrid->CsvBytes(), 0666, true))
+        MessageBox::Show(this, U(u"无法写入文件：") + path);
+}
+
+// The controls a download locks: nothing that changes the album list, the address or the save folder.
+QList<QWidget*> MainWindow::lockedWhileDownloading() const {
+    return {m_ui->siteBox, m_ui->getAlbumsButton, m_ui->chooseFolderButton, m_ui->addressBox,
+            m_ui->savePathBox};
+}
+
+void MainWindow::enterDownloadLook() {
+    m_ui->downloadButton->setText(U(u"终止下载"));
+    for (QWidget* w : lockedWhileDownloading())
+        w->setEnabled(false);
+}
+
+void MainWindow::leaveDownloadLook() {
+    // The job writes the stage and detail lines itself ("下载完毕", failures).
+    m_ui->downloadButton->setText(U(u"下载"));
+    for (QWidget* w : lockedWhileDownloading())
+        w->setEnabled(true);
+}
+
+QString MainWindow::addressText() const {
+    return m_ui->addressBox->currentText();
+}
+
+QString MainWindow::savePathText() const {
+    return m_ui->savePathBox->currentText();
+}
+
+void MainWindow::addAddressCompletion(const QString& address) {
+    m_ui->addressBox->AddEntry(address);
+}
+
+LoginProfile& MainWindow::loginProfile() {
+    if (!m_loginProfile)
+        m_loginProfile = new LoginProfile(m_state.m_strDataDir + QStringLiteral("browser"), this);
+    else
+        m_loginProfile->pushStoreCookies(); // what jobs and imports added since the last window
+    return *m_loginProfile;
+}
+
+void MainWindow::openLoginBrowser(const QString& address, std::function<void(int)> done) {
+    auto* browser = new LoginBrowserDialog(loginProfile().profile(), address, this);
+    browser->setObjectName(QStringLiteral("loginBrowser"));
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(browser, &QDialog::finished, this, [done = std::move(done)](int result) { done(result); });
+    browser->open(); // modal to the window, without a nested event loop
+}
+
+void MainWindow::openLoginWindow(const QString& address) {
+    delete m_loginWindow; // at most one: the previous one closes
+    m_loginWindow = new LoginBrowserDialog(loginProfile().profile(), address, this);
+    m_loginWindow->setObjectName(QStringLiteral("loginWindow"));
+    m_loginWindow->show();
+}
+
+void MainWindow::takeSaveFolder(QString path) {
+    if (!path.endsWith(u'/')) path += u'/';
+    m_ui->savePathBox->setEditText(path);
+    if (m_state.settings.addHistory(HISTORY_PATH, path)) m_ui->savePathBox->AddEntry(path);
+}
+
+void MainWindow::onGetAlbums() {
+    StartOrStopListJob(m_state, *m_host);
+}
+
+void MainWindow::onDownload() {
+    StartOrStopDownloadJob(*m_download);
+}
+
+void MainWindow::onChooseFolder() {
+    const QString folder = FolderChooser::Choose(this, U(u"请选择文件保存目录："));
+    if (!folder.isEmpty()) takeSaveFolder(folder);
+}
+
+void MainWindow::onOpenFolder() {
+    const QString folder = m_state.poolRunning.load() ? m_state.albumFolder() : savePathText().trimmed();
+    if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    const QString folder = DroppedFolder(urls.first().toLocalFile());
+    if (!folder.isEmpty()) takeSaveFolder(folder);
+    event->acceptProposedAction();
+}
+
+void MainWindow::stopJobsAndWait() {
+    // Nothing of a job waits for the window any more; the stop ends transfers within about a second, and
+    // a picture in flight leaves no file.
+    m_host->beginClosing();
+    m_state.requestStop();
+    m_state.waitForJobs();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    stopJobsAndWait();
+    event->accept();
+}

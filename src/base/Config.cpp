@@ -1,0 +1,51 @@
+#include "base/Config.h"
+
+#include <QByteArray>
+#include <cstdlib>
+
+namespace Config {
+
+QString Value(const char* envName, const QString& defaultValue) {
+    const char* v = std::getenv(envName);
+    if (!v || !*v) return defaultValue;
+    return QString::fromUtf8(v);
+}
+
+QString CipherKeyText() {
+    return Value(
+        "NORVALE_CIPHER_KEY",
+        QStringLiteral("Norvale/7f3c9a1e|whole-albums:one-batch;every_byte=kept#2026@b5d04e8a+c61f27d9~Qz"));
+}
+
+QString SiteMainHost() {
+    return Value("NORVALE_SITE_MAIN_HOST", QStringLiteral("www.yupoo.com"));
+}
+QString SiteAltHost() {
+    return Value("NORVALE_SITE_ALT_HOST", QStringLiteral("x.yupoo.com"));
+}
+QStringList ServiceUrls() {
+    QStringList out;
+    for (const QString& a : Value("NORVALE_SERVICE_URLS", QString()).split(u'|'))
+        if (!a.trimmed().isEmpty()) out.append(a.trimmed());
+    return out;
+}
+
+QString SiteLabel() {
+    return Value("NORVALE_SITE_LABEL", QStringLiteral("yupoo"));
+}
+
+} // namespace Config
+
+namespace Config {
+
+QString SiteAltMarker() {
+    return QStringLiteral(".") + SiteAltHost().left(1);
+}
+
+QString SiteAltStem() {
+    const QString host = SiteAltHost();
+    const qsizetype dot = host.lastIndexOf(u'.');
+    return dot > 0 ? host.left(dot) : host;
+}
+
+} // namespace Config

@@ -1,0 +1,96 @@
+#include "core/AlbumList.h"
+
+#include "text/CleanFileName.h"
+
+static bool NameExistsLocked(const AlbumList& list, const QString& name) {
+    for (const auto& r : list.records) {
+        if (r->strName == name) return true;
+    }
+    return false;
+}
+
+int AddAlbum(AlbumList& list, const AlbumRecord& record) {
+    auto r = std::make_unique<AlbumRecord>(record);
+    r->nImageIndex = -1;
+    CleanFileName(r->strName, true);
+    std::lock_guard guard(list.lock);
+    r->nListIndex = static_cast<int32_t>(list.records.size());
+    if (NameExistsLocked(list, r->strName)) {
+        const QString base = r->strName;
+        for (unsigned k = 1;; ++k) {
+            const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(k);
+            if (!NameExistsLocked(list, candidate)) {
+                r->strName = candidate;
+                break;
+            }
+        }
+    }
+    list.records.push_back(std::move(r));
+    return static_cast<int>(list.records.size());
+}
+
+void ClearAlbums(AlbumList& list) {
+    std::lock_guard guard(list.lock);
+    while (!list.records.empty())
+        list.records.pop_back();
+}
+
+bool AlbumNameExists(const AlbumList& list, const QString& name) {
+    std::lock_guard guard(list.lock);
+    return NameExistsLocked(list, name);
+}
+
+int AlbumCount(const AlbumList& list) {
+    std::lock_guard guard(list.lock);
+    return static_cast<int>(list.records.size());
+}
+
+AlbumRecord AlbumAt(const AlbumList& list, int index) {
+    std::lock_guard guard(list.lock);
+    if (index < 0 || index >= static_cast<int>(list.records.size())) {
+        AlbumRecord none;
+        none.nListIndex = -1;
+        return none;
+    }
+    return *list.records[static_cast<size_t>(index)];
+}
+
+AlbumRecord CutAlbumNameForRow(AlbumList& list, int index) {
+    std::lock_guard guard(list.lock);
+    if (index < 0 || index >= static_cast<int>(list.records.size())) return {};
+    AlbumRecord& r = *list.records[static_cast<size_t>(index)];
+    if (r.strName.size() <= ROW_NAME_CHARS) return r;
+    // The name is also the album's folder: two names alike in their first 80 characters must stay apart.
+    const auto cut = [](const QString& name, qsizetype n) {
+        if (n > 0 && n < name.size() && name[n - 1].isHighSurrogate()) --n;
+        return name.left(n);
+    };
+    const QString base = cut(r.strName, ROW_NAME_CHARS);
+    r.strName.clear(); // not a rival of itself
+    QString name = base;
+    for (unsigned k = 1; NameExistsLocked(list, name); ++k) {
+        const QString tail = QStringLiteral(" (%1)").arg(k);
+        name = cut(base, ROW_NAME_CHARS - tail.size()) + tail;
+    }
+    r.strName = name;
+    return r;
+}
+
+void SetAlbumImageIndex(AlbumList& list, int index, int32_t imageIndex) {
+    std::lock_guard guard(list.lock);
+    if (index >= 0 && index < static_cast<int>(list.records.size()))
+        list.records[static_cast<size_t>(index)]->nImageIndex = imageIndex;
+}
+
+QString CountText(int32_t count) {
+    if (count == -1) return QString::fromUtf16(u"未知");
+    return QString::asprintf("%4u", static_cast<unsigned>(count));
+}
+
+QString RemarkText(uint32_t flags) {
+    if (flags & ALBUM_CODE) return QString::asprintf("%08u", flags & 0x7FFFFFFFu);
+    if (flags & ALBUM_ENCRYPTED) return QString::fromUtf16(u"加密相册");
+    if (flags & ALBUM_PRIVATE) return QString::fromUtf16(u"私密相册");
+    if (flags & ALBUM_FRIENDS_ONLY) return QString::fromUtf16(u"好友可见");
+    return {};
+}

@@ -1,0 +1,182 @@
+#include "download/DownloadPool.h"
+
+#include "base/DebugLog.h"
+#include "base/Utf16.h"
+#include "core/JobHost.h"
+#include "core/JobState.h"
+#include "download/DownloadOnePicture.h"
+#include "net/HttpFetch.h"
+
+#include <algorithm>
+#include <system_error>
+
+DownloadPool::DownloadPool(DownloadJobState& job, int workers)
+    : m_job(job), m_maxWorkers(std::max(1, workers)) {}
+
+bool DownloadPool::stopping() const {
+    return m_job.state.stopDownFlag.load() != 0;
+}
+
+DownloadPool::~DownloadPool() {
+    {
+        std::lock_guard guard(m_lock);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_job.state.poolRunning = 0;
+}
+
+bool DownloadPool::hasWork() const {
+    for (const auto& b : m_batches)
+        if (b->next < b->total) return true;
+    return false;
+}
+
+bool DownloadPool::settled(const AlbumBatch& b) const {
+    return b.sealed && b.done == b.next && (b.next == b.total || stopping() || m_threads.empty());
+}
+
+bool DownloadPool::startWorkers() {
+    // No more workers than pictures waiting: a small album runs exactly as many transfers as it has pictures.
+    int waiting = 0;
+    for (const auto& b : m_batches)
+        waiting += b->total - b->next;
+    while (int(m_threads.size()) < std::min(m_maxWorkers, waiting)) {
+        try {
+            m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    m_changed.notify_all();
+    return waiting == 0 || !m_threads.empty();
+}
+
+bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
+    std::lock_guard guard(m_lock);
+    batch->total = static_cast<int>(batch->pics.addresses.size());
+    batch->started = std::chrono::steady_clock::now();
+    m_batches.push_back(batch);
+    m_job.state.poolRunning = 1;
+    return startWorkers() && (batch->total == 0 || !m_threads.empty());
+}
+
+bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics, qsizetype index) {
+    std::lock_guard guard(m_lock);
+    batch->pics.albumFolder = pics.albumFolder;
+    batch->pics.addresses.append(pics.addresses[index]);
+    batch->pics.fileNames.append(pics.fileNames[index]);
+    batch->pics.headerLines.append(index < pics.headerLines.size() ? pics.headerLines[index] : QString());
+    batch->total = static_cast<int>(batch->pics.addresses.size());
+    return startWorkers();
+}
+
+void DownloadPool::discard(const std::shared_ptr<AlbumBatch>& batch) {
+    {
+        std::lock_guard guard(m_lock);
+        if (batch->next != 0) return;
+        std::erase(m_batches, batch);
+        if (m_batches.empty()) m_job.state.poolRunning = 0;
+    }
+    m_changed.notify_all();
+}
+
+void DownloadPool::abandon(const std::shared_ptr<AlbumBatch>& batch) {
+    std::lock_guard guard(m_lock);
+    batch->failed += batch->total - batch->next;
+}
+
+void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics) {
+    {
+        std::lock_guard guard(m_lock);
+        batch->pics.pageFailed = pics.pageFailed;
+        batch->sealed = true;
+    }
+    m_changed.notify_all();
+}
+
+size_t DownloadPool::unsettled() const {
+    std::lock_guard guard(m_lock);
+    return m_batches.size();
+}
+
+std::shared_ptr<AlbumBatch> DownloadPool::takeOldest() {
+    std::unique_lock guard(m_lock);
+    if (m_batches.empty()) return nullptr;
+    // A stop is a flag, not a notification: look again now and then.
+    while (!settled(*m_batches.front()))
+        m_changed.wait_for(guard, std::chrono::milliseconds(50));
+    auto b = m_batches.front();
+    m_batches.pop_front();
+    if (m_batches.empty()) m_job.state.poolRunning = 0;
+    return b;
+}
+
+void DownloadPool::work() {
+    std::unique_lock guard(m_lock);
+    for (;;) {
+        m_changed.wait_for(guard, std::chrono::milliseconds(50),
+                           [this] { return m_closing || stopping() || hasWork(); });
+        if (stopping() || (m_closing && !hasWork())) break;
+        std::shared_ptr<AlbumBatch> batch;
+        for (const auto& b : m_batches) {
+            if (b->next < b->total) {
+                batch = b;
+                break;
+            }
+        }
+        if (!batch) continue;
+        const int index = batch->next++;
+        // The batch may still grow: this worker works on a copy of its own entry.
+        PicList one;
+        one.albumFolder = batch->pics.albumFolder;
+        one.addresses << batch->pics.addresses[index];
+        one.fileNames << batch->pics.fileNames[index];
+        if (index < batch->pics.headerLines.size()) one.headerLines << batch->pics.headerLines[index];
+        guard.unlock();
+        QString failure;
+        const auto busy = [this](int seconds) {
+            const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+            int64_t last = m_lastBusyNoticeMs.load();
+            if (now - last >= 1000 && m_lastBusyNoticeMs.compare_exchange_strong(last, now))
+                m_job.host.setDetailText(BusyWaitText(seconds));
+        };
+        const PicResult result =
+            DownloadOnePicture(one, 0, m_job.poolCopies, &m_job.state.stopDownFlag, &failure, busy);
+        if (result == PicResult::Failed) m_job.state.noteFailedPicture(failure);
+        guard.lock();
+        if (result == PicResult::Failed) ++batch->failed;
+        const int done = ++batch->done;
+        m_job.doneCount = static_cast<uint32_t>(done);
+        ++m_job.picturesDone;
+        m_changed.notify_all();
+        guard.unlock();
+        {
+            // Workers finish in any order: show only a count newer than the one on screen.
+            std::lock_guard progress(m_progressLock);
+            int now, total;
+            {
+                std::lock_guard inner(m_lock);
+                now = batch->done;
+                total = batch->total;
+            }
+            if (now > batch->shown) {
+                batch->shown = now;
+                DownloadProgress p;
+                p.step = DownloadProgress::Step::PictureDone;
+                p.albumPictures = total;
+                p.albumDone = now;
+                p.jobPictures = m_job.picturesFound.load();
+                p.jobDone = m_job.picturesDone.load();
+                p.jobBytes = NetBytesReceived() - m_job.bytesAtStart;
+                m_job.host.showProgress(p, U(u"已下载%1/%2......").arg(now).arg(total));
+            }
+        }
+        guard.lock();
+    }
+    m_changed.notify_all();
+}

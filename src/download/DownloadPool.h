@@ -1,0 +1,68 @@
+// The worker pool: downloads pictures, at most W at a time, handed out strictly in list order.
+// One pool serves a whole download job: the next album's pictures queue behind the current album's,
+// so no album waits for the previous one's last pictures and each worker keeps its connection.
+#pragma once
+
+#include "download/DownloadJobState.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// One album's pictures, copied from the picture list when it is handed to the pool.
+struct AlbumBatch {
+    PicList pics;
+    int total = 0;
+    int next = 0;   // the next index to hand out
+    int done = 0;   // finished, successful or not
+    int failed = 0; // finished without the picture (size refusals and stops are not failures)
+    int shown = 0;  // the count the progress text shows, so it never goes back
+    // False while the album's pages are still being read: pictures are appended and already handed out,
+    // and the batch cannot settle.
+    bool sealed = true;
+    std::chrono::steady_clock::time_point started;
+};
+
+class DownloadPool {
+public:
+    DownloadPool(DownloadJobState& job, int workers);
+    ~DownloadPool(); // stops handing out and waits for the workers
+
+    // False when no worker thread could be started for the pictures waiting.
+    bool submit(const std::shared_ptr<AlbumBatch>& batch);
+    // For a batch submitted unsealed: one more picture (after the ones there), then the end of the album.
+    bool append(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics, qsizetype index);
+    void seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics);
+    // An unsealed batch that got no picture leaves the pool; one whose pictures could not start counts
+    // them as failed (no history for it).
+    void discard(const std::shared_ptr<AlbumBatch>& batch);
+    void abandon(const std::shared_ptr<AlbumBatch>& batch);
+    // Batches handed in and not yet taken back by takeOldest.
+    size_t unsettled() const;
+    // Waits until the oldest batch has settled (every picture done, or a stop and none in flight) and takes
+    // it.
+    std::shared_ptr<AlbumBatch> takeOldest();
+
+private:
+    void work();
+    bool startWorkers(); // as many as pictures wait, up to the maximum; false when none runs
+    bool hasWork() const;
+    bool settled(const AlbumBatch& b) const;
+    bool stopping() const;
+
+    DownloadJobState& m_job;
+    const int m_maxWorkers;
+    mutable std::mutex m_lock;
+    std::mutex m_progressLock; // taken before m_lock, never while holding it
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<AlbumBatch>> m_batches;
+    std::vector<std::thread> m_threads;
+    bool m_closing = false;
+    // Busy-site waits are shown at most once a second, however many workers wait.
+    std::atomic<int64_t> m_lastBusyNoticeMs{0};
+};

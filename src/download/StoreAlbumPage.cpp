@@ -1,0 +1,57 @@
+#include "download/StoreAlbumPage.h"
+
+#include "download/Naming.h"
+#include "site/StoreMarkup.h"
+#include "text/HtmlScan.h"
+
+StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl) {
+    StoreAlbumPage page;
+    page.title = StoreAlbumTitle(html);
+    page.locked = html.contains(QLatin1String("id=\"indexlock__input\""));
+
+    const QStringList itemClasses = {QStringLiteral("showalbum__children"), QStringLiteral("image__main")};
+    std::vector<HtmlTag> starts;
+    HtmlTag tag;
+    for (qsizetype from = 0; FindTag(html, from, QStringLiteral("div"), itemClasses, tag); from = tag.end)
+        starts.push_back(tag);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const HtmlTag& div = starts[i];
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1].begin : html.size();
+        const QString content = html.mid(div.end, end - div.end);
+        StoreItem item;
+        item.id = div.attribute(QStringLiteral("data-id"));
+        QString type = div.attribute(QStringLiteral("data-type"));
+        HtmlTag img, inner;
+        const bool hasImg = FindTag(content, 0, QStringLiteral("img"), {}, img);
+        if (hasImg) {
+            item.address = PictureAddressOf(img, pageUrl);
+            item.alt = img.attribute(QStringLiteral("alt")).trimmed();
+        }
+        // The type may sit on the item, on its image wrapper or on the image.
+        const QString head = hasImg ? content.left(img.end) : content;
+        for (qsizetype f = 0; type.isEmpty() && FindTag(head, f, QString(), {}, inner); f = inner.end)
+            type = inner.attribute(QStringLiteral("data-type"));
+        item.video = type.compare(QLatin1String("video"), Qt::CaseInsensitive) == 0;
+        if (item.id.isEmpty()) item.id = item.address;
+        page.items.push_back(item);
+    }
+    return page;
+}
+
+QString BigPictureAddress(const QString& original) {
+    const qsizetype slash = original.lastIndexOf(u'/');
+    const qsizetype query = original.indexOf(u'?', slash + 1);
+    const QString segment = original.mid(slash + 1, query < 0 ? -1 : query - slash - 1);
+    const qsizetype dot = segment.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : segment.mid(dot);
+    return original.left(slash + 1) + QStringLiteral("big") + ext;
+}
+
+QString StoreNameText(const QString& alt, const QString& albumName) {
+    QString name = alt;
+    // The file's extension comes from its address: "IMG_1.jpg" must not end as "IMG_1.jpg.jpg".
+    if (HasPictureExtension(name) || name.endsWith(QLatin1String(".webp"), Qt::CaseInsensitive))
+        name.truncate(name.lastIndexOf(u'.'));
+    name = name.trimmed();
+    return name.isEmpty() ? albumName : name;
+}

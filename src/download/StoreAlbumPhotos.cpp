@@ -1,0 +1,72 @@
+#include "download/StoreAlbumPhotos.h"
+
+#include "core/AlbumList.h"
+#include "core/JobHost.h"
+#include "core/JobState.h"
+#include "download/DownloadJobState.h"
+#include "download/Naming.h"
+#include "download/StoreAlbumPage.h"
+#include "site/SitePages.h"
+#include "site/StoreAddress.h"
+
+#include <QSet>
+
+namespace {
+
+bool AlbumEnded(const JobState& state) {
+    const uint8_t s = state.m_nDownState.load();
+    return s == DOWN_STOP || s == DOWN_ALBUM_DONE;
+}
+
+} // namespace
+
+void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
+    JobState& state = job.state;
+    JobHost& host = job.host;
+    const AlbumRecord r = AlbumAt(state.m_pAlbumList, albumIndex);
+    StoreAddress album;
+    if (!ParseStoreAddress(r.strUrl, album) || album.albumId.isEmpty()) return;
+    const bool large = state.settings.snapshot().saveSet[state.m_nListType.load()].wFlags & SSF_YUPOO_LARGE;
+    const QString referer = album.albumUrl();
+    // The site refuses a picture whose request does not name its album page.
+    const QString headerLine = QStringLiteral("Referer: %1").arg(referer);
+    state.setPhotoBase(album.origin + u'/');
+
+    FetchRequest req = SitePageRequest(&state.stopDownFlag,
+                                       [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); });
+    QSet<QString> seen;
+    for (int n = 1;; ++n) {
+        const QString url = album.albumPageUrl(n);
+        QString text, failure;
+        if (!FetchStorePage(req, url, referer, text, failure)) {
+            state.noteFailedPicture(url + QStringLiteral(" (") + failure + u')');
+            job.picList.pageFailed = true;
+            return;
+        }
+        StoreAlbumPage page = ParseStoreAlbumPage(text, url);
+        if (n == 1 && page.locked) {
+            if (!host.message(QString::fromUtf16(u"加密相册,是否输入密码"), MessageKind::YesNo,
+                              QString::fromUtf16(u"提示")))
+                return;
+            host.openLoginBrowserAndWait(url);
+            if (!FetchStorePage(req, url, referer, text, failure)) return;
+            page = ParseStoreAlbumPage(text, url);
+        }
+        bool anyNew = false;
+        for (const StoreItem& item : page.items) {
+            if (seen.contains(item.id)) continue;
+            seen.insert(item.id);
+            anyNew = true;
+            if (item.video) {
+                ++state.skippedVideos;
+                continue;
+            }
+            if (item.address.isEmpty()) continue;
+            const QString address = large ? BigPictureAddress(item.address) : item.address;
+            AddPicture(job, address, StoreNameText(item.alt, r.strName), headerLine, albumIndex);
+            if (AlbumEnded(state)) return;
+        }
+        if (!anyNew) return; // past the last page the site repeats a page, or shows none
+        if (job.picturesReady) job.picturesReady();
+    }
+}

@@ -1,0 +1,72 @@
+#include "listing/ClassicListPage.h"
+
+#include "base/Config.h"
+#include "settings/IniReader.h"
+#include "text/CleanFileName.h"
+#include "text/TextScan.h"
+
+namespace {
+
+QString U(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+int32_t Count(const QString& text) {
+    return static_cast<int32_t>(UnsignedDecimal(text));
+}
+
+AlbumRecord AlbumBox(QString box, const QString& address) {
+    AlbumRecord r;
+    r.nFlags = 0;
+    r.nPicCount = -1;
+    r.strUrl = ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+    r.strCoverUrl = ExtractBetween(box, QStringLiteral("src_data=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+    if (r.strCoverUrl.isEmpty())
+        r.strCoverUrl = ExtractBetween(box, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+    r.strName = ExtractBetween(box, QStringLiteral("alt=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+    r.nPicCount = Count(ExtractBetween(box, QStringLiteral("<b>"), QStringLiteral("</b>"), EXTRACT_CONSUME));
+    if (r.nPicCount == 0)
+        r.nPicCount = Count(
+            ExtractBetween(box, QStringLiteral("<strong>"), QStringLiteral("</strong>"), EXTRACT_CONSUME));
+    if (r.strCoverUrl.indexOf(QLatin1String("default_set_photo.gif")) > 0) r.nFlags |= ALBUM_ENCRYPTED;
+    if (!r.strUrl.contains(QLatin1String("http://"))) {
+        const bool altHost = address.indexOf(Config::SiteAltStem()) > 0;
+        r.strUrl.prepend(QStringLiteral("http://") +
+                         (altHost ? Config::SiteAltHost() : Config::SiteMainHost()));
+    }
+    return r;
+}
+
+} // namespace
+
+ClassicListPage ParseClassicListPage(QString page, bool firstPage, QString& separator,
+                                     const QString& address) {
+    ClassicListPage out;
+    out.lastPage = page.indexOf(U(u"nextprev\">下一页")) > 0;
+    if (firstPage) {
+        out.ownerDir = ExtractBetween(page, QStringLiteral("<title>"), U(u"的相册"), EXTRACT_CONSUME);
+        if (CountMarker(page, QStringLiteral("class=\"set-case\">")) < 1)
+            separator = QStringLiteral("class=\"SetCase");
+    }
+    QStringList boxes;
+    out.hasSeparator = SplitByMarker(page, separator, boxes) > 0;
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        out.albums.push_back(AlbumBox(boxes[i], address));
+    return out;
+}
+
+bool ParseSingleAlbumPage(QString page, const QString& address, QString& ownerDir, AlbumRecord& r) {
+    ownerDir = ExtractBetween(page, QStringLiteral("<title>"), U(u"的相册"), EXTRACT_CONSUME);
+    SkipToMarker(ownerDir, QStringLiteral("-"), true);
+    SkipToMarker(ownerDir, QStringLiteral("_"), true);
+    r.nFlags = 0;
+    r.strName = ExtractBetween(page, QStringLiteral("class=\"albumOwner\">"), QStringLiteral("</span>"),
+                               EXTRACT_CONSUME);
+    if (r.strName.isEmpty())
+        r.strName = ExtractBetween(page, U(u"的相册</a> /"), QStringLiteral("</"), EXTRACT_CONSUME);
+    if (r.strName.size() > 300) return false;
+    r.nPicCount = Count(ExtractBetween(page, QStringLiteral("("), U(u"张"), EXTRACT_CONSUME));
+    r.strUrl = address;
+    r.strCoverUrl.clear();
+    return true;
+}

@@ -1,0 +1,17 @@
+// One album-list page of a store turned into albums, with no network.
+#pragma once
+
+#include "core/AlbumList.h"
+
+#include <QString>
+
+#include <vector>
+
+struct StoreListPage {
+    std::vector<AlbumRecord> albums; // in card order; strText3 holds the album id
+    bool paginated = false;          // the page shows page links or a page count
+    int lastPage = 0;                // the page count it announces, 0 when none
+};
+
+// pageUrl is the page's own address: relative album links and protocol-relative covers resolve against it.
+StoreListPage ParseStoreListPage(const QString& html, const QString& pageUrl);

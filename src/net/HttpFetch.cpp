@@ -1,0 +1,459 @@
+#include "net/HttpFetch.h"
+
+#include "base/DebugLog.h"
+#include "base/FileDescriptor.h"
+#include "net/CookieStore.h"
+#include "net/Inflate.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const kUserAgent = "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) "
+                               "Chrome/44.0.12.87 Safari/537.36";
+constexpr long kMaxRedirects = 10;
+constexpr qsizetype kMaxHeaderBlock = 1 << 20; // a header block that never ends is cut off here
+// libcurl takes at most this many Set-Cookie lines from one response, and afterwards refuses even the
+// cookies imported for the handle's next request: such a handle is replaced.
+constexpr int kCurlSetCookieCap = 50;
+
+CURLSH* g_share = nullptr;
+std::mutex g_dnsLock;
+mode_t g_umask = 022;
+std::atomic<int64_t> g_bytesReceived{0};
+
+void LockShare(CURL*, curl_lock_data, curl_lock_access, void*) {
+    g_dnsLock.lock();
+}
+void UnlockShare(CURL*, curl_lock_data, void*) {
+    g_dnsLock.unlock();
+}
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, SlistFree>;
+struct UrlFree {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using ParsedUrl = std::unique_ptr<CURLU, UrlFree>;
+
+// Each thread keeps its own handle, so its keep-alive connections are reused by its next request.
+struct ThreadHandle {
+    CURL* curl = nullptr;
+    ~ThreadHandle() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+thread_local ThreadHandle t_handle;
+
+struct Transfer {
+    Transfer(FetchRequest& request, FetchResponse& response, CURL* handle)
+        : req(request), resp(response), curl(handle) {}
+    FetchRequest& req;
+    FetchResponse& resp;
+    CURL* curl;
+    Clock::time_point lastActivity = Clock::now();
+    bool headerBlockEnded = false;
+    bool bodyStarted = false;
+    bool failed = false;
+    bool stoppedByMarker = false;
+    UniqueFd fd;
+    QByteArray tmpPath;
+    int setCookieLines = 0;       // in the current response
+    int mostSetCookieLines = 0;   // in any response of the transfer (redirects included)
+    QSet<QByteArray> cookieNames; // every cookie a response of the transfer set, replaced or expired
+};
+
+void NoteSetCookie(Transfer& t, const QByteArray& line) {
+    static const QByteArray field = "set-cookie:";
+    if (line.size() <= field.size() || line.left(field.size()).toLower() != field) return;
+    t.mostSetCookieLines = std::max(t.mostSetCookieLines, ++t.setCookieLines);
+    const QByteArray pair = line.mid(field.size()).trimmed();
+    const qsizetype eq = pair.indexOf('=');
+    if (eq > 0) t.cookieNames.insert(pair.left(eq).trimmed());
+}
+
+bool RefuseBySize(Transfer& t) {
+    t.resp.refusedBySize = true;
+    t.resp.error = QStringLiteral("outside the size limits");
+    return false;
+}
+
+bool OpenTempFile(Transfer& t) {
+    const QFileInfo target(t.req.outputPath);
+    // Hidden and short, so it never shows under a picture's name and fits any name length limit.
+    t.tmpPath = QFile::encodeName(target.absolutePath() + QStringLiteral("/.norvale-part-XXXXXX"));
+    t.fd = UniqueFd(::mkostemp(t.tmpPath.data(), O_CLOEXEC));
+    if (!t.fd.valid()) {
+        qCDebug(lcNet) << "write failed" << errno;
+        t.resp.error = QStringLiteral("cannot create a file in %1: %2")
+                           .arg(target.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::fchmod(t.fd.get(), 0666 & ~g_umask);
+    return true;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const QByteArray line(data, static_cast<qsizetype>(n));
+    if (line.startsWith("HTTP/")) { // a new response (after a redirect or an interim answer)
+        t.resp.rawHeaders.clear();
+        t.headerBlockEnded = false;
+        t.setCookieLines = 0;
+    }
+    NoteSetCookie(t, line);
+    t.resp.rawHeaders += QString::fromLatin1(line);
+    if (line == "\r\n" || line == "\n") t.headerBlockEnded = true;
+    t.lastActivity = Clock::now();
+    if (t.resp.rawHeaders.size() > kMaxHeaderBlock) {
+        t.failed = true;
+        return 0;
+    }
+    return n;
+}
+
+// What the final response's headers decide, with or without a body: false for an error page that was
+// to become a picture (saving it under the picture's name would be corrupt data).
+bool TakeFinalHeaders(Transfer& t) {
+    t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &t.resp.status);
+    if (t.req.outputPath.isEmpty() || t.resp.status < 400) return true;
+    t.resp.error = QStringLiteral("HTTP %1").arg(t.resp.status);
+    return false;
+}
+
+// Runs when the final response's first body bytes arrive.
+bool StartBody(Transfer& t) {
+    t.bodyStarted = true;
+    if (!TakeFinalHeaders(t)) return false;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced >= 0) {
+        if (announced < curl_off_t(t.req.minSizeKb) * 1024) return RefuseBySize(t);
+        if (t.req.maxSizeKb != 0 && announced > curl_off_t(t.req.maxSizeKb) * 1024) return RefuseBySize(t);
+        if (t.req.outputPath.isEmpty() && announced > MAX_PAGE_BYTES) {
+            t.resp.error = QStringLiteral("page larger than %1 MB").arg(MAX_PAGE_BYTES >> 20);
+            return false;
+        }
+    }
+    if (!t.req.outputPath.isEmpty() && !OpenTempFile(t)) return false;
+    return true;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t.lastActivity = Clock::now();
+    if (!t.bodyStarted && !StartBody(t)) {
+        t.failed = true;
+        return 0;
+    }
+    const int64_t before = t.resp.bodyLength;
+    t.resp.bodyLength += static_cast<int64_t>(n);
+    g_bytesReceived.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
+    if (t.fd.valid()) {
+        if (!WriteAll(t.fd.get(), data, n)) {
+            qCDebug(lcNet) << "write failed" << errno;
+            t.resp.error =
+                QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            t.failed = true;
+            return 0;
+        }
+    } else {
+        t.resp.body.append(data, static_cast<qsizetype>(n));
+        if (!t.resp.gzipped && t.req.outputPath.isEmpty() && !t.req.stopMarker.isEmpty()) {
+            const qsizetype from = std::max<qsizetype>(0, before - t.req.stopMarker.size() + 1);
+            const qsizetype at = t.resp.body.indexOf(t.req.stopMarker, from);
+            if (at >= 0) {
+                t.resp.body.truncate(at);
+                t.resp.bodyLength = at;
+                t.stoppedByMarker = true;
+                return 0; // the rest of the page is not needed; the connection is dropped
+            }
+        }
+    }
+    if (t.req.maxSizeKb != 0 && t.resp.bodyLength > int64_t(t.req.maxSizeKb) * 1024) {
+        RefuseBySize(t);
+        t.failed = true;
+        return 0;
+    }
+    if (!t.fd.valid() && t.resp.bodyLength > MAX_PAGE_BYTES) {
+        t.resp.error = QStringLiteral("page larger than %1 MB").arg(MAX_PAGE_BYTES >> 20);
+        t.failed = true;
+        return 0;
+    }
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    if (t.req.abortFlag && t.req.abortFlag->load()) return 1;
+    // Each wait has its own limit: a slow but steady body is never cut.
+    const int32_t limitMs =
+        (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
+    if (limitMs <= 0 || idle.count() <= limitMs) return 0;
+    t.resp.error = QStringLiteral("no data for %1 s").arg(limitMs / 1000.0);
+    return 1;
+}
+
+QList<Cookie> HandleCookies(CURL* curl) {
+    QList<Cookie> out;
+    curl_slist* raw = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_COOKIELIST, &raw) != CURLE_OK) return out;
+    const HeaderList list(raw);
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    for (const curl_slist* p = list.get(); p; p = p->next) {
+        Cookie c;
+        // curl lists a cookie the site just expired until it next sends cookies: it is gone.
+        if (Cookie::fromNetscapeLine(QByteArray(p->data), c) && (c.expiry == 0 || c.expiry > now))
+            out.append(c);
+    }
+    return out;
+}
+
+bool FinishFile(Transfer& t, bool ok) {
+    if (t.req.outputPath.isEmpty()) return ok;
+    if (ok && !t.fd.valid()) ok = OpenTempFile(t); // an empty body still makes its (empty) file
+    if (!t.fd.close()) ok = false;
+    if (t.tmpPath.isEmpty()) return ok;
+    if (ok && ::rename(t.tmpPath.constData(), QFile::encodeName(t.req.outputPath).constData()) != 0) {
+        qCDebug(lcNet) << "write failed" << errno;
+        t.resp.error = QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        ok = false;
+    }
+    if (!ok) ::unlink(t.tmpPath.constData());
+    return ok;
+}
+
+} // namespace
+
+int64_t NetBytesReceived() {
+    return g_bytesReceived.load(std::memory_order_relaxed);
+}
+
+void NetGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        g_share = curl_share_init();
+        curl_share_setopt(g_share, CURLSHOPT_LOCKFUNC, LockShare);
+        curl_share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
+        curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        g_umask = ::umask(022);
+        ::umask(g_umask);
+    });
+}
+
+namespace {
+
+void ResetResponse(const FetchRequest& request, FetchResponse& response) {
+    response.body.clear();
+    response.stopMarker = request.stopMarker;
+    response.gzipped = false;
+    response.rawHeaders.clear();
+    response.bodyLength = 0;
+    response.status = 0;
+    response.refusedBySize = false;
+    response.error.clear();
+}
+
+// The calling thread's handle, made at its first request.
+CURL* ThreadCurl() {
+    if (!t_handle.curl) {
+        t_handle.curl = curl_easy_init();
+        if (!t_handle.curl) return nullptr;
+        // The cookie engine stays on for the handle's life. The handle is never reset (libcurl's reset
+        // leaks the cookie-file list); instead every option below is set on every request.
+        curl_easy_setopt(t_handle.curl, CURLOPT_COOKIEFILE, "");
+    }
+    return t_handle.curl;
+}
+
+HeaderList HeaderLines(const QString& headers) {
+    curl_slist* list = nullptr;
+    for (const QString& line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        curl_slist* grown = curl_slist_append(list, line.toUtf8().constData());
+        if (!grown) break;
+        list = grown;
+    }
+    return HeaderList(list);
+}
+
+// Every option of one request; the handle keeps none of an earlier request's.
+void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArray& verb,
+                 curl_slist* headers) {
+    const FetchRequest& request = t.req;
+    curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    // Large reads: a big picture costs fewer callbacks and write calls.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, verb == "GET" ? nullptr : verb.constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(0, request.connectTimeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max(0, request.totalTimeoutMs)));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+}
+
+// The transfer with the program's cookies: the handle gets a fresh copy, the store takes back the changes.
+CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
+    const QList<Cookie> before = CookieStore::Shared().list();
+    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
+    for (const Cookie& c : before)
+        curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
+    const CURLcode rc = curl_easy_perform(curl);
+    CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
+    return rc;
+}
+
+// Whether the try succeeded, with the reason when not; the handle is dropped after a cookie flood.
+bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
+    const FetchRequest& request = t.req;
+    FetchResponse& response = t.resp;
+    bool ok = !t.failed && (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.stoppedByMarker));
+    if (ok && !t.bodyStarted) ok = TakeFinalHeaders(t); // no body bytes at all: the headers still decide
+    if (ok) {
+        if (response.bodyLength < int64_t(request.minSizeKb) * 1024) ok = RefuseBySize(t);
+        if (request.maxSizeKb != 0 && response.bodyLength > int64_t(request.maxSizeKb) * 1024)
+            ok = RefuseBySize(t);
+    }
+    if (!ok && response.error.isEmpty()) {
+        const bool stopped = request.abortFlag && request.abortFlag->load();
+        response.error = stopped ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(rc));
+        long osError = 0;
+        if (!stopped && rc == CURLE_COULDNT_CONNECT &&
+            curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError) == CURLE_OK && osError != 0)
+            response.error +=
+                QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(int(osError))));
+    }
+    if (!ok) qCDebug(lcNet) << "try failed:" << response.error;
+    if (t.mostSetCookieLines >= kCurlSetCookieCap) {
+        curl_easy_cleanup(t_handle.curl);
+        t_handle.curl = nullptr;
+    }
+    return FinishFile(t, ok);
+}
+
+} // namespace
+
+bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
+    ResetResponse(request, response);
+    const QByteArray url = request.url.toUtf8();
+    const ParsedUrl parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK) {
+        response.error = QStringLiteral("not a web address");
+        return false;
+    }
+
+    NetGlobalInit();
+    CURL* curl = ThreadCurl();
+    if (!curl) return false;
+    Transfer t(request, response, curl);
+    qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
+    const HeaderList headers = HeaderLines(request.headers);
+    const QByteArray verb = request.verb.toUtf8();
+    SetUpHandle(curl, t, url, verb, headers.get());
+    const CURLcode rc = TransferWithCookies(curl, t);
+    return FinishTry(curl, t, rc);
+}
+
+int BusyWaitSeconds(const QString& rawHeaders, int waited) {
+    int seconds = -1;
+    for (const QString& line : rawHeaders.split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(QLatin1String("retry-after:"), Qt::CaseInsensitive)) continue;
+        const QString value = line.mid(12).trimmed();
+        bool number = false;
+        const qlonglong n = value.toLongLong(&number);
+        if (number) {
+            seconds = int(std::clamp<qlonglong>(n, 0, BUSY_WAIT_CAP_SEC));
+        } else {
+            // An HTTP date ends in "GMT", which the RFC 2822 reader wants as an offset.
+            QString date = value;
+            if (date.endsWith(QLatin1String(" GMT"))) date = date.chopped(4) + QStringLiteral(" +0000");
+            const QDateTime at = QDateTime::fromString(date, Qt::RFC2822Date);
+            if (at.isValid())
+                seconds =
+                    int(std::clamp<qint64>(QDateTime::currentDateTimeUtc().secsTo(at), 0, BUSY_WAIT_CAP_SEC));
+        }
+    }
+    if (seconds >= 0) return seconds;
+    return std::min(2 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
+}
+
+QString BusyWaitText(int seconds) {
+    return QString::fromUtf16(u"网站繁忙，%1秒后重试......").arg(seconds);
+}
+
+bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
+    if (request.attempts == 0) return false;
+    const auto aborted = [&] { return request.abortFlag && request.abortFlag->load(); };
+    const auto pause = [&](std::chrono::milliseconds ms) {
+        const auto until = Clock::now() + ms;
+        while (Clock::now() < until && !aborted())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    int waited = 0;
+    for (unsigned tries = 1;;) {
+        const bool ok = FetchUrlOnce(request, response);
+        if (response.status == 429 || response.status == 503) {
+            if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(response.status);
+            if (waited >= BUSY_WAITS || aborted()) return false;
+            const int seconds = BusyWaitSeconds(response.rawHeaders, waited++);
+            qCDebug(lcNet) << "site busy, waiting" << seconds << "s";
+            if (request.onBusyWait) request.onBusyWait(seconds);
+            pause(std::chrono::seconds(seconds));
+            if (aborted()) return false;
+            continue; // a wait is not a try
+        }
+        if (ok) {
+            if (request.minBodyLength == 0) return true;
+            const qsizetype length =
+                ((flags & FETCH_MEASURE_INFLATED) && response.gzipped)
+                    ? InflateBody(response.body).first.size()
+                    : (request.outputPath.isEmpty() ? response.body.size() : qsizetype(response.bodyLength));
+            if (length > qsizetype(request.minBodyLength)) return true;
+        }
+        if (aborted()) return false;
+        const long s = response.status;
+        if (s == 403 || s == 404 || s == 410 || s == 567) return false; // asking again changes nothing
+        // The pause follows every failed try, the last one included.
+        pause(std::chrono::seconds(request.retryPauseSec));
+        if (tries >= request.attempts || aborted()) return false;
+        ++tries;
+    }
+}

@@ -1,0 +1,71 @@
+// The one HTTP request routine of the system: records, tries with pauses, size limits,
+// stop marker, gzip inflation for the length test, download straight to a file.
+#pragma once
+
+#include "net/PageLimits.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+enum : unsigned {
+    // A gzip body is measured inflated for the minBodyLength test.
+    FETCH_MEASURE_INFLATED = 1,
+};
+
+// A site that answers 429 or 503 is busy: the request waits (Retry-After, seconds or a date, up to
+// BUSY_WAIT_CAP_SEC; without it 2, 4, 8 … seconds) and asks again, at most BUSY_WAITS times; these waits
+// are not tries. 403, 404, 410 and 567 are final: no further try, no pause.
+constexpr int BUSY_WAITS = 4;
+constexpr int BUSY_WAIT_CAP_SEC = 60;
+// The seconds to wait for a busy answer with these headers, after `waited` earlier waits.
+int BusyWaitSeconds(const QString& rawHeaders, int waited);
+// The progress text while a request waits for a busy site.
+QString BusyWaitText(int seconds);
+
+struct FetchRequest {
+    QString url;
+    QString verb = QStringLiteral("GET");
+    QString headers;       // extra lines separated by CR LF, no final CR LF
+    QByteArray stopMarker; // reading ends once a plain page body holds it
+    QString outputPath;    // when set, the body goes to this file
+    int32_t readTimeoutMs;
+    int32_t connectTimeoutMs;
+    uint32_t minSizeKb = 0;
+    uint32_t maxSizeKb = 0;
+    uint32_t minBodyLength = 0;
+    int32_t totalTimeoutMs = 0; // whole transfer of one try, 0 = none
+    uint8_t attempts = 1;
+    uint8_t retryPauseSec = 1;
+    // Set by a stop request: the transfer in flight and any further try end at once.
+    const std::atomic<uint8_t>* abortFlag = nullptr;
+    // Told the seconds of each wait a busy site asked for (HTTP 429 or 503), before the wait.
+    std::function<void(int seconds)> onBusyWait;
+
+    FetchRequest(const QString& url, const QString& outputPath, int32_t timeoutMs)
+        : url(url), outputPath(outputPath), readTimeoutMs(timeoutMs), connectTimeoutMs(timeoutMs) {}
+};
+
+struct FetchResponse {
+    QString rawHeaders; // the final response's header block, lines ending in CR LF
+    QByteArray body;    // exactly as received (empty when it went to a file)
+    QByteArray stopMarker;
+    bool gzipped = false;
+    int64_t bodyLength = 0;     // body bytes of the last try, in memory or written to the file
+    long status = 0;            // HTTP status of the final response, 0 when none arrived
+    bool refusedBySize = false; // the body was outside the size limits: refused on purpose, not a fault
+    QString error;              // why the last try failed, for messages; empty after success
+};
+
+// Every try of the request, with the busy waits and pauses between them. flags: FETCH_MEASURE_INFLATED.
+bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags = 0);
+// One try.
+bool FetchUrlOnce(FetchRequest& request, FetchResponse& response);
+
+// Once per process, before any thread fetches (FetchUrl also makes sure of it).
+void NetGlobalInit();
+// Body bytes received by every request since the start, for progress and speed displays.
+int64_t NetBytesReceived();

@@ -1,0 +1,12 @@
+// Inflates a gzip or zlib body (the window bits of both, detected by their header).
+#pragma once
+
+#include "net/PageLimits.h"
+
+#include <QByteArray>
+
+#include <utility>
+
+// Keeps what was inflated before a failure; the flag tells whether the stream ended cleanly.
+// Output beyond the limit is a failure with nothing kept: a small bomb must not fill memory.
+std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes, qsizetype limit = MAX_PAGE_BYTES);

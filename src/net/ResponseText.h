@@ -1,0 +1,10 @@
+// A page response as text: inflated when asked, cut at its stop marker, decoded by its charset or the flags.
+#pragma once
+
+#include "net/HttpFetch.h"
+#include "text/CodePages.h"
+
+#include <QString>
+
+// flags: the TEXT_* values of text/CodePages.h.
+QString ResponseToText(const FetchResponse& response, unsigned flags);

@@ -1,0 +1,20 @@
+// Fetching a page of the photo site: the request every list and album page gets, and why a fetch failed.
+#pragma once
+
+#include "net/HttpFetch.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+// A page request with the tries, pauses and limits of the list and album pages; onBusyWait is told each
+// wait a busy site asks for.
+FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
+                             std::function<void(int seconds)> onBusyWait);
+// Fetches url with "Referer: referer" into text. False with failure set ("host: cause") when no page
+// arrived or the site answered with an error status.
+bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
+                    QString& failure);
+// "host: cause" for a failed request, for the one line that explains why nothing came.
+QString DescribeFailure(const QString& url, const FetchResponse& resp);

@@ -1,0 +1,56 @@
+// The album grid. List layout: a header and one row per album (number, name, count, remark). Thumbnail
+// layout: six albums a row, each cell its cover above "number.name". Every cell that stands for an album
+// carries the album's index in the album list, so sorting or filtering never loses which album it is.
+// Rows are touched on the GUI thread only: jobs hand their rows over, so no layout races a paint.
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QTableWidget>
+
+class QAbstractItemDelegate;
+
+struct AlbumRecord;
+
+class AlbumGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit AlbumGrid(QWidget* parent = nullptr);
+
+    static constexpr int kAlbumRole = Qt::UserRole + 1;
+    static constexpr int kThumbColumns = 6;
+    static constexpr int kThumbWidth = 113, kThumbHeight = 120, kCellMargin = 8;
+
+    // Empties the grid and lays it out for the layout.
+    void LayoutAlbumGrid(bool thumbnails);
+    bool thumbnails() const { return m_thumbnails; }
+    // List layout: one row for the album, numbered by its position.
+    void FillAlbumRow(int albumIndex, const AlbumRecord& record);
+    // Thumbnail layout: the album's cell (album i sits at row i / 6, column i % 6).
+    void FillThumbCell(int albumIndex, const AlbumRecord& record, const QPixmap& cover);
+    void SetThumbPicture(int albumIndex, const QPixmap& cover);
+    // Albums of the selected rows (list) or cells (thumbnails), in grid order.
+    QList<int> selectedAlbums() const;
+
+    // Sorts the rows by a column's text (code-unit order; ascending first, then alternating) and numbers them
+    // again; column 0 only numbers them. What a click on the list layout's header does.
+    void SortByColumn(int column);
+    // From start row (exclusive), forward or backward, the first row with a cell holding the keyword becomes
+    // the only selected row. False when none; the keyword must not be empty.
+    bool FindInGrid(int startRow, const QString& keyword, bool forward, bool ignoreCase, bool wholeMatch);
+    // The rows as the export file holds them: GBK, every field followed by ",", CR LF after each row.
+    QByteArray CsvBytes() const;
+
+protected:
+    // Dragged cells go out as text: a row's cells joined by tabs, one line per row.
+    QMimeData* mimeData(const QList<QTableWidgetItem*>& items) const override;
+
+private:
+    void renumber();
+
+    QAbstractItemDelegate* m_listDelegate; // each layout keeps its delegate: a switch only swaps them
+    QAbstractItemDelegate* m_thumbDelegate;
+    bool m_thumbnails = false;
+    int m_sortColumn = -1;
+    bool m_ascending = true;
+};

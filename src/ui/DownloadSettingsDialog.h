@@ -1,0 +1,25 @@
+// The download parameters of one site: threads, time-out, picture size limits.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+struct ST_DOWNSET;
+namespace Ui {
+class DownloadSettingsDialog;
+}
+
+class DownloadSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The slot is changed only when the dialog ends with OK.
+    DownloadSettingsDialog(ST_DOWNSET& slot, QWidget* parent = nullptr);
+    ~DownloadSettingsDialog() override;
+
+private:
+    void onOk();
+
+    std::unique_ptr<Ui::DownloadSettingsDialog> m_ui;
+    ST_DOWNSET& m_slot;
+};

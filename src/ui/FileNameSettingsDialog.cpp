@@ -1,0 +1,67 @@
+#include "ui/FileNameSettingsDialog.h"
+
+#include "settings/Settings.h"
+#include "ui/MessageBox.h"
+#include "ui_FileNameSettingsDialog.h"
+
+#include <QStringList>
+
+FileNameSettingsDialog::FileNameSettingsDialog(ST_SAVESET& slot, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FileNameSettingsDialog>()), m_slot(slot) {
+    m_ui->setupUi(this);
+    m_ui->prefixEdit->setText(FieldText(slot.szPrefix));
+    m_ui->suffixEdit->setText(FieldText(slot.szSuffix));
+    m_ui->findEdit->setText(FieldText(slot.szFind));
+    m_ui->replaceEdit->setText(FieldText(slot.szReplace));
+    m_ui->folderPrefixEdit->setText(FieldText(slot.szFolderPrefix));
+    m_ui->folderSuffixEdit->setText(FieldText(slot.szFolderSuffix));
+    QRadioButton* const nameModes[] = {m_ui->nameByDescriptionRadio, m_ui->nameByNumberRadio,
+                                       m_ui->nameByAddressRadio};
+    if (slot.nNameMode < 3) nameModes[slot.nNameMode]->setChecked(true);
+    (slot.nFolderMode == 0 ? m_ui->folderByAlbumRadio : m_ui->folderNoneRadio)->setChecked(true);
+    connect(m_ui->okButton, &QPushButton::clicked, this, &FileNameSettingsDialog::onOk);
+    connect(m_ui->escapesLink, &QLabel::linkActivated, this,
+            [this] { MessageBox::Show(this, EscapesHelpText()); });
+}
+
+FileNameSettingsDialog::~FileNameSettingsDialog() = default;
+
+QString FileNameSettingsDialog::EscapesHelpText() {
+    static const char16_t* const lines[] = {
+        u"设置前后缀，可以在图片本来的文件名前后加上指定的字符",
+        u"如：图片本来的文件名为：vrk42.jpg，如果前缀为空，后缀为_com",
+        u"则最后图片名将变为vrk42_com.jpg",
+        u"如果前缀为www_，后缀为_com",
+        u"则最后图片名将变为www_vrk42_com.jpg",
+        u"相册名那里前后缀一样",
+        u"同时，支持转义字符，当前后缀中含有转义字符时，程序会将转义字符转换为转义字符所表示的字符串",
+        u"转义字符如下（问号为英文的问号，相册名的转义字符只支持?1,?3,?9）：",
+        u"?1:相册名称",
+        u"?2:图片在相册中的序号",
+        u"?3:相册在列表中的序号(格式为：1,2,3...)",
+        u"?4:未定义",
+        u"?5:未定义",
+        u"?6:选中的相册数",
+        u"?7:总共的相册数(选中的+未选中的)",
+        u"?9:相册在列表中的序号(格式为：0001,0002,0003...)",
+    };
+    QStringList out;
+    for (const char16_t* l : lines)
+        out.append(QString::fromUtf16(l));
+    return out.join(u'\n');
+}
+
+void FileNameSettingsDialog::onOk() {
+    // A radio group with nothing chosen keeps the stored mode.
+    if (m_ui->nameByDescriptionRadio->isChecked()) m_slot.nNameMode = 0;
+    if (m_ui->nameByNumberRadio->isChecked()) m_slot.nNameMode = 1;
+    if (m_ui->nameByAddressRadio->isChecked()) m_slot.nNameMode = 2;
+    m_slot.nFolderMode = m_ui->folderNoneRadio->isChecked() ? 1 : 0;
+    SetFieldText(m_slot.szPrefix, m_ui->prefixEdit->text(), SAVESET_TEXT_MAX);
+    SetFieldText(m_slot.szSuffix, m_ui->suffixEdit->text(), SAVESET_TEXT_MAX);
+    SetFieldText(m_slot.szFind, m_ui->findEdit->text(), SAVESET_TEXT_MAX);
+    SetFieldText(m_slot.szReplace, m_ui->replaceEdit->text(), SAVESET_TEXT_MAX);
+    SetFieldText(m_slot.szFolderPrefix, m_ui->folderPrefixEdit->text(), SAVESET_TEXT_MAX);
+    SetFieldText(m_slot.szFolderSuffix, m_ui->folderSuffixEdit->text(), SAVESET_TEXT_MAX);
+    accept();
+}

@@ -1,0 +1,28 @@
+// The naming options of one site: prefix, suffix, name mode, replacement lists, folder prefix, suffix and
+// mode.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+struct ST_SAVESET;
+namespace Ui {
+class FileNameSettingsDialog;
+}
+
+class FileNameSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The slot is changed only when the dialog ends with OK.
+    FileNameSettingsDialog(ST_SAVESET& slot, QWidget* parent = nullptr);
+    ~FileNameSettingsDialog() override;
+
+    static QString EscapesHelpText();
+
+private:
+    void onOk();
+
+    std::unique_ptr<Ui::FileNameSettingsDialog> m_ui;
+    ST_SAVESET& m_slot;
+};

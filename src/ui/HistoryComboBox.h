@@ -1,0 +1,38 @@
+// An editable combo box that offers earlier entries: while typing, every entry holding the typed text
+// (ignoring case, shown in lower case); opened by its arrow, every entry as stored.
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+class QCompleter;
+class QStringListModel;
+
+class HistoryComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit HistoryComboBox(QWidget* parent = nullptr);
+
+    static constexpr const char* kSentinel = "vrk?!oxff"; // offered only up to here while typing
+
+    void AddEntry(const QString& text);
+    void clearEntries();
+    const QStringList& entries() const { return m_completionList; }
+    // What typing offers at the moment (for tests and assistive technology).
+    QStringList offered() const;
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // The user chose an entry of either list.
+    void entryChosen(const QString& text);
+
+private:
+    void complete(const QString& typed);
+    void showOnly(const QStringList& items, const QString& text);
+
+    QStringList m_completionList;
+    QCompleter* m_completer;
+    QStringListModel* m_offered;
+};

@@ -1,0 +1,263 @@
+// Today's store end to end against the demo site: listing, downloading, the Referer rule, a busy site,
+// failed pictures, download-manager lists, locked albums, and why a listing found nothing.
+#include "base/Utf16.h"
+#include "download/DownloadJob.h"
+
+#include "DownloadFixture.h"
+#include "TestServers.h"
+#include "core/AlbumList.h"
+#include "download/PostDownload.h"
+#include "listing/ListJob.h"
+#include "net/HttpFetch.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <thread>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class StoreLayout : public DownloadFixture {
+protected:
+    std::function<void(DemoSite&)> shaper;
+    void shape(DemoSite& s) override {
+        if (shaper) shaper(s);
+    }
+    static DemoOptions Options() {
+        DemoOptions o;
+        o.layout = DemoLayout::Store;
+        o.albums = 5;
+        o.albumsPerPage = 2;
+        o.photos = 12;
+        o.photosPerPage = 5;
+        o.lockedAlbum = -1;
+        o.pictureBytes = 8 * 1024;
+        return o;
+    }
+    QString save() const { return dataDir.path() + "/save"; }
+    QString albumDir(int album) const { return save() + "/demo/" + site->albums()[size_t(album)].name + "/"; }
+
+    void begin(const DemoOptions& o, uint16_t flags = 0, uint16_t threads = 4) {
+        startSite(o);
+        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = flags;
+            s.downSet[7].nThreads = threads;
+            return true;
+        });
+        host->savePath = save();
+    }
+    void list(const QString& address) {
+        host->address = address;
+        StartOrStopListJob(*state, *host);
+        state->listThread.join();
+    }
+    void download(QList<int> albums) {
+        host->selection = albums;
+        StartOrStopDownloadJob(*downloadJob);
+        ASSERT_TRUE(state->downThread.joinable());
+        state->downThread.join();
+    }
+    QByteArray expected(int album, int photo, bool big) const {
+        const DemoPhoto& p = site->albums()[size_t(album)].photos[size_t(photo)];
+        const int64_t size = big ? site->options().pictureBytes : site->options().pictureBytes * 3 / 2;
+        return DemoSite::PictureBytes(site->options().seed, p.id.toULongLong() * 4 + (big ? 2 : 3), size,
+                                      p.png);
+    }
+    int pictureFiles(int album) const {
+        return int(QDir(albumDir(album)).entryList({"*.jpg"}, QDir::Files).size());
+    }
+    void TearDown() override {
+        DownloadFixture::TearDown();
+        qunsetenv("NORVALE_SITE_ALT_HOST");
+    }
+};
+
+TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
+    begin(Options());
+    list(site->memberListAddress());
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 5);
+    EXPECT_EQ(state->ownerDir(), "demo/");
+    const AlbumRecord first = AlbumAt(state->m_pAlbumList, 0);
+    EXPECT_EQ(first.strName, site->albums()[0].name);
+    EXPECT_EQ(first.nPicCount, 12);
+    EXPECT_EQ(first.strUrl, QString::fromStdString(site->storeBase()) + "/albums/3000?uid=1");
+    EXPECT_EQ(first.strCoverUrl,
+              "http:" + QString::fromStdString(site->photoBase()) + "/demo/3000/medium.jpg");
+    EXPECT_EQ(site->stats().listPages.load(), 3); // the third page announces itself as the last
+
+    for (const bool big : {false, true}) {
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = big ? SSF_YUPOO_LARGE : 0;
+            return true;
+        });
+        host->savePath = save() + (big ? "-big" : "");
+        download({0, 1});
+        for (int a = 0; a < 2; ++a) {
+            const QString dir = host->savePath + "/demo/" + site->albums()[size_t(a)].name + "/";
+            // Twelve items, one of them a video; no name ends in ".jpg.jpg".
+            const QStringList files = QDir(dir).entryList({"*.jpg"}, QDir::Files);
+            EXPECT_EQ(files.size(), 11) << dir.toStdString();
+            EXPECT_TRUE(files.filter(".jpg.jpg").isEmpty()) << files.join(",").toStdString();
+            EXPECT_EQ(Read(dir + site->albums()[size_t(a)].photos[0].title + ".jpg"), expected(a, 0, big));
+            EXPECT_EQ(Read(dir + site->albums()[size_t(a)].name + ".jpg"), expected(a, 6, big)); // no alt
+            EXPECT_FALSE(ReadHistory(dir).isEmpty());
+        }
+        EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+        EXPECT_EQ(state->skippedVideos.load(), 2);
+        EXPECT_EQ(host->details.last(), JobSummaryText(0, 2));
+        EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+    }
+    // Every picture came with its album page as Referer: the site refused none.
+    EXPECT_EQ(site->stats().refused.load(), 0);
+    // The site's rule holds: without that Referer a picture is refused with 567.
+    FetchRequest req("http:" + QString::fromStdString(site->photoBase()) + "/demo/3000000/big.jpg", QString(),
+                     5000);
+    req.headers = "Referer: " + QString::fromStdString(site->storeBase()) + "/albums/3001?uid=1";
+    FetchResponse resp;
+    // On a thread of its own, whose connection closes with it: the site's stop need not wait for it.
+    std::thread([&] { FetchUrl(req, resp, 0); }).join();
+    EXPECT_EQ(resp.status, 567);
+}
+
+TEST_F(StoreLayout, OnePageACategoryAndOneAlbumAddress) {
+    begin(Options());
+    struct Case {
+        QString path;
+        QStringList names;
+    } cases[] = {
+        {"/albums?page=3",
+         {site->albums()[0].name, site->albums()[1].name, site->albums()[2].name, site->albums()[3].name,
+          site->albums()[4].name}},
+        {"/categories/1", {site->albums()[1].name, site->albums()[4].name}},
+        {"/albums/3002?uid=1", {site->albums()[2].name}},
+        {"/",
+         {site->albums()[0].name, site->albums()[1].name, site->albums()[2].name, site->albums()[3].name,
+          site->albums()[4].name}},
+    };
+    for (const Case& c : cases) {
+        ClearAlbums(state->m_pAlbumList);
+        list(QString::fromStdString(site->storeBase()) + c.path);
+        QStringList names;
+        for (int i = 0; i < AlbumCount(state->m_pAlbumList); ++i)
+            names << AlbumAt(state->m_pAlbumList, i).strName;
+        EXPECT_EQ(names, c.names) << c.path.toStdString();
+    }
+}
+
+// More requests than the site allows: it answers 429 with Retry-After, Norvale waits and says so, and every
+// picture still arrives.
+TEST_F(StoreLayout, ABusyStormStillBringsEveryPicture) {
+    DemoOptions o = Options();
+    o.albums = 2;
+    o.photos = 20;
+    o.photosPerPage = 20;
+    o.rateLimit = 8;
+    // Big pictures: four workers and the album pages ask at most five at a time, so every wait ends in a
+    // second with room for all of them.
+    begin(o, SSF_YUPOO_LARGE, 4);
+    list(site->memberListAddress());
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 2);
+    download({0, 1});
+    EXPECT_GT(site->stats().rateLimited.load(), 0);
+    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    EXPECT_EQ(pictureFiles(0), 18); // 20 items, two of them videos
+    EXPECT_EQ(pictureFiles(1), 18);
+    EXPECT_TRUE(host->details.filter(BusyWaitText(1)).size() > 0);
+}
+
+// A picture the site does not have fails alone: counted with its cause, the album stays unfinished.
+TEST_F(StoreLayout, AMissingPictureIsCountedAndLeavesTheAlbumUnfinished) {
+    shaper = [](DemoSite& s) { s.albums()[0].photos[3].missing = true; };
+    begin(Options(), SSF_SKIP_KNOWN);
+    list(site->memberListAddress());
+    download({0});
+    EXPECT_EQ(pictureFiles(0), 10);
+    ASSERT_EQ(state->failedPictures().size(), 1);
+    EXPECT_TRUE(state->failedPictures()[0].contains("HTTP 404")) << state->failedPictures()[0].toStdString();
+    EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
+    EXPECT_EQ(host->details.last(), JobSummaryText(1, 1));
+    EXPECT_EQ(host->details.last(), U(u"1张图片下载失败，跳过1个视频"));
+}
+
+// "Only list the addresses": the .lst as always, and beside it an aria2 input file that carries each
+// picture's Referer and file name.
+TEST_F(StoreLayout, ListOnlyWritesAnAria2FileWithReferers) {
+    begin(Options(), SSF_LIST_ONLY);
+    list(site->memberListAddress());
+    download({1});
+    const QString name = site->albums()[1].name;
+    const QStringList lst = QString::fromLatin1(Read(save() + "/demo/" + name + "/" + name + ".lst"))
+                                .split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lst.size(), 11);
+    const QStringList aria2 = QString::fromUtf8(Read(save() + "/demo/" + name + "/" + name + ".aria2"))
+                                  .split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(aria2.size(), 33);
+    const QString referer = QString::fromStdString(site->storeBase()) + "/albums/3001?uid=1";
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(aria2[3 * i], lst[i]);
+        EXPECT_EQ(aria2[3 * i + 1], "  referer=" + referer);
+        EXPECT_TRUE(aria2[3 * i + 2].startsWith("  out=")) << aria2[3 * i + 2].toStdString();
+    }
+    EXPECT_EQ(aria2[2], "  out=" + site->albums()[1].photos[0].title + ".jpg");
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+}
+
+TEST_F(StoreLayout, ALockedAlbumAsksAndOpensTheLoginBrowser) {
+    DemoOptions o = Options();
+    o.lockedAlbum = 1;
+    begin(o);
+    list(site->memberListAddress());
+    host->answerYes = false;
+    download({1});
+    EXPECT_EQ(host->questions, QStringList{U(u"加密相册,是否输入密码")});
+    EXPECT_EQ(pictureFiles(1), 0);
+
+    host->answerYes = true;
+    host->onLoginBrowser = [](const QString&) {
+        Cookie c;
+        c.name = "album_3001";
+        c.value = "ok";
+        c.domain = "demo.x.localhost";
+        CookieStore::Shared().add(c);
+        return 1;
+    };
+    download({1});
+    EXPECT_EQ(host->logins,
+              QStringList{QString::fromStdString(site->storeBase()) + "/albums/3001?uid=1&page=1"});
+    EXPECT_EQ(pictureFiles(1), 11);
+}
+
+// A listing that found nothing says why before the general notice: the first page that failed and its cause.
+TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
+    begin(Options());
+    const int closed = ClosedLoopbackPort();
+    struct Case {
+        QByteArray altHost;
+        QString address;
+        QString cause;
+    } cases[] = {
+        {QByteArray::fromStdString(site->altHost()),
+         QString::fromStdString(site->storeBase()).replace("demo.", "nobody.") + "/albums", "HTTP 404"},
+        {"x.localhost:" + QByteArray::number(closed),
+         QString("http://demo.x.localhost:%1/albums").arg(closed), "Connection refused"},
+    };
+    for (const Case& c : cases) {
+        qputenv("NORVALE_SITE_ALT_HOST", c.altHost);
+        host->details.clear();
+        host->messages.clear();
+        list(c.address);
+        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
+        ASSERT_EQ(host->details.size(), 1) << host->details.join("\n").toStdString();
+        EXPECT_TRUE(host->details[0].startsWith(U(u"获取页面失败："))) << host->details[0].toStdString();
+        EXPECT_TRUE(host->details[0].contains(c.cause)) << host->details[0].toStdString();
+        EXPECT_EQ(host->messages, QStringList{NoAlbumsNotice()});
+    }
+}
+
+} // namespace

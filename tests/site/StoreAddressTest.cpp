@@ -1,0 +1,61 @@
+// Which addresses name a store, and what they list.
+#include "site/StoreAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StoreAddress, WhichAddressesAreAStoreAndWhatTheyList) {
+    struct Case {
+        const char* alt;
+        const char* in;
+        const char* listPage2; // nullptr: not a store's address; "" : one album
+        const char* album;
+    } cases[] = {
+        {"x.yupoo.com", "https://rmqc.x.yupoo.com/albums", "https://rmqc.x.yupoo.com/albums?page=2", ""},
+        {"x.yupoo.com", "https://rmqc.x.yupoo.com", "https://rmqc.x.yupoo.com/albums?page=2", ""},
+        {"x.yupoo.com", "http://RMQC.x.yupoo.com/", "http://rmqc.x.yupoo.com/albums?page=2", ""},
+        // a list page's address lists the whole store from page 1
+        {"x.yupoo.com", "https://rmqc.x.yupoo.com/albums?page=72", "https://rmqc.x.yupoo.com/albums?page=2",
+         ""},
+        // any other path of a store lists the store
+        {"x.yupoo.com", "https://rmqc.x.yupoo.com/contact", "https://rmqc.x.yupoo.com/albums?page=2", ""},
+        {"x.yupoo.com", "https://s.x.yupoo.com/categories/4066779?isSubCate=true&page=3",
+         "https://s.x.yupoo.com/categories/4066779?isSubCate=true&page=2", ""},
+        {"x.yupoo.com", "https://s.x.yupoo.com/collections/12", "https://s.x.yupoo.com/collections/12?page=2",
+         ""},
+        {"x.yupoo.com", "https://s.x.yupoo.com/albums/225417700?uid=1", "", "225417700"},
+        {"x.yupoo.com", "https://s.x.yupoo.com/albums/225417700", "", "225417700"},
+        // not a store: the classic host, another domain, a deeper sub-host, the second host itself
+        {"x.yupoo.com", "http://www.yupoo.com/photos/m/albums/", nullptr, nullptr},
+        {"x.yupoo.com", "https://rmqc.x.yupoo.com.evil.example/albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://a.b.x.yupoo.com/albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://x.yupoo.com/albums", nullptr, nullptr},
+        {"x.yupoo.com", "ftp://rmqc.x.yupoo.com/albums", nullptr, nullptr},
+        {"x.yupoo.com", "rmqc.x.yupoo.com/albums", nullptr, nullptr},
+        // a configured port is matched with the host
+        {"x.localhost:8123", "http://demo.x.localhost:8123/albums",
+         "http://demo.x.localhost:8123/albums?page=2", ""},
+        {"x.localhost:8123", "http://demo.x.localhost:9000/albums", nullptr, nullptr},
+        {"x.localhost:8123", "http://demo.x.localhost/albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://rmqc.x.yupoo.com:8443/albums", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        qputenv("NORVALE_SITE_ALT_HOST", c.alt);
+        StoreAddress a;
+        const bool ok = ParseStoreAddress(c.in, a);
+        EXPECT_EQ(ok, c.listPage2 != nullptr) << c.in;
+        if (!ok || !c.listPage2) continue;
+        EXPECT_EQ(a.albumId, c.album) << c.in;
+        if (a.albumId.isEmpty())
+            EXPECT_EQ(a.listPageUrl(2), c.listPage2) << c.in;
+        else
+            EXPECT_EQ(a.albumPageUrl(2), a.origin + "/albums/" + c.album + "?uid=1&page=2") << c.in;
+    }
+    qunsetenv("NORVALE_SITE_ALT_HOST");
+    StoreAddress a;
+    ASSERT_TRUE(ParseStoreAddress("https://rmqc.x.yupoo.com/albums", a));
+    EXPECT_EQ(a.store, "rmqc");
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The demo member as a store, in the store markup: MEMBER.x.localhost serves album lists and album pages,
+// photo.localhost the pictures, which need their album page as Referer (567 otherwise, as the real site).
+#include "DemoSite.h"
+#include "DemoText.h"
+
+#include <httplib.h>
+
+namespace {
+
+const char* const kPlaceholder = "data:image/gif;base64,R0lGODlhAQABAAAAACw=";
+
+int PageParam(const httplib::Request& req) {
+    const int n = req.has_param("page") ? std::atoi(req.get_param_value("page").c_str()) : 1;
+    return std::max(1, n);
+}
+
+// Host without the port.
+std::string HostName(const httplib::Request& req) {
+    const std::string host = req.get_header_value("Host");
+    return host.substr(0, host.find(':'));
+}
+
+std::string OriginalName(const DemoPhoto& p) {
+    return QString::number(p.id.toLongLong() * 7919, 16).toStdString();
+}
+
+} // namespace
+
+void DemoSite::storeRoutes() {
+    httplib::Server& s = *m_server;
+    const std::string member = S(m_options.member);
+    const std::string storeHost = member + ".x.localhost";
+
+    auto notFound = [this](httplib::Response& res) {
+        res.status = 404;
+        sendPage(
+            res,
+            "<html><head><title>404</title></head><body><p>No such page in this store.</p></body></html>");
+    };
+
+    // The album list: all albums (/albums) or a category's (/categories/N: every album whose number leaves N
+    // when divided by 3), page by page; past the last page the last one again.
+    auto list = [=, this](const httplib::Request& req, httplib::Response& res, int category) {
+        latency();
+        ++m_stats.listPages;
+        if (HostName(req) != storeHost) return notFound(res);
+        std::vector<const DemoAlbum*> shown;
+        for (size_t i = 0; i < m_albums.size(); ++i)
+            if (category < 0 || int(i % 3) == category % 3) shown.push_back(&m_albums[i]);
+        const int per = std::max(1, m_options.albumsPerPage);
+        const int pages = std::max(1, int((shown.size() + per - 1) / per));
+        const int n = std::min(PageParam(req), pages);
+        const std::string path = category < 0 ? "/albums" : "/categories/" + std::to_string(category);
+        std::string html =
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + member +
+            " | Demo Store</title></head><body><script>window[\"show-layout\"]=\"album\"</script>"
+            "<div class=\"showindex__parent\">\n";
+        for (int i = (n - 1) * per; i < std::min<int>(n * per, int(shown.size())); ++i) {
+            const DemoAlbum& a = *shown[size_t(i)];
+            const std::string cover = a.cover == DemoCover::None
+                                          ? std::string(kPlaceholder)
+                                          : photoBase() + "/" + member + "/" + S(a.id) + "/medium.jpg";
+            html +=
+                "<div class=\"showindex__children\">\n  <a\n    class=\"album__main\"\n    title=\"" +
+                Html(a.name) + "\"\n    href=\"/albums/" + S(a.id) +
+                "?uid=1\"\n  >\n    <div class=\"album__imgwrap\">\n      <img alt=\"\" data-type=\"photo\" "
+                "class=\"album__absolute album__img autocover\" data-src=\"" +
+                cover + "\">\n      <div class=\"text_overflow album__photonumber\">" +
+                std::to_string(a.listedCount) +
+                "</div>\n    </div>\n    <div class=\"text_overflow album__title\">" + Html(a.name) +
+                "</div>\n  </a>\n</div>";
+        }
+        html += "</div>\n";
+        if (pages > 1) {
+            html += "<nav class=\"pagination__main\"><div class=\"none_select pagination__buttons\">";
+            for (int p = 1; p <= pages; ++p)
+                html += "<a href=\"" + path + "?page&#x3D;" + std::to_string(p) +
+                        "\" class=\"pagination__number pagination__button" +
+                        (p == n ? " pagination__active" : "") + "\">" + std::to_string(p) + "</a>";
+            html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + std::to_string(pages) +
+                    " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" +
+                    std::to_string(pages) + "\"></form></nav>";
+        }
+        html += "</body></html>";
+        sendPage(res, html);
+    };
+    s.Get("/albums", [list](const httplib::Request& req, httplib::Response& res) { list(req, res, -1); });
+    s.Get(R"(/categories/(\d+))", [list](const httplib::Request& req, httplib::Response& res) {
+        list(req, res, std::atoi(req.matches[1].str().c_str()));
+    });
+
+    // One album, page by page; a protected one shows its lock until its cookie is there.
+    s.Get(R"(/albums/(\d+))", [=, this](const httplib::Request& req, httplib::Response& res) {
+        latency();
+        ++m_stats.detailPages;
+        const DemoAlbum* a = album(req.matches[1]);
+        if (HostName(req) != storeHost || !a) return notFound(res);
+        std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + Html(a->name) +
+                           " | " + member + "</title></head><body>\n";
+        const std::string unlock = "album_" + S(a->id) + "=ok";
+        if (!a->password.isEmpty() && req.get_header_value("Cookie").find(unlock) == std::string::npos) {
+            html += "<form class=\"indexlock__main\" method=\"post\" action=\"/albums/" + S(a->id) +
+                    "/unlock\"><input id=\"indexlock__input\" type=\"password\" name=\"password\">"
+                    "<button type=\"submit\">确定</button></form></body></html>";
+            return sendPage(res, html);
+        }
+        const int per = std::max(1, m_options.photosPerPage);
+        const int pages = std::max(1, int((a->photos.size() + per - 1) / per));
+        const int n = std::min(PageParam(req), pages);
+        html += "<div class=\"showalbumheader__main\"><h1><span data-name=\"" + Html(a->name) +
+                "\" class=\"showalbumheader__gallerytitle\">" + Html(a->name) +
+                "</span></h1></div>\n<div class=\"showalbum__parent showalbum__nor nor\">\n";
+        for (int j = (n - 1) * per; j < std::min<int>(n * per, int(a->photos.size())); ++j) {
+            const DemoPhoto& p = a->photos[size_t(j)];
+            QString alt = p.title.isEmpty() ? p.description : p.title;
+            if (!alt.isEmpty() && j % 2 == 0) alt += QStringLiteral(".jpg"); // the uploaded file's name
+            const std::string at = photoBase() + "/" + member + "/" + S(p.id) + "/";
+            const std::string type = p.video ? "video" : "photo";
+            html += "<div class=\"showalbum__children image__main\" data-id=\"" + S(p.id) +
+                    "\">\n  <div class=\"image__imagewrap\" data-type=\"" + type + "\">\n    <img alt=\"" +
+                    Html(alt) + "\" data-origin-src=\"" + at + (p.video ? "cover" : OriginalName(p)) +
+                    ".jpg\" data-src=\"" + at + "big.jpg\" class=\"autocover image__img\" src=\"" +
+                    kPlaceholder + "\">\n  </div>\n</div>\n";
+        }
+        html += "</div></body></html>";
+        sendPage(res, html);
+    });
+    s.Post(R"(/albums/(\d+)/unlock)", [=, this](const httplib::Request& req, httplib::Response& res) {
+        const DemoAlbum* a = album(req.matches[1]);
+        if (!a) return notFound(res);
+        if (req.get_param_value("password") != S(a->password)) {
+            res.status = 403;
+            return sendPage(res, "<html><body><p>密码错误 / wrong password</p></body></html>");
+        }
+        res.set_header("Set-Cookie", "album_" + S(a->id) + "=ok; Path=/");
+        res.set_redirect("/albums/" + S(a->id) + "?uid=1");
+    });
+
+    // Pictures and covers on the photo host.
+    s.Get(R"(/([^/]+)/(\d+)/(\w+)\.jpg)", [=, this](const httplib::Request& req, httplib::Response& res) {
+        if (HostName(req) != "photo.localhost" || req.matches[1] != member) return notFound(res);
+        const std::string id = req.matches[2], kind = req.matches[3];
+        const std::string referer = req.get_header_value("Referer");
+        const std::string fromStore = "http://" + storeHost + ":" + std::to_string(m_port) + "/";
+        if (kind == "medium") { // a cover: any page of the store may show it
+            ++m_stats.covers;
+            if (!album(id) || referer.rfind(fromStore, 0) != 0) {
+                res.status = album(id) ? 567 : 404;
+                return res.set_content("refused", "text/plain");
+            }
+            const QByteArray bytes = PictureBytes(m_options.seed, std::stoull(id), 4096, false);
+            return res.set_content(bytes.toStdString(), "image/jpeg");
+        }
+        latency();
+        ++m_stats.pictures;
+        {
+            std::lock_guard guard(m_stats.orderLock);
+            m_stats.pictureOrder.push_back(req.path);
+        }
+        const DemoAlbum* a = album(std::to_string(std::stoll(id) / 1000));
+        const DemoPhoto* photo = nullptr;
+        if (a)
+            for (const DemoPhoto& p : a->photos)
+                if (S(p.id) == id) photo = &p;
+        if (!photo || photo->missing || (kind != "big" && kind != "cover" && kind != OriginalName(*photo))) {
+            ++m_stats.refused;
+            return notFound(res);
+        }
+        if (photo->failing && m_faults.load()) {
+            res.status = 503;
+            res.set_header("Retry-After", "1");
+            return res.set_content("busy", "text/plain");
+        }
+        if (referer.rfind(fromStore + "albums/" + S(a->id), 0) != 0) {
+            ++m_stats.refused;
+            res.status = 567;
+            return res.set_content("refused: no album page as Referer", "text/plain");
+        }
+        const bool original = kind != "big";
+        const uint64_t key = std::stoull(id) * 4 + (original ? 3 : 2);
+        const auto bytes = picture(key, sizeOf(original ? "original" : "big"), photo->png);
+        res.set_content_provider(bytes->size(), photo->png ? "image/png" : "image/jpeg",
+                                 [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     sink.write(bytes->data() + offset, length);
+                                     return true;
+                                 });
+    });
+}
