@@ -72,6 +72,10 @@ MainWindow::MainWindow(JobState& state, QWidget* parent)
         connect(new QShortcut(key, this), &QShortcut::activated, m_ui->getAlbumsButton, &QPushButton::click);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
+    m_menus = new MenuCommands(*this, state, menuActions());
+}
+
+MenuActions MainWindow::menuActions() const {
     MenuActions menus;
     menus.popups = {m_ui->menuLogin, m_ui->menuSettings, m_ui->menuImportExport, m_ui->menuTools,
                     m_ui->menuHelp};
@@ -103,7 +107,7 @@ MainWindow::MainWindow(JobState& state, QWidget* parent)
     menus.feedback = m_ui->actionFeedback;
     menus.fileTools = m_ui->actionFileTools;
     menus.version = m_ui->actionVersion;
-    m_menus = new MenuCommands(*this, state, menus);
+    return menus;
 }
 
 MainWindow::~MainWindow() {

@@ -16,6 +16,7 @@ class JobState;
 class LoginBrowserDialog;
 class LoginProfile;
 class MenuCommands;
+struct MenuActions;
 class QUrl;
 class WindowJobHost;
 struct DownloadJobState;
@@ -94,6 +95,8 @@ private:
     void onExport();
     void enableGridLinks(bool enabled);
     QList<QWidget*> lockedWhileDownloading() const;
+    // The menu bar's items for the commands behind them.
+    MenuActions menuActions() const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     JobState& m_state;

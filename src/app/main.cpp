@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "base/DataDir.h"
+#include "base/Utf16.h"
 #include "base/Version.h"
 #include "core/JobState.h"
 #include "net/CookieStore.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     InstallChineseTranslations(app);
 
     QCommandLineParser args;
-    args.setApplicationDescription(QString::fromUtf16(u"Norvale：批量下载整个相册，每个相册一个文件夹。"));
+    args.setApplicationDescription(U(u"Norvale：批量下载整个相册，每个相册一个文件夹。"));
     args.addHelpOption();
     args.addVersionOption();
     const QCommandLineOption dataDir(

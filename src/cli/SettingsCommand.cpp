@@ -1,5 +1,6 @@
 #include "cli/SettingsCommand.h"
 
+#include "base/Utf16.h"
 #include "settings/Settings.h"
 
 #include <cstdio>
@@ -36,7 +37,7 @@ void Out(const QString& line) {
 }
 
 int Rejected() {
-    std::fprintf(stderr, "%s\n", QString::fromUtf16(u"参数错误").toUtf8().constData());
+    std::fprintf(stderr, "%s\n", U(u"参数错误").toUtf8().constData());
     return 2;
 }
 

@@ -1,5 +1,6 @@
 #include "core/AlbumList.h"
 
+#include "base/Utf16.h"
 #include "text/CleanFileName.h"
 
 static bool NameExistsLocked(const AlbumList& list, const QString& name) {
@@ -83,14 +84,14 @@ void SetAlbumImageIndex(AlbumList& list, int index, int32_t imageIndex) {
 }
 
 QString CountText(int32_t count) {
-    if (count == -1) return QString::fromUtf16(u"未知");
+    if (count == -1) return U(u"未知");
     return QString::asprintf("%4u", static_cast<unsigned>(count));
 }
 
 QString RemarkText(uint32_t flags) {
     if (flags & ALBUM_CODE) return QString::asprintf("%08u", flags & 0x7FFFFFFFu);
-    if (flags & ALBUM_ENCRYPTED) return QString::fromUtf16(u"加密相册");
-    if (flags & ALBUM_PRIVATE) return QString::fromUtf16(u"私密相册");
-    if (flags & ALBUM_FRIENDS_ONLY) return QString::fromUtf16(u"好友可见");
+    if (flags & ALBUM_ENCRYPTED) return U(u"加密相册");
+    if (flags & ALBUM_PRIVATE) return U(u"私密相册");
+    if (flags & ALBUM_FRIENDS_ONLY) return U(u"好友可见");
     return {};
 }

@@ -33,7 +33,7 @@ class JobHost {
 public:
     virtual ~JobHost() = default;
 
-    // Status lines: the stage (1009), its detail and progress (1006), the album-count caption (1011).
+    // Status lines: the stage, its detail and progress, the album-count caption.
     virtual void setStageText(const QString& text) = 0;
     virtual void setDetailText(const QString& text) = 0;
     virtual void setAlbumCountCaption(const QString& text) = 0;

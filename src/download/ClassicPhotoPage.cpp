@@ -1,16 +1,16 @@
 #include "download/ClassicPhotoPage.h"
 
+#include "base/Utf16.h"
 #include "text/TextScan.h"
 
 #include <QStringList>
 
 ClassicPhotoPage ParseClassicPhotoPage(QString text, bool firstPage) {
     ClassicPhotoPage page;
-    page.passwordForm = text.indexOf(QString::fromUtf16(u"album_password\">访问密码")) > 0;
+    page.passwordForm = text.indexOf(U(u"album_password\">访问密码")) > 0;
     if (firstPage) {
-        page.description = ExtractBetween(text, QString::fromUtf16(u"adescription\">"), QStringLiteral("</"),
-                                          EXTRACT_CONSUME)
-                               .trimmed();
+        page.description =
+            ExtractBetween(text, U(u"adescription\">"), QStringLiteral("</"), EXTRACT_CONSUME).trimmed();
         page.description.replace(QStringLiteral("<br />"), QStringLiteral("\r\n"));
     }
     QStringList pieces;

@@ -62,166 +62,211 @@ QString JobSummaryText(int failed, int videos) {
     return parts.join(U(u"，"));
 }
 
-int RunDownloadJob(DownloadJobState& job) {
-    JobState& state = job.state;
-    JobHost& host = job.host;
-    state.reloadExtSettings();
-    state.clearFailedPictures();
-    state.skippedVideos = 0;
-    job.jobFilePaths.clear();
-    job.picturesFound = 0;
-    job.picturesDone = 0;
-    job.bytesAtStart = NetBytesReceived();
-    QString memberFolder = host.savePathText().trimmed();
-    if (memberFolder.isEmpty()) {
-        host.message(U(u"请先设置保存路径"));
-        EndJob(state, DownOutcome::NoSavePath);
-        return 0;
-    }
-    if (!memberFolder.endsWith(u'/')) memberFolder += u'/';
-    memberFolder += state.ownerDir() + state.subDir();
-    if (!CreateFolderPath(memberFolder, [&](const QString& level) { host.message(level); })) {
-        host.message(U(u"请检测设置的保存路径是否有误"));
-        EndJob(state, DownOutcome::BadSavePath);
-        return 0;
-    }
-    SetPathTimes(memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+namespace {
 
-    state.m_nDownState = DOWN_RUNNING;
-    host.enterDownloadLook();
-    job.setAlbumFolder(memberFolder);
-    const ST_SETTINGS settings = state.settings.snapshot();
-    const int listType = state.m_nListType.load();
-    const ST_DOWNSET& d = settings.downSet[listType];
-    job.poolCopies = {d.nMinSizeK, d.nMaxSizeK, d.nThreads, d.nTimeout};
-    const uint16_t flags = settings.saveSet[listType].wFlags;
+// One run of the job: the albums in grid order, one pool for all of them, each album settled (history,
+// format and order fixes) once its pictures are done, while the next album is collected.
+class DownloadRun {
+public:
+    explicit DownloadRun(DownloadJobState& job) : m_job(job), m_state(job.state), m_host(job.host) {}
 
-    QList<int> albums;
-    const int albumCount = AlbumCount(state.m_pAlbumList);
-    for (int i : host.selectedAlbums())
-        if (i >= 0 && i < albumCount) albums.append(i);
+    // The member folder, the settings copied for the job, the albums chosen. False when the job cannot run.
+    bool prepare();
+    void downloadAlbums();
+    void finish();
+
+private:
+    // Takes back settled albums until at most keep are still in the pool.
+    void settle(size_t keep);
+    void downloadAlbum(qsizetype position);
+    // With the list option: the download-manager lists instead of pictures.
+    void writeListFiles(int albumIndex);
+    bool stopping() const { return m_state.m_nDownState.load() == DOWN_STOP; }
+
+    DownloadJobState& m_job;
+    JobState& m_state;
+    JobHost& m_host;
+    QString m_memberFolder;
+    int m_listType = 0;
+    uint16_t m_flags = 0;
+    QList<int> m_albums;
+    qsizetype m_collected = 0;
+    std::unique_ptr<DownloadPool> m_pool;
+    std::unique_ptr<PagePrefetch> m_prefetch;
+    std::unique_ptr<OriginalResolver> m_originals;
+};
+
+bool DownloadRun::prepare() {
+    m_state.reloadExtSettings();
+    m_state.clearFailedPictures();
+    m_state.skippedVideos = 0;
+    m_job.jobFilePaths.clear();
+    m_job.picturesFound = 0;
+    m_job.picturesDone = 0;
+    m_job.bytesAtStart = NetBytesReceived();
+    m_memberFolder = m_host.savePathText().trimmed();
+    if (m_memberFolder.isEmpty()) {
+        m_host.message(U(u"请先设置保存路径"));
+        EndJob(m_state, DownOutcome::NoSavePath);
+        return false;
+    }
+    if (!m_memberFolder.endsWith(u'/')) m_memberFolder += u'/';
+    m_memberFolder += m_state.ownerDir() + m_state.subDir();
+    if (!CreateFolderPath(m_memberFolder, [this](const QString& level) { m_host.message(level); })) {
+        m_host.message(U(u"请检测设置的保存路径是否有误"));
+        EndJob(m_state, DownOutcome::BadSavePath);
+        return false;
+    }
+    SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+
+    m_state.m_nDownState = DOWN_RUNNING;
+    m_host.enterDownloadLook();
+    m_job.setAlbumFolder(m_memberFolder);
+    const ST_SETTINGS settings = m_state.settings.snapshot();
+    m_listType = m_state.m_nListType.load();
+    const ST_DOWNSET& d = settings.downSet[m_listType];
+    m_job.poolCopies = {d.nMinSizeK, d.nMaxSizeK, d.nThreads, d.nTimeout};
+    m_flags = settings.saveSet[m_listType].wFlags;
+
+    const int albumCount = AlbumCount(m_state.m_pAlbumList);
+    for (int i : m_host.selectedAlbums())
+        if (i >= 0 && i < albumCount) m_albums.append(i);
     {
-        std::lock_guard guard(state.m_pAlbumList.lock);
-        state.m_pAlbumList.nSelected = static_cast<int32_t>(albums.size());
+        std::lock_guard guard(m_state.m_pAlbumList.lock);
+        m_state.m_pAlbumList.nSelected = static_cast<int32_t>(m_albums.size());
     }
-    if (albums.isEmpty()) host.message(NoAlbumSelectedNotice());
+    if (m_albums.isEmpty()) m_host.message(NoAlbumSelectedNotice());
+    return true;
+}
 
-    PicList& pics = job.picList;
-    qsizetype collected = 0;
-    bool stopped = false;
-    // One pool for the whole job; the next album is collected while the current one downloads.
-    std::unique_ptr<DownloadPool> pool;
-    auto settle = [&](size_t keep) {
-        while (pool && pool->unsettled() > keep) {
-            const std::shared_ptr<AlbumBatch> b = pool->takeOldest();
-            if (!b) break;
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                std::chrono::steady_clock::now() - b->started);
-            host.poolFinished(static_cast<int>(seconds.count()), b->total);
-            // The history marks an album as complete: with a picture missing, the next run must fetch it.
-            if (state.m_nDownState.load() != DOWN_STOP && b->failed == 0 && !b->pics.pageFailed)
-                WriteHistory(b->pics.albumFolder, b->pics.addresses.first());
-            if (flags & SSF_FIX_FORMAT) FixPictureFormats(b->pics.albumFolder, b->pics.fileNames);
-            if (flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
-            // The picture list shows the album as it ends up, renamed files included.
-            if (b->pics.albumFolder == pics.albumFolder) pics.fileNames = b->pics.fileNames;
-        }
-    };
+void DownloadRun::settle(size_t keep) {
+    PicList& pics = m_job.picList;
+    while (m_pool && m_pool->unsettled() > keep) {
+        const std::shared_ptr<AlbumBatch> b = m_pool->takeOldest();
+        if (!b) break;
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - b->started);
+        m_host.poolFinished(static_cast<int>(seconds.count()), b->total);
+        // The history marks an album as complete: with a picture missing, the next run must fetch it.
+        if (!stopping() && b->failed == 0 && !b->pics.pageFailed)
+            WriteHistory(b->pics.albumFolder, b->pics.addresses.first());
+        if (m_flags & SSF_FIX_FORMAT) FixPictureFormats(b->pics.albumFolder, b->pics.fileNames);
+        if (m_flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
+        // The picture list shows the album as it ends up, renamed files included.
+        if (b->pics.albumFolder == pics.albumFolder) pics.fileNames = b->pics.fileNames;
+    }
+}
+
+void DownloadRun::downloadAlbums() {
     // With originals the collection is the slow part: pages are asked for early, original pages by workers
     // that keep their connections for the job.
-    std::unique_ptr<PagePrefetch> prefetch;
-    std::unique_ptr<OriginalResolver> originals;
-    if (listType == 7 && !(flags & SSF_YUPOO_LARGE)) {
-        prefetch = std::make_unique<PagePrefetch>(ClassicDetailPageFetch(job));
-        originals = std::make_unique<OriginalResolver>(job.poolCopies.threads, &state.stopDownFlag,
-                                                       ClassicPageFetch(host));
+    if (m_listType == LIST_TYPE_YUPOO && !(m_flags & SSF_YUPOO_LARGE)) {
+        m_prefetch = std::make_unique<PagePrefetch>(ClassicDetailPageFetch(m_job));
+        m_originals = std::make_unique<OriginalResolver>(m_job.poolCopies.threads, &m_state.stopDownFlag,
+                                                         ClassicPageFetch(m_host));
     }
-    for (qsizetype a = 0; a < albums.size(); ++a) {
-        if (state.m_nDownState.load() == DOWN_STOP) break;
+    for (qsizetype a = 0; a < m_albums.size(); ++a) {
+        if (stopping()) break;
         settle(1); // at most one album downloads while the next is collected
-        if (state.m_nDownState.load() == DOWN_STOP) break;
-        pics.clearPictures();
-        job.setAlbumFolder(memberFolder);
-        state.m_nDownState = DOWN_RUNNING;
-        host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(albums.size()));
-        host.setDetailText(QStringLiteral("......"));
-
-        // Pictures flow to the pool as the album's pages are read; a download-manager list waits for all.
-        const bool listOnly = flags & SSF_LIST_ONLY;
-        std::shared_ptr<AlbumBatch> batch;
-        qsizetype handed = 0;
-        bool startFailed = false;
-        // The pictures found so far go to the pool, unless a stop came meanwhile.
-        const auto handOver = [&] {
-            if (state.m_nDownState.load() == DOWN_STOP) return;
-            if (handed == 0 && pics.addresses.size() > 0) {
-                DownloadProgress p;
-                p.step = DownloadProgress::Step::PicturesStarted;
-                p.albumPictures = static_cast<int>(pics.addresses.size());
-                p.jobPictures = job.picturesFound.load();
-                p.jobDone = job.picturesDone.load();
-                p.jobBytes = NetBytesReceived() - job.bytesAtStart;
-                host.showProgress(p, U(u"已开始下载图片"));
-            }
-            for (; handed < pics.addresses.size(); ++handed)
-                if (!pool->append(batch, pics, handed)) startFailed = true;
-        };
-        if (!listOnly) {
-            if (!pool) pool = std::make_unique<DownloadPool>(job, job.poolCopies.threads);
-            batch = std::make_shared<AlbumBatch>();
-            batch->sealed = false;
-            pool->submit(batch);
-            job.picturesReady = handOver;
-        }
-        // The next album's first page is asked for now.
-        if (prefetch && a + 1 < albums.size()) {
-            const QString next = AlbumAt(state.m_pAlbumList, albums[a + 1]).strUrl;
-            if (!IsStoreAddress(next)) prefetch->start(ClassicDetailPageAddress(next, 1));
-        }
-        if (listType > 18)
-            host.message(QStringLiteral("Error ListType Code."));
-        else if (listType == 7 && IsStoreAddress(AlbumAt(state.m_pAlbumList, albums[a]).strUrl))
-            ParseStoreAlbumPhotos(job, albums[a]);
-        else if (listType == 7)
-            ParseClassicAlbumPhotos(job, albums[a], prefetch.get(), originals.get());
-        job.picturesReady = nullptr;
-        if (batch) {
-            handOver();
-            if (handed == 0) { // nothing to download, or a stop before the first page was read
-                pool->discard(batch);
-                continue;
-            }
-            pool->seal(batch, pics);
-            if (startFailed) {
-                host.message(QStringLiteral("Create thread:DownPicFunc failed."));
-                pool->abandon(batch); // no history for an album that never downloaded
-            }
-            if (state.m_nDownState.load() != DOWN_STOP) collected += pics.addresses.size();
-            continue;
-        }
-        if (pics.addresses.isEmpty() || state.m_nDownState.load() == DOWN_STOP) continue;
-        collected += pics.addresses.size();
-
-        const QString albumName = AlbumAt(state.m_pAlbumList, albums[a]).strName;
-        const QString list =
-            pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
-        if (!WritePicListFile(pics, list)) state.noteFailedPicture(list + QStringLiteral(" (not written)"));
-        const QString aria2 =
-            pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".aria2")) + QStringLiteral(".aria2");
-        if (!WriteAria2InputFile(pics, aria2))
-            state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
+        if (stopping()) break;
+        downloadAlbum(a);
     }
-    prefetch.reset(); // pages asked for early and never taken are done with
-    originals.reset();
+    m_prefetch.reset(); // pages asked for early and never taken are done with
+    m_originals.reset();
     settle(0);
-    pool.reset();
-    stopped = state.m_nDownState.load() == DOWN_STOP;
+    m_pool.reset();
+}
 
-    host.leaveDownloadLook();
-    host.setStageText(U(u"下载完毕"));
-    host.setDetailText(
-        JobSummaryText(static_cast<int>(state.failedPictures().size()), state.skippedVideos.load()));
-    if (collected > 0 && (flags & SSF_OPEN_FOLDER)) host.openFolder(pics.albumFolder);
-    EndJob(state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);
+void DownloadRun::downloadAlbum(qsizetype a) {
+    PicList& pics = m_job.picList;
+    pics.clearPictures();
+    m_job.setAlbumFolder(m_memberFolder);
+    m_state.m_nDownState = DOWN_RUNNING;
+    m_host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(m_albums.size()));
+    m_host.setDetailText(QStringLiteral("......"));
+
+    // Pictures flow to the pool as the album's pages are read; a download-manager list waits for all.
+    const bool listOnly = m_flags & SSF_LIST_ONLY;
+    std::shared_ptr<AlbumBatch> batch;
+    qsizetype handed = 0;
+    bool startFailed = false;
+    // The pictures found so far go to the pool, unless a stop came meanwhile.
+    const auto handOver = [&] {
+        if (stopping()) return;
+        if (handed == 0 && pics.addresses.size() > 0)
+            m_host.showProgress(m_job.progress(DownloadProgress::Step::PicturesStarted,
+                                               static_cast<int>(pics.addresses.size())),
+                                U(u"已开始下载图片"));
+        for (; handed < pics.addresses.size(); ++handed)
+            if (!m_pool->append(batch, pics, handed)) startFailed = true;
+    };
+    if (!listOnly) {
+        if (!m_pool) m_pool = std::make_unique<DownloadPool>(m_job, m_job.poolCopies.threads);
+        batch = std::make_shared<AlbumBatch>();
+        batch->sealed = false;
+        m_pool->submit(batch);
+        m_job.picturesReady = handOver;
+    }
+    // The next album's first page is asked for now.
+    if (m_prefetch && a + 1 < m_albums.size()) {
+        const QString next = AlbumAt(m_state.m_pAlbumList, m_albums[a + 1]).strUrl;
+        if (!IsStoreAddress(next)) m_prefetch->start(ClassicDetailPageAddress(next, 1));
+    }
+    if (m_listType > 18)
+        m_host.message(QStringLiteral("Error ListType Code."));
+    else if (m_listType == LIST_TYPE_YUPOO &&
+             IsStoreAddress(AlbumAt(m_state.m_pAlbumList, m_albums[a]).strUrl))
+        ParseStoreAlbumPhotos(m_job, m_albums[a]);
+    else if (m_listType == LIST_TYPE_YUPOO)
+        ParseClassicAlbumPhotos(m_job, m_albums[a], m_prefetch.get(), m_originals.get());
+    m_job.picturesReady = nullptr;
+    if (batch) {
+        handOver();
+        if (handed == 0) { // nothing to download, or a stop before the first page was read
+            m_pool->discard(batch);
+            return;
+        }
+        m_pool->seal(batch, pics);
+        if (startFailed) {
+            m_host.message(QStringLiteral("Create thread:DownPicFunc failed."));
+            m_pool->abandon(batch); // no history for an album that never downloaded
+        }
+        if (!stopping()) m_collected += pics.addresses.size();
+        return;
+    }
+    if (pics.addresses.isEmpty() || stopping()) return;
+    m_collected += pics.addresses.size();
+    writeListFiles(m_albums[a]);
+}
+
+void DownloadRun::writeListFiles(int albumIndex) {
+    const PicList& pics = m_job.picList;
+    const QString albumName = AlbumAt(m_state.m_pAlbumList, albumIndex).strName;
+    const QString list =
+        pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
+    if (!WritePicListFile(pics, list)) m_state.noteFailedPicture(list + QStringLiteral(" (not written)"));
+    const QString aria2 =
+        pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".aria2")) + QStringLiteral(".aria2");
+    if (!WriteAria2InputFile(pics, aria2))
+        m_state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
+}
+
+void DownloadRun::finish() {
+    const bool stopped = stopping();
+    m_host.leaveDownloadLook();
+    m_host.setStageText(U(u"下载完毕"));
+    m_host.setDetailText(
+        JobSummaryText(static_cast<int>(m_state.failedPictures().size()), m_state.skippedVideos.load()));
+    if (m_collected > 0 && (m_flags & SSF_OPEN_FOLDER)) m_host.openFolder(m_job.picList.albumFolder);
+    EndJob(m_state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);
+}
+
+} // namespace
+
+int RunDownloadJob(DownloadJobState& job) {
+    DownloadRun run(job);
+    if (!run.prepare()) return 0;
+    run.downloadAlbums();
+    run.finish();
     return 0;
 }

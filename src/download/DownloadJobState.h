@@ -3,6 +3,8 @@
 // shows the last album as it ended up.
 #pragma once
 
+#include "core/JobHost.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -12,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 
-class JobHost;
 class JobState;
 
 // The picture list of the album being downloaded. The job thread fills it; workers get copies of entries.
@@ -70,4 +71,6 @@ struct DownloadJobState {
 
     // The album's folder for the naming step and for the window's "打开".
     void setAlbumFolder(const QString& folder);
+    // The counts for the host at a step of an album, with the job's own counts filled in.
+    DownloadProgress progress(DownloadProgress::Step step, int albumPictures, int albumDone = 0) const;
 };

@@ -166,14 +166,8 @@ void DownloadPool::work() {
             }
             if (now > batch->shown) {
                 batch->shown = now;
-                DownloadProgress p;
-                p.step = DownloadProgress::Step::PictureDone;
-                p.albumPictures = total;
-                p.albumDone = now;
-                p.jobPictures = m_job.picturesFound.load();
-                p.jobDone = m_job.picturesDone.load();
-                p.jobBytes = NetBytesReceived() - m_job.bytesAtStart;
-                m_job.host.showProgress(p, U(u"已下载%1/%2......").arg(now).arg(total));
+                m_job.host.showProgress(m_job.progress(DownloadProgress::Step::PictureDone, total, now),
+                                        U(u"已下载%1/%2......").arg(now).arg(total));
             }
         }
         guard.lock();

@@ -9,7 +9,6 @@
 #include "download/AlbumFolder.h"
 #include "download/DownloadJobState.h"
 #include "download/NameEscapes.h"
-#include "net/HttpFetch.h"
 #include "text/CleanFileName.h"
 #include "text/CodePages.h"
 #include "text/TextScan.h"
@@ -130,13 +129,10 @@ void AddPicture(DownloadJobState& job, const QString& address, const QString& na
     pics.takenNames.insert(fileName.toCaseFolded());
     job.jobFilePaths.insert((pics.albumFolder + fileName).toCaseFolded());
     pics.headerLines.append(headerLine);
-    DownloadProgress p;
-    p.step = DownloadProgress::Step::PictureFound;
-    p.albumPictures = static_cast<int>(pics.addresses.size());
-    p.jobPictures = ++job.picturesFound;
-    p.jobDone = job.picturesDone.load();
-    p.jobBytes = NetBytesReceived() - job.bytesAtStart;
-    job.host.showProgress(p, U(u"已获取到%1张图片信息").arg(pics.addresses.size()));
+    ++job.picturesFound;
+    const int found = static_cast<int>(pics.addresses.size());
+    job.host.showProgress(job.progress(DownloadProgress::Step::PictureFound, found),
+                          U(u"已获取到%1张图片信息").arg(found));
 
     if (set.wFlags & SSF_NAME_FILE)
         AppendNameLine(pics.albumFolder + FitNameBytes(r.strName, QStringLiteral(".txt")) +

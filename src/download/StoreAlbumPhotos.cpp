@@ -1,5 +1,6 @@
 #include "download/StoreAlbumPhotos.h"
 
+#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
@@ -45,9 +46,7 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
         }
         StoreAlbumPage page = ParseStoreAlbumPage(text, url);
         if (n == 1 && page.locked) {
-            if (!host.message(QString::fromUtf16(u"加密相册,是否输入密码"), MessageKind::YesNo,
-                              QString::fromUtf16(u"提示")))
-                return;
+            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
             host.openLoginBrowserAndWait(url);
             if (!FetchStorePage(req, url, referer, text, failure)) return;
             page = ParseStoreAlbumPage(text, url);

@@ -1,6 +1,7 @@
 #include "listing/ListJob.h"
 
 #include "base/Config.h"
+#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
@@ -25,7 +26,7 @@ QString NoAlbumsNotice() {
 }
 
 QString FetchFailedText(const QString& failure) {
-    return QString::fromUtf16(u"获取页面失败：") + failure;
+    return U(u"获取页面失败：") + failure;
 }
 
 static QString FinishFolderText(QString text) {
@@ -69,8 +70,8 @@ int RunListJob(JobState& state, JobHost& host) {
     state.setSubDir(FinishFolderText(state.subDir()));
     host.finishAlbumRows();
     const int n = AlbumCount(state.m_pAlbumList);
-    host.setAlbumCountCaption(QString::fromUtf16(u"相册列表(共%1个)").arg(n));
-    host.setStageText(QString::fromUtf16(u"获取相册列表完成，共%1个").arg(n));
+    host.setAlbumCountCaption(U(u"相册列表(共%1个)").arg(n));
+    host.setStageText(U(u"获取相册列表完成，共%1个").arg(n));
     host.leaveListingLook(n > 0);
 
     if (n > 0) {

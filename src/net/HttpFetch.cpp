@@ -2,6 +2,7 @@
 
 #include "base/DebugLog.h"
 #include "base/FileDescriptor.h"
+#include "base/Utf16.h"
 #include "net/CookieStore.h"
 #include "net/Inflate.h"
 
@@ -416,7 +417,7 @@ int BusyWaitSeconds(const QString& rawHeaders, int waited) {
 }
 
 QString BusyWaitText(int seconds) {
-    return QString::fromUtf16(u"网站繁忙，%1秒后重试......").arg(seconds);
+    return U(u"网站繁忙，%1秒后重试......").arg(seconds);
 }
 
 bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "base/DebugLog.h"
+#include "base/Utf16.h"
 #include "net/HttpFetch.h"
 #include "net/ResponseText.h"
 #include "service/ServiceMarkers.h"
@@ -61,7 +62,7 @@ QString ServiceClient::CandidateRequestAddress(const QString& candidate, const Q
 }
 
 bool ServiceClient::IsNewerVersion(const QString& field0) {
-    QString text = QString::fromUtf16(u"版本号：%1").arg(field0);
+    QString text = U(u"版本号：%1").arg(field0);
     CutAtMarker(text, QStringLiteral("#"));
     return QString::compare(text, VersionLine(), Qt::CaseSensitive) > 0;
 }

@@ -1,5 +1,6 @@
 #include "settings/ExtSettings.h"
 
+#include "base/Utf16.h"
 #include "settings/IniReader.h"
 #include "text/CodePages.h"
 
@@ -29,17 +30,13 @@ void ReadExtSettings(ExtSettings& ext, const QString& dataDir) {
     const QString path = dir + QString::fromUtf16(EXT_SETTINGS_FILE_NAME);
     if (!QFile::exists(path)) return;
     const IniReader ini(path);
-    const QString qzone = QString::fromUtf16(u"QQ空间");
-    const QString taobao = QString::fromUtf16(u"淘宝");
-    ext.nQzoneV2Encoding = EncodingValue(ini.ReadText(qzone, QString::fromUtf16(u"V2编码"), "ANSI"));
-    ext.nQzoneV3Encoding = EncodingValue(ini.ReadText(qzone, QString::fromUtf16(u"V3编码"), "ANSI"));
-    ext.nQzoneNameMode = static_cast<uint8_t>(ini.ReadNumber(qzone, QString::fromUtf16(u"取原始名方式"), 1));
+    const QString qzone = U(u"QQ空间");
+    const QString taobao = U(u"淘宝");
+    ext.nQzoneV2Encoding = EncodingValue(ini.ReadText(qzone, U(u"V2编码"), "ANSI"));
+    ext.nQzoneV3Encoding = EncodingValue(ini.ReadText(qzone, U(u"V3编码"), "ANSI"));
+    ext.nQzoneNameMode = static_cast<uint8_t>(ini.ReadNumber(qzone, U(u"取原始名方式"), 1));
     ext.bTaobaoPriceInName =
-        ini.ReadText(taobao, QString::fromUtf16(u"图片名中是否有价格"), QString::fromUtf16(u"无"))
-                .startsWith(QString::fromUtf16(u"有"))
-            ? 1
-            : 0;
-    ext.nTaobaoPriceDelta = static_cast<int32_t>(ini.ReadNumber(taobao, QString::fromUtf16(u"价格增减"), 0));
-    ext.nInstagramPicMode =
-        static_cast<uint8_t>(ini.ReadNumber("Instagram", QString::fromUtf16(u"图片获取方式"), 1));
+        ini.ReadText(taobao, U(u"图片名中是否有价格"), U(u"无")).startsWith(U(u"有")) ? 1 : 0;
+    ext.nTaobaoPriceDelta = static_cast<int32_t>(ini.ReadNumber(taobao, U(u"价格增减"), 0));
+    ext.nInstagramPicMode = static_cast<uint8_t>(ini.ReadNumber("Instagram", U(u"图片获取方式"), 1));
 }

@@ -1,5 +1,6 @@
 #include "ui/AlbumGrid.h"
 
+#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "text/CodePages.h"
 
@@ -45,7 +46,7 @@ AlbumGrid::AlbumGrid(QWidget* parent)
     setWordWrap(false);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
-    setAccessibleName(QString::fromUtf16(u"相册列表"));
+    setAccessibleName(U(u"相册列表"));
     setStyleSheet(
         QStringLiteral("QTableWidget { gridline-color: #c8d3dc; alternate-background-color: #f2f6f9; }"
                        "QTableWidget::item:selected { background: #2d7fc1; color: white; }"));

@@ -1,5 +1,6 @@
 #include "ui/DownloadSettingsDialog.h"
 
+#include "base/Utf16.h"
 #include "settings/Settings.h"
 #include "ui/MessageBox.h"
 #include "ui_DownloadSettingsDialog.h"
@@ -31,7 +32,7 @@ void DownloadSettingsDialog::onOk() {
     const uint16_t threads = Low16(m_ui->threadsEdit->text());
     const uint16_t timeout = Low16(m_ui->timeoutEdit->text());
     if (threads < 1 || threads > 15 || timeout < 10) {
-        MessageBox::Show(this, QString::fromUtf16(u"参数错误"));
+        MessageBox::Show(this, U(u"参数错误"));
         return;
     }
     m_slot.nThreads = threads;

@@ -1,5 +1,6 @@
 #include "ui/FindDialog.h"
 
+#include "base/Utf16.h"
 #include "ui/AlbumGrid.h"
 #include "ui/MessageBox.h"
 #include "ui_FindDialog.h"
@@ -27,8 +28,8 @@ void FindDialog::setMode(Mode mode) {
     m_ui->matchCaseBox->setVisible(search);
     m_ui->wholeMatchBox->setVisible(search);
     m_ui->previousButton->setVisible(search);
-    m_ui->nextButton->setText(search ? QString::fromUtf16(u"下一个") : QString::fromUtf16(u"筛选"));
-    m_ui->titleLine->setText(search ? QString::fromUtf16(u"相册搜索") : QString::fromUtf16(u"相册筛选"));
+    m_ui->nextButton->setText(search ? U(u"下一个") : U(u"筛选"));
+    m_ui->titleLine->setText(search ? U(u"相册搜索") : U(u"相册筛选"));
 }
 
 void FindDialog::setGrid(AlbumGrid* grid) {
@@ -49,7 +50,7 @@ void FindDialog::search(bool forward) {
     if (!m_grid) return;
     const QString keyword = m_ui->keywordEdit->text().trimmed();
     if (keyword.isEmpty()) {
-        MessageBox::Show(this, QString::fromUtf16(u"关键字不能为空"));
+        MessageBox::Show(this, U(u"关键字不能为空"));
         return;
     }
     int start = m_grid->rowCount();
