@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <curl/curl.h>
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -420,22 +422,57 @@ QString BusyWaitText(int seconds) {
     return U(u"网站繁忙，%1秒后重试......").arg(seconds);
 }
 
+namespace {
+
+// A site that answered busy is left alone by every request to it until its wait is over: the requests that
+// waited then find room, instead of losing it again to workers that never waited.
+std::mutex g_busyLock;
+std::map<QString, Clock::time_point> g_busyUntil;
+
+QString SiteKey(const QString& url) {
+    const QUrl u(url);
+    return u.scheme().toLower() + QStringLiteral("://") + u.host().toLower() + u':' +
+           QString::number(
+               u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) ? 80 : 443));
+}
+
+void NoteBusy(const QString& site, int seconds) {
+    const auto now = Clock::now();
+    std::lock_guard guard(g_busyLock);
+    std::erase_if(g_busyUntil, [&](const auto& entry) { return entry.second <= now; });
+    Clock::time_point& until = g_busyUntil[site];
+    until = std::max(until, now + std::chrono::seconds(seconds));
+}
+
+Clock::time_point BusyUntil(const QString& site) {
+    std::lock_guard guard(g_busyLock);
+    const auto it = g_busyUntil.find(site);
+    return it == g_busyUntil.end() ? Clock::time_point() : it->second;
+}
+
+} // namespace
+
 bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
     if (request.attempts == 0) return false;
     const auto aborted = [&] { return request.abortFlag && request.abortFlag->load(); };
-    const auto pause = [&](std::chrono::milliseconds ms) {
-        const auto until = Clock::now() + ms;
+    const auto pauseUntil = [&](Clock::time_point until) {
         while (Clock::now() < until && !aborted())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(std::chrono::milliseconds(50), until - Clock::now()));
     };
+    const auto pause = [&](std::chrono::milliseconds ms) { pauseUntil(Clock::now() + ms); };
+    const QString site = SiteKey(request.url);
     int waited = 0;
     for (unsigned tries = 1;;) {
+        pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
+        if (aborted()) return false;
         const bool ok = FetchUrlOnce(request, response);
         if (response.status == 429 || response.status == 503) {
             if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(response.status);
             if (waited >= BUSY_WAITS || aborted()) return false;
             const int seconds = BusyWaitSeconds(response.rawHeaders, waited++);
             qCDebug(lcNet) << "site busy, waiting" << seconds << "s";
+            NoteBusy(site, seconds);
             if (request.onBusyWait) request.onBusyWait(seconds);
             pause(std::chrono::seconds(seconds));
             if (aborted()) return false;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -63,6 +64,60 @@ TEST(BusySite, RetryAfterIsHonouredAndThePageArrives) {
     EXPECT_EQ(resp.status, 200);
     EXPECT_EQ(calls.load(), 3);
     EXPECT_EQ(waits, (QList<int>{0, 0}));
+}
+
+// A busy answer to one request holds the others to that site too: a request that started meanwhile reaches
+// the site only after the wait, so the one that waited is not crowded out again. Another site is not held.
+TEST(BusySite, OneBusyAnswerHoldsEveryRequestToThatSite) {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<int> busyCalls{0};
+    std::mutex lock;
+    Clock::time_point busyAt, otherAt;
+    HttpTestServer busy;
+    busy.server.Get("/busy", [&](const httplib::Request&, httplib::Response& res) {
+        if (++busyCalls == 1) {
+            {
+                std::lock_guard guard(lock);
+                busyAt = Clock::now();
+            }
+            res.status = 429;
+            res.set_header("Retry-After", "3");
+            res.set_content("busy", "text/plain");
+            return;
+        }
+        res.set_content("ok", "text/plain");
+    });
+    busy.server.Get("/other", [&](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        otherAt = Clock::now();
+        res.set_content("ok", "text/plain");
+    });
+    busy.start();
+    HttpTestServer elsewhere;
+    elsewhere.server.Get("/free", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
+    elsewhere.start();
+
+    std::thread first([&] {
+        FetchRequest req(QString::fromStdString(busy.base() + "/busy"), QString(), 5000);
+        FetchResponse resp;
+        EXPECT_TRUE(FetchUrl(req, resp, 0));
+    });
+    while (busyCalls.load() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the busy answer has arrived
+    const auto freeStart = Clock::now();
+    FetchRequest free(QString::fromStdString(elsewhere.base() + "/free"), QString(), 5000);
+    FetchResponse freeResp;
+    EXPECT_TRUE(FetchUrl(free, freeResp, 0));
+    EXPECT_LT(Clock::now() - freeStart, std::chrono::milliseconds(2500)); // not held for the 3 s
+    FetchRequest other(QString::fromStdString(busy.base() + "/other"), QString(), 5000);
+    FetchResponse otherResp;
+    EXPECT_TRUE(FetchUrl(other, otherResp, 0));
+    first.join();
+    std::lock_guard guard(lock);
+    EXPECT_GE(otherAt - busyAt, std::chrono::milliseconds(2950));
 }
 
 // A site that stays busy fails the request after the waits, with its status as the cause; a picture
