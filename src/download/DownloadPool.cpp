@@ -35,7 +35,9 @@ bool DownloadPool::hasWork() const {
 }
 
 bool DownloadPool::settled(const AlbumBatch& b) const {
-    return b.sealed && b.done == b.next && (b.next == b.total || stopping() || m_threads.empty());
+    // The last count is on screen first: the album's end texts never come before its progress.
+    return b.sealed && b.done == b.next && b.shown >= b.done &&
+           (b.next == b.total || stopping() || m_threads.empty());
 }
 
 bool DownloadPool::startWorkers() {
@@ -153,23 +155,25 @@ void DownloadPool::work() {
         const int done = ++batch->done;
         m_job.doneCount = static_cast<uint32_t>(done);
         ++m_job.picturesDone;
-        m_changed.notify_all();
         guard.unlock();
         {
             // Workers finish in any order: show only a count newer than the one on screen.
             std::lock_guard progress(m_progressLock);
-            int now, total;
+            int now, total, shown;
             {
                 std::lock_guard inner(m_lock);
                 now = batch->done;
                 total = batch->total;
+                shown = batch->shown;
             }
-            if (now > batch->shown) {
-                batch->shown = now;
+            if (now > shown) {
                 m_job.host.showProgress(m_job.progress(DownloadProgress::Step::PictureDone, total, now),
                                         U(u"已下载%1/%2......").arg(now).arg(total));
+                std::lock_guard inner(m_lock);
+                batch->shown = now;
             }
         }
+        m_changed.notify_all();
         guard.lock();
     }
     m_changed.notify_all();

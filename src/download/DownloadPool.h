@@ -21,7 +21,8 @@ struct AlbumBatch {
     int next = 0;   // the next index to hand out
     int done = 0;   // finished, successful or not
     int failed = 0; // finished without the picture (size refusals and stops are not failures)
-    int shown = 0;  // the count the progress text shows, so it never goes back
+    int shown =
+        0; // the count the progress text shows (it never goes back); the batch settles once it is done
     // False while the album's pages are still being read: pictures are appended and already handed out,
     // and the batch cannot settle.
     bool sealed = true;

@@ -190,10 +190,11 @@ TEST_F(Cli, OneSignalStopsATricklingListing) {
     for (const int signal : {SIGINT, SIGTERM}) {
         QProcess p;
         p.setProcessEnvironment(env("127.0.0.1:" + std::to_string(trickle.port())));
+        const int before = trickle.connections(); // the first signal's run connected too
         p.start(NORVALE_CLI_PATH, {"--data-dir", data.path(), "list",
                                    QString::fromStdString(trickle.base()) + "/photos/slow/albums/"});
         ASSERT_TRUE(p.waitForStarted());
-        for (int i = 0; i < 100 && trickle.connections() == 0; ++i)
+        for (int i = 0; i < 400 && trickle.connections() == before; ++i)
             QThread::msleep(50);
         QThread::msleep(300);
         ::kill(static_cast<pid_t>(p.processId()), signal);
