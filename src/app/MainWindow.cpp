@@ -210,7 +210,7 @@ void MainWindow::showServiceStatus(const QString& text) {
 void MainWindow::showUpdateLink(const QUrl& address) {
     m_ui->updateLink->show();
     connect(m_ui->updateLink, &QLabel::linkActivated, m_ui->updateLink,
-            [address] { UrlOpener::Open(address); });
+            [address] { UrlOpener::OpenWebAddress(address); });
 }
 
 void MainWindow::setStageText(const QString& text) {

@@ -75,6 +75,6 @@ void Startup::showUpdateNotice() {
     const QUrl update(m_client.field(1));
     m_window.showUpdateLink(update);
     MessageBox::Show(&m_window, ServiceClient::UpdateMessage());
-    UrlOpener::Open(update); // http and https only; nothing is downloaded or run by Norvale itself
+    UrlOpener::OpenWebAddress(update); // http and https only; nothing is downloaded or run by Norvale itself
     QTimer::singleShot(1000, qApp, [] { QCoreApplication::exit(0); });
 }

@@ -10,7 +10,8 @@
 int ImportCookieFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return -1;
-    int taken = 0, number = 0;
+    int number = 0;
+    QList<Cookie> taken;
     while (!f.atEnd()) {
         ++number;
         const QByteArray line = f.readLine().trimmed();
@@ -22,8 +23,9 @@ int ImportCookieFile(const QString& path) {
                          number);
             continue;
         }
-        CookieStore::Shared().add(c);
-        ++taken;
+        taken.append(c);
     }
-    return taken;
+    // Once for the whole file: the store is merged and written one time, and the domains are the user's.
+    CookieStore::Shared().addKept(taken);
+    return static_cast<int>(taken.size());
 }

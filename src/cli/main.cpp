@@ -26,6 +26,7 @@ namespace {
 // Exit statuses of download besides 0 (ran to its end) and 2 (usage).
 constexpr int kExitEndedEarly = 1;
 constexpr int kExitPicturesFailed = 3;
+constexpr int kExitListCutShort = 5;
 
 const char* const kUsage =
     "usage: norvale-cli [--data-dir DIR] [--cookies FILE] list ADDRESS\n"
@@ -34,7 +35,8 @@ const char* const kUsage =
     "       norvale-cli [--data-dir DIR] settings [set KEY VALUE]\n"
     "       norvale-cli --help\n"
     "download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,\n"
-    "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them).\n"
+    "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page\n"
+    "could not be read after others were (the albums found were used; list exits 5 too).\n"
     "--cookies FILE adds the cookies of a Netscape cookies.txt to the data folder's cookie store first.\n";
 
 int Usage() {
@@ -45,7 +47,8 @@ int Usage() {
 int RunList(JobState& state, CliJobHost& host) {
     StartOrStopListJob(state, host);
     state.waitForJobs();
-    return AlbumCount(state.m_pAlbumList) > 0 ? 0 : 1;
+    if (AlbumCount(state.m_pAlbumList) == 0) return kExitEndedEarly;
+    return state.listFailure().isEmpty() ? 0 : kExitListCutShort;
 }
 
 // Ctrl-C presses the stop button of whatever job runs; a second one quits at once.
@@ -66,7 +69,7 @@ int RunDownload(JobState& state, CliJobHost& host, const QString& albums, bool v
     DownloadJobState job(state, host);
     host.printRows = true;
     const int listed = RunList(state, host);
-    if (listed != 0 || state.m_nListState.load() != LIST_IDLE) return kExitEndedEarly;
+    if (listed == kExitEndedEarly || state.m_nListState.load() != LIST_IDLE) return kExitEndedEarly;
     host.selectAll = albums.isEmpty();
     if (!host.selectAll) {
         QList<int> numbers;
@@ -102,7 +105,8 @@ int RunDownload(JobState& state, CliJobHost& host, const QString& albums, bool v
     if (const int videos = state.skippedVideos.load(); videos > 0)
         std::fprintf(stderr, "%d videos skipped (only pictures are downloaded)\n", videos);
     if (state.downOutcome.load() != DownOutcome::Completed) return kExitEndedEarly;
-    return failed.isEmpty() ? 0 : kExitPicturesFailed;
+    if (!failed.isEmpty()) return kExitPicturesFailed;
+    return listed;
 }
 
 } // namespace

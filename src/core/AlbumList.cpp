@@ -4,10 +4,16 @@
 #include "text/CleanFileName.h"
 
 static bool NameExistsLocked(const AlbumList& list, const QString& name) {
-    for (const auto& r : list.records) {
-        if (r->strName == name) return true;
-    }
-    return false;
+    return list.nameCounts.value(name) > 0;
+}
+
+static void TakeNameLocked(AlbumList& list, const QString& name) {
+    ++list.nameCounts[name];
+}
+
+static void FreeNameLocked(AlbumList& list, const QString& name) {
+    const auto it = list.nameCounts.find(name);
+    if (it != list.nameCounts.end() && --*it <= 0) list.nameCounts.erase(it);
 }
 
 int AddAlbum(AlbumList& list, const AlbumRecord& record) {
@@ -18,14 +24,17 @@ int AddAlbum(AlbumList& list, const AlbumRecord& record) {
     r->nListIndex = static_cast<int32_t>(list.records.size());
     if (NameExistsLocked(list, r->strName)) {
         const QString base = r->strName;
-        for (unsigned k = 1;; ++k) {
-            const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(k);
+        // Every number up to the last one given for this base is taken (names are only ever added).
+        unsigned& k = list.lastNumber[QStringLiteral("a\n") + base];
+        for (;;) {
+            const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(++k);
             if (!NameExistsLocked(list, candidate)) {
                 r->strName = candidate;
                 break;
             }
         }
     }
+    TakeNameLocked(list, r->strName);
     list.records.push_back(std::move(r));
     return static_cast<int>(list.records.size());
 }
@@ -34,6 +43,8 @@ void ClearAlbums(AlbumList& list) {
     std::lock_guard guard(list.lock);
     while (!list.records.empty())
         list.records.pop_back();
+    list.nameCounts.clear();
+    list.lastNumber.clear();
 }
 
 bool AlbumNameExists(const AlbumList& list, const QString& name) {
@@ -67,13 +78,17 @@ AlbumRecord CutAlbumNameForRow(AlbumList& list, int index) {
         return name.left(n);
     };
     const QString base = cut(r.strName, ROW_NAME_CHARS);
-    r.strName.clear(); // not a rival of itself
+    FreeNameLocked(list, r.strName); // not a rival of itself
     QString name = base;
-    for (unsigned k = 1; NameExistsLocked(list, name); ++k) {
-        const QString tail = QStringLiteral(" (%1)").arg(k);
-        name = cut(base, ROW_NAME_CHARS - tail.size()) + tail;
+    if (NameExistsLocked(list, name)) {
+        unsigned& k = list.lastNumber[QStringLiteral("r\n") + base];
+        do {
+            const QString tail = QStringLiteral(" (%1)").arg(++k);
+            name = cut(base, ROW_NAME_CHARS - tail.size()) + tail;
+        } while (NameExistsLocked(list, name));
     }
     r.strName = name;
+    TakeNameLocked(list, name);
     return r;
 }
 

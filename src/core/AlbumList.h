@@ -1,6 +1,7 @@
 // One album found by a listing, and the album list the window owns.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,10 @@ struct AlbumList {
     std::vector<std::unique_ptr<AlbumRecord>> records;
     int32_t nSelected = 0;
     mutable std::mutex lock;
+    // For unique names in linear time however many albums share a title: how many records hold each name,
+    // and the last number given to each numbering base.
+    QHash<QString, int> nameCounts;
+    QHash<QString, unsigned> lastNumber;
 };
 
 // Stores a copy under a cleaned, unique name; returns the number of records afterwards.

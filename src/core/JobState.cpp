@@ -44,6 +44,7 @@ NV_TEXT_ACCESSORS(photoBase, setPhotoBase, m_strPhotoBase)
 NV_TEXT_ACCESSORS(lastNewest, setLastNewest, m_strLastNewest)
 
 NV_TEXT_ACCESSORS(albumFolder, setAlbumFolder, m_albumFolder)
+NV_TEXT_ACCESSORS(listFailure, setListFailure, m_listFailure)
 
 ExtSettings JobState::extSettings() const {
     std::lock_guard guard(m_textLock);

@@ -60,6 +60,9 @@ public:
     void setPhotoBase(const QString& text);
     QString lastNewest() const;
     void setLastNewest(const QString& text);
+    // Why the last listing could not read a page ("host: cause"), empty when it read every page it needed.
+    QString listFailure() const;
+    void setListFailure(const QString& text);
 
     // Download job and pool.
     std::atomic<uint8_t> stopDownFlag{0};
@@ -90,7 +93,7 @@ public:
 
 private:
     mutable std::mutex m_textLock;
-    QString m_strOwnerDir, m_strSubDir, m_strPhotoBase, m_strLastNewest, m_albumFolder;
+    QString m_strOwnerDir, m_strSubDir, m_strPhotoBase, m_strLastNewest, m_albumFolder, m_listFailure;
     QStringList m_failedPictures;
     ExtSettings m_ext;
 };

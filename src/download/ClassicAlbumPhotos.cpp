@@ -24,10 +24,20 @@ QString RefererHeaders(const QString& url) {
     return QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: %1").arg(url);
 }
 
+// text: the page, or why it could not be read ("host: cause").
 bool Fetch(FetchRequest& req, FetchResponse& resp, QString& text) {
-    if (!FetchUrl(req, resp, 0)) return false;
-    text = ResponseToText(resp, kPageText);
-    return !text.isEmpty();
+    if (FetchUrl(req, resp, 0)) text = ResponseToText(resp, kPageText);
+    if (!text.isEmpty()) return true;
+    text = DescribeFailure(req.url, resp);
+    return false;
+}
+
+// A page of the album that could not be read: pictures are missing, so the album is not complete and gets
+// no history. A stop is no failure.
+void NotePageFailed(DownloadJobState& job, const QString& url, const QString& cause) {
+    if (job.state.stopDownFlag.load()) return;
+    job.state.noteFailedPicture(url + QStringLiteral(" (") + cause + u')');
+    job.picList.pageFailed = true;
 }
 
 bool AlbumEnded(const JobState& state) {
@@ -99,12 +109,19 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
         req.url = ClassicDetailPageAddress(r.strUrl, n);
         req.headers = RefererHeaders(req.url);
         QString text;
-        if (!(prefetch ? prefetch->take(req.url, text) : Fetch(req, resp, text))) return;
+        if (!(prefetch ? prefetch->take(req.url, text) : Fetch(req, resp, text))) {
+            NotePageFailed(job, req.url, text);
+            return;
+        }
         ClassicPhotoPage page = ParseClassicPhotoPage(text, n == 1);
         if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
             if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
             host.openLoginBrowserAndWait(req.url);
-            if (!Fetch(req, resp, text)) return; // used as it comes, even if it still asks for the password
+            // Used as it comes, even if it still asks for the password.
+            if (!Fetch(req, resp, text)) {
+                NotePageFailed(job, req.url, text);
+                return;
+            }
             page = ParseClassicPhotoPage(text, true);
         }
         if (n == 1) description = page.description;

@@ -17,7 +17,8 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
 QString ClassicDetailPageAddress(const QString& albumUrl, int page);
 // How a detail page is fetched, for a prefetch of the job.
 PagePrefetch::Fetch ClassicDetailPageFetch(DownloadJobState& job);
-// How a detail or original page is fetched, for the resolver of a job (with the stop it is given).
+// How a detail or original page is fetched, for the resolver of a job (with the stop it is given). On a
+// failure the text says why ("host: cause").
 OriginalResolver::Fetch ClassicPageFetch(JobHost& host);
 // BOM FF FE and the text as UTF-16LE, no line end added; no path writes "1.txt" in the current folder.
 void WriteUnicodeTextFile(const QString& path, const QString& text);

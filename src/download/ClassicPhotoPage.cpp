@@ -12,6 +12,8 @@ ClassicPhotoPage ParseClassicPhotoPage(QString text, bool firstPage) {
         page.description =
             ExtractBetween(text, U(u"adescription\">"), QStringLiteral("</"), EXTRACT_CONSUME).trimmed();
         page.description.replace(QStringLiteral("<br />"), QStringLiteral("\r\n"));
+        // Decoded only now: an escaped tag in the text is text, not a line break or the end of the text.
+        DecodeHtmlEntities(page.description);
     }
     QStringList pieces;
     page.hasPhotos = SplitByMarker(text, QStringLiteral("photos['"), pieces) > 0;
@@ -25,6 +27,8 @@ ClassicPhotoPage ParseClassicPhotoPage(QString text, bool firstPage) {
             e.nameText =
                 ExtractBetween(photo, QStringLiteral("description:'"), QStringLiteral("'"), EXTRACT_CONSUME);
         e.small = ExtractBetween(photo, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+        DecodeHtmlEntities(e.nameText);
+        DecodeHtmlEntities(e.small);
         page.photos.push_back(e);
     }
     return page;
@@ -35,7 +39,8 @@ QString OriginalPageAddress(const QString& photoBase, const QString& photoId) {
 }
 
 QString OriginalPictureAddress(QString originalPage, const QString& small) {
-    const QString candidate =
+    QString candidate =
         ExtractBetween(originalPage, QStringLiteral("<img src=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+    DecodeHtmlEntities(candidate);
     return candidate.contains(QLatin1String("http")) ? candidate : small;
 }

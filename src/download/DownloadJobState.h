@@ -63,6 +63,11 @@ struct DownloadJobState {
     // picList (job thread only), so that they can start while the rest is read.
     std::function<void()> picturesReady;
 
+    // The final folder name of every album of the list (empty: no folder of its own), made unique in list
+    // order, and what they were made from: the naming options and the number of albums.
+    QStringList albumFolderNames;
+    QByteArray albumFolderNamesKey;
+
     // Counts for the progress the host shows.
     std::atomic<uint32_t> doneCount{0}; // pictures of the last album to finish a picture that ended
     std::atomic<int> picturesFound{0};  // over the job

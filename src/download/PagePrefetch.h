@@ -13,7 +13,8 @@
 
 class PagePrefetch {
 public:
-    // fetch runs on a thread of the prefetch: the page's text, or false.
+    // fetch runs on a thread of the prefetch: the page's text, or false (the text then says why, when it
+    // can).
     using Fetch = std::function<bool(const QString& url, QString& text)>;
     explicit PagePrefetch(Fetch fetch) : m_fetch(std::move(fetch)) {}
     ~PagePrefetch(); // waits for the requests in flight

@@ -69,6 +69,7 @@ void ParseClassicAlbumList(JobState& state, JobHost& host, const QString& addres
     req.attempts = 4;
     req.retryPauseSec = 4;
     req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
+    req.failStatusFrom = 500; // a server error is asked again and, if it stays, reported
     req.abortFlag = &state.stopListFlag;
     req.onBusyWait = [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); };
     FetchResponse resp;

@@ -1,14 +1,17 @@
 #include "listing/ClassicListPage.h"
 
 #include "base/Config.h"
+#include "base/Utf16.h"
 #include "settings/IniReader.h"
 #include "text/CleanFileName.h"
 #include "text/TextScan.h"
 
 namespace {
 
-QString U(const char16_t* s) {
-    return QString::fromUtf16(s);
+// A text taken from the markup, its entities decoded now that the markup has been read.
+QString Decoded(QString text) {
+    DecodeHtmlEntities(text);
+    return text;
 }
 
 int32_t Count(const QString& text) {
@@ -19,11 +22,13 @@ AlbumRecord AlbumBox(QString box, const QString& address) {
     AlbumRecord r;
     r.nFlags = 0;
     r.nPicCount = -1;
-    r.strUrl = ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME);
-    r.strCoverUrl = ExtractBetween(box, QStringLiteral("src_data=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+    r.strUrl = Decoded(ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME));
+    r.strCoverUrl =
+        Decoded(ExtractBetween(box, QStringLiteral("src_data=\""), QStringLiteral("\""), EXTRACT_CONSUME));
     if (r.strCoverUrl.isEmpty())
-        r.strCoverUrl = ExtractBetween(box, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME);
-    r.strName = ExtractBetween(box, QStringLiteral("alt=\""), QStringLiteral("\""), EXTRACT_CONSUME);
+        r.strCoverUrl =
+            Decoded(ExtractBetween(box, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME));
+    r.strName = Decoded(ExtractBetween(box, QStringLiteral("alt=\""), QStringLiteral("\""), EXTRACT_CONSUME));
     r.nPicCount = Count(ExtractBetween(box, QStringLiteral("<b>"), QStringLiteral("</b>"), EXTRACT_CONSUME));
     if (r.nPicCount == 0)
         r.nPicCount = Count(
@@ -44,7 +49,8 @@ ClassicListPage ParseClassicListPage(QString page, bool firstPage, QString& sepa
     ClassicListPage out;
     out.lastPage = page.indexOf(U(u"nextprev\">下一页")) > 0;
     if (firstPage) {
-        out.ownerDir = ExtractBetween(page, QStringLiteral("<title>"), U(u"的相册"), EXTRACT_CONSUME);
+        out.ownerDir =
+            Decoded(ExtractBetween(page, QStringLiteral("<title>"), U(u"的相册"), EXTRACT_CONSUME));
         if (CountMarker(page, QStringLiteral("class=\"set-case\">")) < 1)
             separator = QStringLiteral("class=\"SetCase");
     }
@@ -59,11 +65,13 @@ bool ParseSingleAlbumPage(QString page, const QString& address, QString& ownerDi
     ownerDir = ExtractBetween(page, QStringLiteral("<title>"), U(u"的相册"), EXTRACT_CONSUME);
     SkipToMarker(ownerDir, QStringLiteral("-"), true);
     SkipToMarker(ownerDir, QStringLiteral("_"), true);
+    DecodeHtmlEntities(ownerDir);
     r.nFlags = 0;
     r.strName = ExtractBetween(page, QStringLiteral("class=\"albumOwner\">"), QStringLiteral("</span>"),
                                EXTRACT_CONSUME);
     if (r.strName.isEmpty())
         r.strName = ExtractBetween(page, U(u"的相册</a> /"), QStringLiteral("</"), EXTRACT_CONSUME);
+    DecodeHtmlEntities(r.strName);
     if (r.strName.size() > 300) return false;
     r.nPicCount = Count(ExtractBetween(page, QStringLiteral("("), U(u"张"), EXTRACT_CONSUME));
     r.strUrl = address;

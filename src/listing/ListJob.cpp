@@ -48,23 +48,25 @@ int RunListJob(JobState& state, JobHost& host) {
         return 0;
     }
     host.enterListingLook();
-    StoreAddress today;
-    const bool isToday = ParseStoreAddress(address, today);
-    if (!isToday && !address.contains(QLatin1String("http://"))) {
+    StoreAddress store;
+    const bool isStore = ParseStoreAddress(address, store);
+    QString failure;
+    if (!isStore && !address.contains(QLatin1String("http://"))) {
         host.message(BadAddressNotice());
     } else {
-        QString failure;
-        if (isToday)
-            ParseStoreAlbumList(state, host, today, &failure);
+        if (isStore)
+            ParseStoreAlbumList(state, host, store, &failure);
         else
             ParseClassicAlbumList(state, host, NormaliseClassicAddress(address), &failure);
+        if (state.m_nListState.load() == LIST_STOP) failure.clear(); // a stop is no failure of the site
         if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
-            if (!failure.isEmpty() && state.m_nListState.load() != LIST_STOP)
-                host.setDetailText(FetchFailedText(failure));
+            if (!failure.isEmpty()) host.setDetailText(FetchFailedText(failure));
             host.message(NoAlbumsNotice());
         }
     }
+    // A page that could not be read after others were: the list is cut short, and says so.
+    state.setListFailure(failure);
 
     state.setOwnerDir(FinishFolderText(state.ownerDir()));
     state.setSubDir(FinishFolderText(state.subDir()));
@@ -72,6 +74,7 @@ int RunListJob(JobState& state, JobHost& host) {
     const int n = AlbumCount(state.m_pAlbumList);
     host.setAlbumCountCaption(U(u"相册列表(共%1个)").arg(n));
     host.setStageText(U(u"获取相册列表完成，共%1个").arg(n));
+    if (n > 0 && !failure.isEmpty()) host.setDetailText(FetchFailedText(failure));
     host.leaveListingLook(n > 0);
 
     if (n > 0) {

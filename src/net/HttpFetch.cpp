@@ -1,5 +1,6 @@
 #include "net/HttpFetch.h"
 
+#include "base/AtomicFile.h"
 #include "base/DebugLog.h"
 #include "base/FileDescriptor.h"
 #include "base/Utf16.h"
@@ -114,6 +115,7 @@ bool OpenTempFile(Transfer& t) {
         return false;
     }
     ::fchmod(t.fd.get(), 0666 & ~g_umask);
+    LockTemporary(t.fd.get()); // a clean-up of the folder leaves a file in transfer alone
     return true;
 }
 
@@ -142,7 +144,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 bool TakeFinalHeaders(Transfer& t) {
     t.resp.gzipped = t.resp.rawHeaders.contains(QLatin1String("gzip"));
     curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &t.resp.status);
-    if (t.req.outputPath.isEmpty() || t.resp.status < 400) return true;
+    int32_t from = t.req.failStatusFrom;
+    if (!t.req.outputPath.isEmpty() && (from == 0 || from > 400)) from = 400;
+    if (from == 0 || t.resp.status < from) return true;
     t.resp.error = QStringLiteral("HTTP %1").arg(t.resp.status);
     return false;
 }

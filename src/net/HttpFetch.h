@@ -38,6 +38,9 @@ struct FetchRequest {
     uint32_t maxSizeKb = 0;
     uint32_t minBodyLength = 0;
     int32_t totalTimeoutMs = 0; // whole transfer of one try, 0 = none
+    // An answer with this status or above is a failed try (its body is not read); 0: every status is an
+    // answer. A body that goes to a file always fails from 400: an error page is never saved as a picture.
+    int32_t failStatusFrom = 0;
     uint8_t attempts = 1;
     uint8_t retryPauseSec = 1;
     // Set by a stop request: the transfer in flight and any further try end at once.

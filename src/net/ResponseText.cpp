@@ -28,6 +28,7 @@ QString ResponseToText(const FetchResponse& response, unsigned flags) {
     } else {
         text = BytesToWide(bytes, CP_SYSTEM_ANSI);
     }
-    DecodeHtmlEntities(text);
+    // Entities stay as sent: decoded before parsing, an escaped "<" would become markup. Parsers decode the
+    // texts they take.
     return text;
 }

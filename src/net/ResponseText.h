@@ -1,4 +1,5 @@
 // A page response as text: inflated when asked, cut at its stop marker, decoded by its charset or the flags.
+// HTML entities are left as sent.
 #pragma once
 
 #include "net/HttpFetch.h"

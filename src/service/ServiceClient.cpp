@@ -10,6 +10,8 @@
 #include "text/HiddenText.h"
 #include "text/TextScan.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Section(QString text, ServiceMarker start, ServiceMarker end) {
@@ -68,9 +70,17 @@ bool ServiceClient::IsNewerVersion(const QString& field0) {
 }
 
 bool ServiceClient::fetchText(const QString& url, QString& text) {
+    // The window waits for the answer: the whole start-up request has a deadline, however a page trickles.
+    const qint64 left = m_deadline.remainingTime();
+    if (m_abort.load() || left == 0) return false;
     FetchRequest req(url, QString(), 20000);
     req.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: .");
     req.abortFlag = &m_abort;
+    if (left > 0) {
+        req.totalTimeoutMs = static_cast<int32_t>(left);
+        req.connectTimeoutMs = std::min(req.connectTimeoutMs, req.totalTimeoutMs);
+    }
+    req.maxSizeKb = kMaxPageKb;
     FetchResponse resp;
     if (!FetchUrl(req, resp, 0)) return false;
     text = ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8);
@@ -97,6 +107,7 @@ bool ServiceClient::tryCandidate(const QString& candidate, const QString& editio
 }
 
 bool ServiceClient::fetch(const QString& editionName, QStringList& siteList) {
+    m_deadline.setRemainingTime(m_limitMs);
     for (int s = 0; s < m_addresses.size() && !m_abort.load(); ++s) {
         serviceIndex = s + 1;
         QString page;
@@ -111,7 +122,8 @@ bool ServiceClient::fetch(const QString& editionName, QStringList& siteList) {
         const QString candidates = DecipherText(
             WithoutLineEnds(Section(listing, ServiceMarker::CandidatesStart, ServiceMarker::CandidatesEnd)));
         QStringList pieces;
-        const qsizetype k = SplitByMarker(candidates, MarkerText(ServiceMarker::CandidateSeparator), pieces);
+        const qsizetype k = std::min<qsizetype>(
+            kMaxCandidates, SplitByMarker(candidates, MarkerText(ServiceMarker::CandidateSeparator), pieces));
         for (qsizetype c = 0; c < k && !m_abort.load(); ++c) {
             candidateIndex = static_cast<int>(c + 1);
             if (tryCandidate(pieces[c], editionName, siteList)) return true;

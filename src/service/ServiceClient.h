@@ -2,6 +2,7 @@
 // The service is static pages (norvale-service-pages writes them); nothing it sends is run.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,13 @@ public:
 
     // A stop from another thread ends the request in flight and any further one.
     void abort() { m_abort = 1; }
+
+    // The whole of fetch() ends within this time (the window opens with its built-in site list then); a page
+    // larger than kMaxPageKb is no answer; at most kMaxCandidates answer pages are asked.
+    static constexpr int kDefaultLimitMs = 5000;
+    static constexpr uint32_t kMaxPageKb = 256;
+    static constexpr qsizetype kMaxCandidates = 8;
+    void setTimeLimit(int ms) { m_limitMs = ms; }
 
     // Fills the fields and the site list from the first complete answer. False when none was complete.
     bool fetch(const QString& editionName, QStringList& siteList);
@@ -43,4 +51,6 @@ private:
 
     QStringList m_addresses;
     std::atomic<uint8_t> m_abort{0};
+    int m_limitMs = kDefaultLimitMs;
+    QDeadlineTimer m_deadline;
 };

@@ -1,7 +1,9 @@
 #include "settings/Settings.h"
 
+#include "base/AtomicFile.h"
+#include "base/DataDirLock.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -11,14 +13,26 @@ static QString SettingsPath(const QString& dataDir) {
     return dir + QLatin1String(SETTINGS_FILE_NAME);
 }
 
-bool LoadSettings(ST_SETTINGS& record, const QString& dataDir) {
+namespace {
+
+// The file as it is now, with the values every load repairs; false when there is no file to read.
+bool ReadSettingsFile(ST_SETTINGS& record, const QString& dataDir) {
     std::memset(&record, 0, sizeof record);
-    bool firstRun = true;
     QFile f(SettingsPath(dataDir));
-    if (f.open(QIODevice::ReadOnly)) {
-        firstRun = false;
-        f.read(reinterpret_cast<char*>(&record), sizeof record); // a short file leaves the rest zero
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    f.read(reinterpret_cast<char*>(&record), sizeof record); // a short file leaves the rest zero
+    for (ST_DOWNSET& d : record.downSet) {
+        if (d.nThreads == 0 || d.nThreads > 15) d.nThreads = 5;
+        if (d.nTimeout < 10) d.nTimeout = 30;
     }
+    return true;
+}
+
+} // namespace
+
+bool LoadSettings(ST_SETTINGS& record, const QString& dataDir) {
+    const DataDirLock lock(dataDir);
+    const bool firstRun = !ReadSettingsFile(record, dataDir);
     for (int t = 0; t < SITE_SLOTS; ++t) {
         ST_DOWNSET& d = record.downSet[t];
         if (d.nThreads == 0 || d.nThreads > 15) d.nThreads = 5;
@@ -35,14 +49,24 @@ bool LoadSettings(ST_SETTINGS& record, const QString& dataDir) {
 }
 
 bool SaveSettings(const ST_SETTINGS& record, const QString& dataDir) {
-    // Written aside and renamed: a crash or a full disk never leaves a half-written file.
-    QSaveFile f(SettingsPath(dataDir));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(reinterpret_cast<const char*>(&record), sizeof record) != qint64(sizeof record)) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // Written aside and renamed: a crash or a full disk never leaves a half-written file, and a link at its
+    // name is replaced, never written through.
+    const QByteArray bytes(reinterpret_cast<const char*>(&record), sizeof record);
+    return WriteFileAtomically(SettingsPath(dataDir), bytes, 0666, true);
+}
+
+bool SettingsStore::modifyLocked(const std::function<bool(ST_SETTINGS&)>& f, bool* saved) {
+    // Another program on the data folder may have changed other fields meanwhile: the change is made to the
+    // file as it is now, so only this change is written.
+    const DataDirLock lock(m_dataDir);
+    ST_SETTINGS current;
+    if (!ReadSettingsFile(current, m_dataDir)) current = m_record;
+    const bool changed = f(current);
+    m_record = current; // with what others changed, and f's change even when it asks for no save
+    if (!changed) return false;
+    const bool ok = SaveSettings(m_record, m_dataDir);
+    if (saved) *saved = ok;
+    return true;
 }
 
 bool AddAddressHistory(int kind, ST_SETTINGS& record, const QString& text) {

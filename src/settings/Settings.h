@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 static_assert(std::endian::native == std::endian::little,
@@ -107,14 +108,12 @@ public:
     bool load(); // true on a first run
     bool save();
     ST_SETTINGS snapshot() const;
-    // Runs f on the record under the lock; saves afterwards when f returns true. Returns whether f changed
-    // the record; saved, when given, tells whether the file was written.
+    // Runs f on the record as the file holds it now (another program may have changed other fields), under
+    // the record's lock and the data folder's; saves afterwards when f returns true (what f did is kept in
+    // memory either way). Returns f's answer; saved, when given, tells whether the file was written.
     template <class F> bool modify(F f, bool* saved = nullptr) {
         std::lock_guard guard(m_lock);
-        if (!f(m_record)) return false;
-        const bool ok = SaveSettings(m_record, m_dataDir);
-        if (saved) *saved = ok;
-        return true;
+        return modifyLocked(std::function<bool(ST_SETTINGS&)>(f), saved);
     }
     bool addHistory(int kind, const QString& text) {
         return modify([&](ST_SETTINGS& r) { return AddAddressHistory(kind, r, text); });
@@ -122,6 +121,8 @@ public:
     const QString& dataDir() const { return m_dataDir; }
 
 private:
+    bool modifyLocked(const std::function<bool(ST_SETTINGS&)>& f, bool* saved);
+
     mutable std::mutex m_lock;
     ST_SETTINGS m_record{};
     QString m_dataDir;

@@ -12,6 +12,7 @@ FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
     req.retryPauseSec = 4;
     req.connectTimeoutMs = 15000;
     req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
+    req.failStatusFrom = 500;
     req.abortFlag = abortFlag;
     req.onBusyWait = std::move(onBusyWait);
     return req;
@@ -30,6 +31,7 @@ bool FetchStorePage(FetchRequest& req, const QString& url, const QString& refere
                     QString& failure) {
     req.url = url;
     req.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: %1").arg(referer);
+    req.failStatusFrom = 400; // a store's error page is never a list or an album
     FetchResponse resp;
     const bool ok = FetchUrl(req, resp, 0);
     text.clear();

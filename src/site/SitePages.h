@@ -9,7 +9,7 @@
 #include <functional>
 
 // A page request with the tries, pauses and limits of the list and album pages; onBusyWait is told each
-// wait a busy site asks for.
+// wait a busy site asks for. A server error (5xx) is a failed try, asked again like a lost connection.
 FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
                              std::function<void(int seconds)> onBusyWait);
 // Fetches url with "Referer: referer" into text. False with failure set ("host: cause") when no page

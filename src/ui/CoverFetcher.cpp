@@ -7,7 +7,9 @@
 CoverFetcher::CoverFetcher(const QString& cacheFolder, int threads, QObject* parent)
     : QObject(parent), m_folder(cacheFolder) {
     for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { work(); });
+        m_stops.push_back(std::make_unique<std::atomic<uint8_t>>(0));
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this, i] { work(*m_stops[size_t(i)]); });
 }
 
 CoverFetcher::~CoverFetcher() {
@@ -15,6 +17,8 @@ CoverFetcher::~CoverFetcher() {
         std::lock_guard guard(m_lock);
         m_jobs.clear();
         m_closing = 1;
+        for (auto& stop : m_stops)
+            *stop = 1;
     }
     m_wake.notify_all();
     for (std::thread& t : m_threads)
@@ -36,13 +40,17 @@ void CoverFetcher::request(int generation, int albumIndex, const QString& addres
 void CoverFetcher::dropQueued() {
     std::lock_guard guard(m_lock);
     m_jobs.clear();
+    for (auto& stop : m_stops)
+        *stop = 1;
 }
 
-QImage CoverFetcher::fetch(const Job& job) {
+QImage CoverFetcher::fetch(const Job& job, const std::atomic<uint8_t>& stop) {
     QDir().mkpath(m_folder);
     const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);
     FetchRequest req(job.address, path, 20000);
-    req.abortFlag = &m_closing;
+    req.abortFlag = &stop;
+    req.totalTimeoutMs = kTimeLimitMs;
+    req.maxSizeKb = kMaxKb;
     if (!job.referer.isEmpty()) req.headers = QStringLiteral("Referer: ") + job.referer;
     FetchResponse resp;
     if (!FetchUrl(req, resp, 0)) return {};
@@ -51,7 +59,7 @@ QImage CoverFetcher::fetch(const Job& job) {
     return image.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void CoverFetcher::work() {
+void CoverFetcher::work(std::atomic<uint8_t>& stop) {
     for (;;) {
         Job job;
         {
@@ -60,8 +68,9 @@ void CoverFetcher::work() {
             if (m_closing.load()) return;
             job = m_jobs.front();
             m_jobs.pop_front();
+            stop = 0; // taken after the last drop: this request is wanted
         }
-        const QImage image = fetch(job);
+        const QImage image = fetch(job, stop);
         if (m_closing.load()) return;
         QMetaObject::invokeMethod(
             this, [this, job, image] { emit ready(job.generation, job.albumIndex, image); },

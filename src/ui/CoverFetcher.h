@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,8 +26,12 @@ public:
     // generation tells results of an earlier listing apart. An empty address gives a null image at once.
     // referer: sent with the request when set (today's photo host refuses a picture without it).
     void request(int generation, int albumIndex, const QString& address, const QString& referer = {});
-    // Requests not yet started are dropped.
+    // Requests not yet started are dropped, and the ones in flight end at once (a new listing, a stop).
     void dropQueued();
+
+    // A cover is small: one that takes longer or is larger than this is no cover.
+    static constexpr int kTimeLimitMs = 30000;
+    static constexpr uint32_t kMaxKb = 4096;
 
 signals:
     // A null image: no cover, a failed fetch, or not a picture.
@@ -39,13 +44,15 @@ private:
         QString address;
         QString referer;
     };
-    void work();
-    QImage fetch(const Job& job);
+    void work(std::atomic<uint8_t>& stop);
+    QImage fetch(const Job& job, const std::atomic<uint8_t>& stop);
 
     const QString m_folder;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     std::vector<std::thread> m_threads;
+    // One stop flag per thread: dropQueued sets them all, each thread clears its own as it takes a request.
+    std::vector<std::unique_ptr<std::atomic<uint8_t>>> m_stops;
     std::atomic<uint8_t> m_closing{0};
 };

@@ -19,7 +19,7 @@ LoginProfile::LoginProfile(const QString& folder, QObject* parent) : QObject(par
     QWebEngineCookieStore* store = m_profile->cookieStore();
     // Every change at once, so the next request of a running job carries it. Values are never logged.
     connect(store, &QWebEngineCookieStore::cookieAdded, this,
-            [](const QNetworkCookie& c) { CookieStore::Shared().add(FromNetworkCookie(c)); });
+            [](const QNetworkCookie& c) { CookieStore::Shared().addKept({FromNetworkCookie(c)}); });
     connect(store, &QWebEngineCookieStore::cookieRemoved, this, [](const QNetworkCookie& c) {
         const Cookie k = FromNetworkCookie(c);
         CookieStore::Shared().remove(k.name, k.domain, k.path);

@@ -21,6 +21,12 @@ bool Open(const QUrl& url) {
     return IsOpenableAddress(url) && Opener()(url);
 }
 
+bool OpenWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           Opener()(url);
+}
+
 void ReplaceForTests(std::function<bool(const QUrl&)> opener) {
     Opener() = std::move(opener);
 }

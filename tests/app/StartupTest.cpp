@@ -129,7 +129,8 @@ TEST(Startup, ANewerVersionOpensItsAddressAndEnds) {
         std::_Exit(QCoreApplication::exec());
     }
     for (const QString& update :
-         {QStringLiteral("https://example.org/norvale"), QStringLiteral("ftp://example.org/x")}) {
+         {QStringLiteral("https://example.org/norvale"), QStringLiteral("ftp://example.org/x"),
+          QStringLiteral("file:///etc/passwd")}) {
         ServedPages pages("14.10.01.01", update, BuiltInSiteNames());
         QTemporaryDir dir;
         const QString record = dir.path() + "/opened";

@@ -260,6 +260,32 @@ TEST_F(CliLoginOriginals, ASessionCookieFromAFileUnlocksTheOriginals) {
     EXPECT_EQ(QDir(save + "/demo/" + site->albums()[0].name).entryList({"*.jpg"}, QDir::Files).size(), 3);
 }
 
+class CliCutShort : public Cli {
+protected:
+    void configure(DemoOptions& o) override {
+        o.albums = 5;
+        o.albumsPerPage = 2;
+        o.lockedAlbum = -1;
+        o.failingListPage = 2;
+    }
+};
+
+// A list page that stays broken after page 1: both commands use the albums found, say why the list is short,
+// and exit with the status of their own for it.
+TEST_F(CliCutShort, AListCutShortHasItsOwnStatus) {
+    const CliRun listed = cli({"list", site->memberListAddress()});
+    EXPECT_EQ(listed.status, 5) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.split('\n', Qt::SkipEmptyParts).size(), 2);
+    EXPECT_TRUE(listed.err.contains(QString::fromUtf16(u"获取页面失败：") +
+                                    QString::fromStdString(site->hostPort()) + ": HTTP 500"))
+        << listed.err.toStdString();
+
+    const QString save = data.path() + "/pictures";
+    const CliRun downloaded = cli({"download", site->memberListAddress(), "--save", save});
+    EXPECT_EQ(downloaded.status, 5) << downloaded.err.toStdString();
+    EXPECT_EQ(QDir(save + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+}
+
 } // namespace
 
 class CliStore : public Cli {

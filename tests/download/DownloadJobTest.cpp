@@ -2,10 +2,12 @@
 #include "base/Utf16.h"
 
 #include "DownloadFixture.h"
+#include "base/AtomicFile.h"
 #include "core/AlbumList.h"
 #include "download/PostDownload.h"
 #include "listing/ListJob.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -392,6 +394,133 @@ TEST_F(DownloadJob, ALongMemberTitleStillLeavesRoomForNames) {
                 << names.join(' ').toStdString();
         TearDown();
     }
+}
+
+// A detail page of an album that cannot be read leaves the album unfinished: counted as a failure and without
+// history, so a rerun fetches what is missing (it used to be "complete" with 10 of 14 pictures).
+TEST_F(DownloadJob, AnAlbumPageThatCannotBeReadIsAFailureAndNoHistory) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 14;
+    o.photosPerPage = 10;
+    o.lockedAlbum = -1;
+    o.failingAlbumPage = 2;
+    start(o, SSF_YUPOO_LARGE | SSF_SKIP_KNOWN);
+    download({0});
+    EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 10);
+    EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
+    ASSERT_EQ(state->failedPictures().size(), 1);
+    EXPECT_TRUE(state->failedPictures()[0].contains("/page2/")) << state->failedPictures()[0].toStdString();
+    EXPECT_TRUE(state->failedPictures()[0].contains("HTTP 500")) << state->failedPictures()[0].toStdString();
+    EXPECT_EQ(host->details.last(), FailedPicturesText(1));
+
+    site->setFaults(false);
+    download({0});
+    EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 14);
+    EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
+    EXPECT_TRUE(state->failedPictures().isEmpty());
+}
+
+// Names that are unique as the grid shows them can still meet once they are folder names: the cut at 80
+// characters can end in a blank that the folder cleaning strips, and a folder prefix can push two long names
+// past the 255-byte limit to the same cut. Each album still gets a folder of its own, the same one every run.
+TEST_F(DownloadJob, AlbumsThatMeetAsFolderNamesKeepTheirOwnFolders) {
+    struct Case {
+        QString first, second, prefix;
+    } cases[] = {
+        {QString(79, 'a'), QString(79, 'a') + " restock", QString()},
+        {QString(79, 'b') + ".", QString(79, 'b'), QString()}, // a trailing dot is stripped too
+        {QString(80, u'长') + "1", QString(80, u'长') + "2", QString(30, u'前')},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        const QString root = save() + QString::number(++number);
+        DemoOptions o;
+        o.albums = 2;
+        o.photos = 3;
+        o.lockedAlbum = -1;
+        shaper = [&](DemoSite& s) {
+            s.albums()[0].name = c.first;
+            s.albums()[1].name = c.second;
+        };
+        startSite(o);
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = SSF_YUPOO_LARGE;
+            s.saveSet[7].nNameMode = 1; // "1.jpg", "2.jpg", … in every album: a shared folder would show
+            SetFieldText(s.saveSet[7].szFolderPrefix, c.prefix, SAVESET_TEXT_MAX);
+            return true;
+        });
+        host->address = site->memberListAddress();
+        StartOrStopListJob(*state, *host);
+        state->listThread.join();
+        host->savePath = root;
+        for (int run = 0; run < 2; ++run) { // the second album alone first, then both: the same folders
+            download(run == 0 ? QList<int>{1} : QList<int>{0, 1});
+            const QStringList folders = QDir(root + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            ASSERT_EQ(folders.size(), run + 1) << folders.join('|').toStdString();
+            for (const QString& f : folders) {
+                EXPECT_LE(f.toUtf8().size(), 255);
+                EXPECT_EQ(QDir(root + "/demo/" + f).entryList({"*.jpg"}, QDir::Files).size(), 3);
+            }
+        }
+        const QStringList folders = QDir(root + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (int a = 0; a < 2; ++a) {
+            QSet<QByteArray> mine;
+            for (int i = 0; i < 3; ++i)
+                mine.insert(expected(a, i, "big"));
+            int found = 0;
+            for (const QString& f : folders)
+                found += mine.contains(Read(root + "/demo/" + f + "/1.jpg"));
+            EXPECT_EQ(found, 1) << a;
+        }
+        TearDown();
+    }
+}
+
+// Without album folders the albums share the member folder: the next album's clean-up of what a killed run
+// left must not take the pictures the previous album still has in transfer. A killed run's old temporary
+// goes; one that another program is writing stays.
+TEST_F(DownloadJob, TheCleanUpOfASharedFolderTakesOnlyAbandonedTemporaries) {
+    DemoOptions o;
+    o.albums = 3;
+    o.photos = 6;
+    o.lockedAlbum = -1;
+    o.latencyMs = 150; // pictures are still in flight when the next album is collected
+    startSite(o);
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.saveSet[7].wFlags = SSF_YUPOO_LARGE;
+        s.saveSet[7].nFolderMode = 1;
+        return true;
+    });
+    host->address = site->memberListAddress();
+    StartOrStopListJob(*state, *host);
+    state->listThread.join();
+    host->savePath = save();
+    const QString member = save() + "/demo/";
+    ASSERT_TRUE(QDir().mkpath(member));
+    const QString abandoned = member + ".norvale-part-killed";
+    const QString busy = member + ".norvale-part-other";
+    for (const QString& f : {abandoned, busy}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& f : {abandoned, busy}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QFile other(busy); // another program's transfer: it holds the file's lock
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(LockTemporary(other.handle()));
+
+    download({0, 1, 2});
+    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join('\n').toStdString();
+    EXPECT_EQ(QDir(member).entryList({"*.jpg"}, QDir::Files).size(), 18);
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_TRUE(QFileInfo::exists(busy));
 }
 
 } // namespace

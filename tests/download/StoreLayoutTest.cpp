@@ -9,6 +9,7 @@
 #include "download/PostDownload.h"
 #include "listing/ListJob.h"
 #include "net/HttpFetch.h"
+#include "text/CleanFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,6 +259,23 @@ TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
         EXPECT_TRUE(host->details[0].contains(c.cause)) << host->details[0].toStdString();
         EXPECT_EQ(host->messages, QStringList{NoAlbumsNotice()});
     }
+}
+
+// An album title the site escaped stays text on the album page: "<script>" in it hides none of the pictures,
+// and an album page that fails is counted as the album's failure.
+TEST_F(StoreLayout, EscapedMarkupInAnAlbumTitleHidesNoPicture) {
+    DemoOptions o = Options();
+    o.albums = 1;
+    o.photos = 5;
+    shaper = [](DemoSite& s) { s.albums()[0].name = QStringLiteral("<script>var a = \"b\";"); };
+    begin(o, SSF_YUPOO_LARGE);
+    list(site->memberListAddress());
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 1);
+    download({0});
+    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    QString folder = site->albums()[0].name;
+    CleanFileName(folder, true);
+    EXPECT_EQ(QDir(save() + "/demo/" + folder).entryList({"*.jpg"}, QDir::Files).size(), 5);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "DemoFixture.h"
 #include "core/AlbumList.h"
 #include "settings/Settings.h"
+#include "text/CleanFileName.h"
+
+#include <QSet>
 
 #include <functional>
 
@@ -181,3 +184,78 @@ TEST_F(ListJob, TheButtonDoesNothingBeforeStartUpEnds) {
 }
 
 } // namespace
+
+// A list page after the first that fails (a server error with a body) is asked again like any page, and when
+// it stays broken the listing keeps what it found and says why: in both layouts.
+TEST_F(ListJob, AListPageThatFailsIsAskedAgainAndReported) {
+    for (const DemoLayout layout : {DemoLayout::Classic, DemoLayout::Store}) {
+        DemoOptions o;
+        o.layout = layout;
+        o.albums = 6;
+        o.albumsPerPage = 2;
+        o.failingListPage = 2;
+        startSite(o);
+        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+        list(member());
+        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 2) << int(layout);
+        EXPECT_EQ(site->stats().failedPages.load(), 4) << int(layout); // every try of a page
+        EXPECT_TRUE(state->listFailure().endsWith(": HTTP 500")) << state->listFailure().toStdString();
+        ASSERT_FALSE(host->details.isEmpty());
+        EXPECT_EQ(host->details.last(), FetchFailedText(state->listFailure())) << int(layout);
+        EXPECT_TRUE(host->messages.isEmpty()); // albums were found: no notice in the way
+
+        // The fault healed: the whole list, and no failure left over from the last listing.
+        site->setFaults(false);
+        list(member());
+        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 6) << int(layout);
+        EXPECT_TRUE(state->listFailure().isEmpty());
+        TearDown();
+    }
+}
+
+// Markup the site escaped stays text: a title that reads like a comment start or a script tag hides no album
+// and no picture, and a quote in a title does not cut it. Both layouts.
+TEST_F(ListJob, EscapedMarkupInTitlesIsText) {
+    const QString titles[] = {QStringLiteral("Sale <!-- 50% off"), QStringLiteral("<script>var x;"),
+                              QStringLiteral("He said \"yes\" & left"), QStringLiteral("last one")};
+    for (const DemoLayout layout : {DemoLayout::Classic, DemoLayout::Store}) {
+        DemoOptions o;
+        o.layout = layout;
+        o.albums = 4;
+        o.albumsPerPage = 10;
+        o.lockedAlbum = -1;
+        shaper = [&](DemoSite& s) {
+            for (size_t i = 0; i < 4; ++i)
+                s.albums()[i].name = titles[i];
+        };
+        startSite(o);
+        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+        list(member());
+        QStringList expected;
+        for (QString t : titles) {
+            CleanFileName(t, true); // as every album name is cleaned for its folder
+            expected << t;
+        }
+        EXPECT_EQ(names(), expected) << int(layout);
+        TearDown();
+    }
+}
+
+// Thousands of albums of one long title: every one gets a name of its own, numbered in list order, for its
+// row and its folder (a listing of this shape once took minutes).
+TEST(AlbumNames, ManyAlbumsOfOneTitleAreNumberedInOrder) {
+    AlbumList list;
+    const QString title = QString(90, u'题');
+    for (int i = 0; i < 4000; ++i) {
+        AlbumRecord r;
+        r.strName = title;
+        AddAlbum(list, r);
+    }
+    QSet<QString> shown;
+    for (int i = 0; i < 4000; ++i)
+        shown.insert(CutAlbumNameForRow(list, i).strName);
+    EXPECT_EQ(shown.size(), 4000);
+    EXPECT_EQ(AlbumAt(list, 0).strName, QString(80, u'题'));
+    EXPECT_EQ(AlbumAt(list, 1).strName, QString(76, u'题') + " (1)");
+    EXPECT_EQ(AlbumAt(list, 3999).strName, QString(73, u'题') + " (3999)");
+}

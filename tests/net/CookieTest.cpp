@@ -176,4 +176,83 @@ TEST_F(Cookies, OnlyANamedCookieIsRemovedByAResponse) {
     EXPECT_EQ(CookieStore::Shared().list(), QList<Cookie>{a});
 }
 
+// Cookies of a thousand hosts, one each (pictures on many hosts), never push out the login for the photo site
+// or the cookies the user imported: only foreign domains give room, and the store stays bounded by them.
+TEST_F(Cookies, ForeignCookiesNeverEvictTheSitesOrTheUsersCookies) {
+    Cookie login, imported;
+    login.name = "session";
+    login.value = "mine";
+    login.domain = ".yupoo.com"; // the photo site's domain (NORVALE_SITE_MAIN_HOST's default)
+    imported.name = "sid";
+    imported.value = "imported";
+    imported.domain = "forum.example";
+    CookieStore::Shared().add(login);
+    CookieStore::Shared().addKept({imported});
+    for (int h = 0; h < 1100; ++h) {
+        Cookie c;
+        c.name = "c";
+        c.domain = "host" + QByteArray::number(h) + ".test";
+        CookieStore::Shared().add(c);
+    }
+    const QList<Cookie> stored = CookieStore::Shared().list();
+    EXPECT_TRUE(stored.contains(login));
+    EXPECT_TRUE(stored.contains(imported));
+    EXPECT_EQ(stored.size(), CookieStore::kMaxTotal);
+    EXPECT_EQ(stored.last().domain, "host1099.test"); // the newest foreign ones stay, the oldest went
+    EXPECT_FALSE(CookieStore::Shared().isForeign("www.yupoo.com"));
+    EXPECT_FALSE(CookieStore::Shared().isForeign(".forum.example"));
+    EXPECT_TRUE(CookieStore::Shared().isForeign("host5.test"));
+}
+
+// The kept domains last beyond the run: they are written as comment lines that other readers of the format
+// skip.
+TEST_F(Cookies, KeptDomainsAreKeptInTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/cookies.txt";
+    CookieStore::Shared().setFile(path);
+    Cookie imported;
+    imported.name = "sid";
+    imported.domain = "forum.example";
+    CookieStore::Shared().addKept({imported});
+    CookieStore::Shared().setFile(QString());
+    CookieStore::Shared().clear();
+    EXPECT_TRUE(CookieStore::Shared().isForeign("forum.example"));
+    ASSERT_TRUE(CookieStore::Shared().load(path));
+    EXPECT_FALSE(CookieStore::Shared().isForeign("forum.example"));
+    EXPECT_EQ(CookieStore::Shared().list(), QList<Cookie>{imported});
+}
+
+// Two programs on one data folder (a download running while another imports a login): each writes its own
+// changes into the file as the other left it, and reads the other's.
+TEST_F(Cookies, TwoProgramsOnOneFileKeepEachOthersChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/cookies.txt";
+    const auto cookie = [](const char* name, const char* value) {
+        Cookie c;
+        c.name = name;
+        c.value = value;
+        c.domain = "photo.test";
+        return c;
+    };
+    CookieStore downloading, importing;
+    downloading.setFile(path);
+    downloading.add(cookie("old", "1"));
+    importing.load(path);
+    importing.setFile(path);
+    downloading.add(cookie("fromSite", "2"));  // the other program never read this one
+    importing.addKept({cookie("login", "3")}); // nor this one
+    downloading.remove("old", "photo.test");
+    for (CookieStore* store : {&downloading, &importing}) {
+        store->add(cookie("tick", "4")); // any later change brings in the other's
+        QStringList names;
+        for (const Cookie& c : store->list())
+            names << QString::fromLatin1(c.name);
+        names.sort();
+        EXPECT_EQ(names, (QStringList{"fromSite", "login", "tick"}));
+    }
+    CookieStore onDisk;
+    ASSERT_TRUE(onDisk.load(path));
+    EXPECT_EQ(onDisk.list().size(), 3);
+}
+
 } // namespace

@@ -31,10 +31,11 @@ TEST(ResponseToText, CharsetGbkIsExactCase) {
     EXPECT_EQ(ResponseToText(Response("charset=GBK\r\n", QByteArray("ab\0cd", 5)), 0), "ab");
 }
 
-TEST(ResponseToText, DecodingChoiceAndEntities) {
+// Entities are the parsers' business: decoded here, an escaped "<" would turn into markup before parsing.
+TEST(ResponseToText, DecodingChoiceLeavesEntitiesAsSent) {
     const QByteArray utf8 = U(u"中 &amp;lt;").toUtf8();
-    EXPECT_EQ(ResponseToText(Response("", utf8), TEXT_UTF8), U(u"中 <"));
-    EXPECT_EQ(ResponseToText(Response("", utf8), TEXT_AUTO), U(u"中 <"));
+    EXPECT_EQ(ResponseToText(Response("", utf8), TEXT_UTF8), U(u"中 &amp;lt;"));
+    EXPECT_EQ(ResponseToText(Response("", utf8), TEXT_AUTO), U(u"中 &amp;lt;"));
     EXPECT_EQ(ResponseToText(Response("", QByteArray("\xD6\xD0")), TEXT_AUTO), U(u"中"));
     EXPECT_EQ(ResponseToText(Response("", QByteArray("\xD6\xD0")), 0), U(u"中"));
     EXPECT_EQ(ResponseToText(Response("", QByteArray("\xB0\xA1")), TEXT_EUCKR), U(u"가"));

@@ -13,6 +13,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+
 namespace {
 
 QString M(ServiceMarker m) {
@@ -137,6 +140,54 @@ TEST(ServiceClient, SectionRules) {
     ServiceClient nobody({});
     EXPECT_FALSE(nobody.fetch(ServiceClient::EditionName(), sites));
     EXPECT_EQ(nobody.serviceIndex, 0);
+}
+
+// A service that trickles its page (a byte every few seconds) never holds the window back: the start-up
+// request ends at its deadline. A page far larger than any answer is no answer, and a listing of endless
+// candidates is asked only as far as its first few.
+TEST(ServiceClient, ASlowOrHugeServiceIsGivenUpInTime) {
+    RawServer trickle([](RawConnection& c) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n[");
+        while (c.pause(1000) && c.send("x")) {
+        }
+    });
+    ServiceClient slow({QString::fromStdString(trickle.base()) + "/dir"});
+    slow.setTimeLimit(1500);
+    QStringList sites;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(slow.fetch(ServiceClient::EditionName(), sites));
+    // Without the deadline the page would take more than a day: well under that is the point, not the speed.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+
+    HttpTestServer s;
+    std::atomic<int> candidatesAsked{0};
+    const QString sep = M(ServiceMarker::CandidateSeparator);
+    s.server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string((ServiceClient::kMaxPageKb + 1) * 1024, 'x'), "text/plain");
+    });
+    s.server.Get(R"(/missing\d+\.php)", [&](const httplib::Request&, httplib::Response& res) {
+        ++candidatesAsked;
+        res.status = 404;
+    });
+    std::string listing;
+    s.server.Get("/dir", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(listing, "text/plain; charset=utf-8");
+    });
+    s.start();
+    const QString base = QString::fromStdString(s.base());
+    QString candidates;
+    for (int i = 0; i < 100; ++i)
+        candidates += base + QString("/missing%1.htm").arg(i) + sep;
+    listing = (M(ServiceMarker::DirectoryStart) + M(ServiceMarker::CandidatesStart) + Enciphered(candidates) +
+               M(ServiceMarker::CandidatesEnd) + M(ServiceMarker::DirectoryEnd))
+                  .toStdString();
+    ServiceClient many({base + "/dir"});
+    EXPECT_FALSE(many.fetch(ServiceClient::EditionName(), sites));
+    EXPECT_EQ(candidatesAsked.load(), ServiceClient::kMaxCandidates);
+
+    ServiceClient huge({base + "/huge"});
+    EXPECT_FALSE(huge.fetch(ServiceClient::EditionName(), sites));
+    EXPECT_EQ(huge.serviceIndex, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -168,6 +169,42 @@ TEST_F(SoftDat, TheStoreSavesOnlyWhenTheHistoryChanged) {
     ST_SETTINGS back;
     LoadSettings(back, dir.path());
     EXPECT_EQ(HistoryEntries(back, HISTORY_URL).size(), 2);
+}
+
+// A link at "soft.dat" is replaced by the settings file; the file it pointed at keeps every byte.
+TEST_F(SoftDat, ALinkAtTheFileIsReplacedNotWrittenThrough) {
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.path() + "/someone-elses.bin";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(70000, 'x'));
+    }
+    ASSERT_TRUE(QFile::link(target, file()));
+    ST_SETTINGS rec;
+    LoadSettings(rec, dir.path());
+    ASSERT_TRUE(SaveSettings(rec, dir.path()));
+    EXPECT_FALSE(QFileInfo(file()).isSymLink());
+    EXPECT_EQ(QFileInfo(file()).size(), qint64(sizeof(ST_SETTINGS)));
+    EXPECT_EQ(ReadFile(target), QByteArray(70000, 'x'));
+}
+
+// Two programs on one data folder: a change made by one while the other runs is not undone when the other
+// saves (it writes only what it changed).
+TEST_F(SoftDat, AnotherProgramsChangeSurvivesOurSave) {
+    SettingsStore listing(dir.path()), settingsCommand(dir.path());
+    listing.load();
+    settingsCommand.load();
+    settingsCommand.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nThreads = 9;
+        return true;
+    });
+    EXPECT_TRUE(listing.addHistory(HISTORY_URL, "http://www.yupoo.com/photos/m/albums/"));
+    ST_SETTINGS onDisk;
+    LoadSettings(onDisk, dir.path());
+    EXPECT_EQ(onDisk.downSet[7].nThreads, 9);
+    EXPECT_EQ(HistoryEntries(onDisk, HISTORY_URL), QStringList{"http://www.yupoo.com/photos/m/albums/"});
+    EXPECT_EQ(listing.snapshot().downSet[7].nThreads, 9); // and the listing program sees it now
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <regex>
 
 #include <sys/socket.h>
 
@@ -67,6 +68,24 @@ bool DemoSite::overRateLimit() {
         m_rateCount = 0;
     }
     return ++m_rateCount > m_options.rateLimit;
+}
+
+bool DemoSite::failingPage(const httplib::Request& req) const {
+    if (!m_faults.load() || (m_options.failingListPage <= 0 && m_options.failingAlbumPage <= 0)) return false;
+    static const std::regex classicList(R"(^/photos/[^/]+/albums/page(\d+)/$)");
+    static const std::regex classicAlbum(R"(^/photos/[^/]+/albums/\d+/page(\d+)/$)");
+    static const std::regex storeList(R"(^/(albums|categories/\d+|collections/\d+)/?$)");
+    static const std::regex storeAlbum(R"(^/albums/\d+/?$)");
+    const bool store = req.get_header_value("Host").find(".x.localhost") != std::string::npos;
+    const int storePage = req.has_param("page") ? std::atoi(req.get_param_value("page").c_str()) : 1;
+    std::smatch m;
+    if (!store && std::regex_match(req.path, m, classicList))
+        return std::stoi(m[1]) == m_options.failingListPage;
+    if (!store && std::regex_match(req.path, m, classicAlbum))
+        return std::stoi(m[1]) == m_options.failingAlbumPage;
+    if (store && std::regex_match(req.path, storeList)) return storePage == m_options.failingListPage;
+    if (store && std::regex_match(req.path, storeAlbum)) return storePage == m_options.failingAlbumPage;
+    return false;
 }
 
 std::string DemoSite::storeBase() const {
@@ -204,6 +223,15 @@ void DemoSite::routes() {
             res.status = 429;
             res.set_header("Retry-After", "1");
             res.set_content("too many requests", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (failingPage(req)) {
+            ++m_stats.failedPages;
+            res.status = 500;
+            res.set_content("<html><body><p>" + std::string(200, '.') +
+                                "Internal error of the demo site</p>"
+                                "</body></html>",
+                            "text/html");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

@@ -16,6 +16,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 struct Response;
 } // namespace httplib
 
@@ -70,11 +71,15 @@ struct DemoOptions {
     // also has video items).
     DemoLayout layout = DemoLayout::Classic;
     int rateLimit = 0; // above this many requests in a second: 429 with Retry-After (0: no limit)
+    // While the faults are on: this list page (both layouts) and this page of every album (classic detail
+    // pages, store album pages) answer 500 with a page of text (0: none).
+    int failingListPage = 0;
+    int failingAlbumPage = 0;
 };
 
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
-        covers{0}, requests{0}, rateLimited{0};
+        covers{0}, requests{0}, rateLimited{0}, failedPages{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0}, originalsInFlight{0},
         maxOriginalsInFlight{0};
     std::mutex orderLock;
@@ -128,6 +133,7 @@ private:
     DemoAlbum* album(const std::string& id);
     void latency() const;
     bool overRateLimit();
+    bool failingPage(const httplib::Request& req) const;
     // Pictures are made once and kept (up to a limit), so serving one costs no more than sending it.
     std::shared_ptr<const std::string> picture(uint64_t key, int64_t size, bool png);
     int64_t sizeOf(const std::string& kind) const;
