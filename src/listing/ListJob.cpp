@@ -53,12 +53,15 @@ int RunListJob(JobState& state, JobHost& host) {
     if (!isToday && !address.contains(QLatin1String("http://"))) {
         host.message(BadAddressNotice());
     } else {
-        QString failure;
+        QString failure, reason;
         if (isToday)
-            ParseStoreAlbumList(state, host, today, &failure);
+            reason = ParseStoreAlbumList(state, host, today, &failure);
         else
             ParseClassicAlbumList(state, host, NormaliseClassicAddress(address), &failure);
-        if (AlbumCount(state.m_pAlbumList) == 0) {
+        if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
+            // The store said why (locked, suspended, removed): that, and no general notice.
+            host.setDetailText(reason);
+        } else if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
             if (!failure.isEmpty() && state.m_nListState.load() != LIST_STOP)
                 host.setDetailText(FetchFailedText(failure));

@@ -1,6 +1,7 @@
 #include "ui/CoverFetcher.h"
 
 #include "net/HttpFetch.h"
+#include "site/StoreHeaders.h"
 
 #include <QDir>
 
@@ -43,7 +44,8 @@ QImage CoverFetcher::fetch(const Job& job) {
     const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);
     FetchRequest req(job.address, path, 20000);
     req.abortFlag = &m_closing;
-    if (!job.referer.isEmpty()) req.headers = QStringLiteral("Referer: ") + job.referer;
+    // Only a store's covers come with a Referer: they get a browser's headers.
+    if (!job.referer.isEmpty()) req.headers = StorePictureHeaders(job.referer);
     FetchResponse resp;
     if (!FetchUrl(req, resp, 0)) return {};
     QImage image(path);

@@ -15,7 +15,9 @@ static void Usage() {
         "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
-        "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n");
+        "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n"
+        "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
+        "         [--refuse-store]\n");
 }
 
 int main(int argc, char** argv) {
@@ -69,6 +71,16 @@ int main(int argc, char** argv) {
             o.layout = layout == "store" ? DemoLayout::Store : DemoLayout::Classic;
         } else if (a == "--rate-limit")
             o.rateLimit = std::atoi(next());
+        else if (a == "--locked-store")
+            o.storePassword = QString::fromLocal8Bit(next());
+        else if (a == "--suspended")
+            o.suspended = true;
+        else if (a == "--removed-album")
+            o.removedAlbum = std::atoi(next());
+        else if (a == "--visit-first")
+            o.visitFirst = true;
+        else if (a == "--refuse-store")
+            o.refuseStore = true;
         else {
             Usage();
             return 2;
