@@ -28,6 +28,7 @@ public:
     QString addressText() override { return {}; }
     QString savePathText() override { return {}; }
     void addAddressCompletion(const QString&) override {}
+    bool askPassword(const QString&, const QString&, QString&) override { return false; }
     int openLoginBrowserAndWait(const QString&) override { return 0; }
     void poolFinished(int, int) override {}
     void openFolder(const QString&) override {}

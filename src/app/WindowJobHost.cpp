@@ -3,9 +3,12 @@
 #include "app/MainWindow.h"
 #include "core/JobState.h"
 #include "ui/MessageBox.h"
+#include "ui/PasswordDialog.h"
 
 #include <QDesktopServices>
 #include <QUrl>
+
+#include <optional>
 
 WindowJobHost::WindowJobHost(MainWindow& window, JobState& state)
     : QObject(&window), m_window(window), m_state(state) {}
@@ -127,6 +130,19 @@ QString WindowJobHost::savePathText() {
 
 void WindowJobHost::addAddressCompletion(const QString& address) {
     post([this, address] { m_window.addAddressCompletion(address); });
+}
+
+bool WindowJobHost::askPassword(const QString& prompt, const QString& error, QString& password) {
+    const auto answer = ask<std::optional<QString>>(
+        [this, prompt, error]() -> std::optional<QString> {
+            QString given;
+            if (!PasswordDialog::Ask(&m_window, prompt, error, given)) return std::nullopt;
+            return given;
+        },
+        std::nullopt);
+    if (!answer) return false;
+    password = *answer;
+    return true;
 }
 
 int WindowJobHost::openLoginBrowserAndWait(const QString& address) {

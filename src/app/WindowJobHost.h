@@ -44,6 +44,7 @@ public:
     QString addressText() override;
     QString savePathText() override;
     void addAddressCompletion(const QString& address) override;
+    bool askPassword(const QString& prompt, const QString& error, QString& password) override;
     int openLoginBrowserAndWait(const QString& address) override;
     void poolFinished(int seconds, int pictures) override;
     void openFolder(const QString& folder) override;

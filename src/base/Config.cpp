@@ -30,6 +30,15 @@ QStringList ServiceUrls() {
     return out;
 }
 
+QString StoreUserAgent() {
+    QString agent =
+        Value("NORVALE_STORE_USER_AGENT",
+              QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, "
+                             "like Gecko) Chrome/131.0.0.0 Safari/537.36"));
+    agent.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return agent.trimmed();
+}
+
 QString SiteLabel() {
     return Value("NORVALE_SITE_LABEL", QStringLiteral("yupoo"));
 }

@@ -14,6 +14,9 @@ QString CipherKeyText(); // NORVALE_CIPHER_KEY: the 81-character key of the enci
 QString SiteMainHost();  // NORVALE_SITE_MAIN_HOST
 QString SiteAltHost();   // NORVALE_SITE_ALT_HOST
 QString SiteLabel();     // NORVALE_SITE_LABEL
+// NORVALE_STORE_USER_AGENT: the browser agent text of every request to a store (pages, covers, pictures);
+// control characters are dropped, so the value is always one header line.
+QString StoreUserAgent();
 // NORVALE_SERVICE_URLS: the configuration service's addresses, "|"-separated; none by default.
 QStringList ServiceUrls();
 // Derived from the second host: "." and the first letter of its first label (".x" for "x.yupoo.com"),

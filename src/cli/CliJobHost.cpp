@@ -95,6 +95,21 @@ QList<int> CliJobHost::selectedAlbums() {
     return all;
 }
 
+bool CliJobHost::askPassword(const QString&, const QString& error, QString& password) {
+    std::lock_guard guard(m_outLock);
+    // Nobody to ask again: a refused password ends it, and so does none.
+    if (!error.isEmpty()) {
+        Err(error);
+        return false;
+    }
+    if (storePassword.isEmpty()) {
+        Err(U(u"此主页已加密：需要密码 (--store-password)"));
+        return false;
+    }
+    password = storePassword;
+    return true;
+}
+
 int CliJobHost::openLoginBrowserAndWait(const QString& address) {
     std::lock_guard guard(m_outLock);
     Err(QStringLiteral(

@@ -25,7 +25,8 @@ public:
     QString address;
     QString savePath;
     bool answerYes = false;
-    QList<int> selection; // empty: every album
+    QString storePassword; // the answer to a locked store's question; empty: none given
+    QList<int> selection;  // empty: every album
     bool selectAll = true;
 
     void setStageText(const QString& text) override;
@@ -44,6 +45,7 @@ public:
     QString addressText() override { return address; }
     QString savePathText() override { return savePath; }
     void addAddressCompletion(const QString&) override {}
+    bool askPassword(const QString& prompt, const QString& error, QString& password) override;
     int openLoginBrowserAndWait(const QString& address) override;
     void poolFinished(int seconds, int pictures) override;
     void openFolder(const QString& folder) override;

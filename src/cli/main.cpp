@@ -5,6 +5,7 @@
 #include "cli/CookieImport.h"
 #include "cli/ProgressLine.h"
 #include "cli/SettingsCommand.h"
+#include "cli/StorePassword.h"
 #include "core/AlbumList.h"
 #include "core/JobState.h"
 #include "download/DownloadJob.h"
@@ -29,15 +30,16 @@ constexpr int kExitPicturesFailed = 3;
 constexpr int kExitListCutShort = 5;
 
 const char* const kUsage =
-    "usage: norvale-cli [--data-dir DIR] [--cookies FILE] list ADDRESS\n"
+    "usage: norvale-cli [--data-dir DIR] [--cookies FILE] list ADDRESS [--store-password TEXT]\n"
     "       norvale-cli [--data-dir DIR] [--cookies FILE] download ADDRESS --save DIR [--albums LIST]\n"
-    "                   [--yes|--no] [--verbose]\n"
+    "                   [--yes|--no] [--verbose] [--store-password TEXT]\n"
     "       norvale-cli [--data-dir DIR] settings [set KEY VALUE]\n"
     "       norvale-cli --help\n"
     "download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,\n"
     "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page\n"
     "could not be read after others were (the albums found were used; list exits 5 too).\n"
-    "--cookies FILE adds the cookies of a Netscape cookies.txt to the data folder's cookie store first.\n";
+    "--cookies FILE adds the cookies of a Netscape cookies.txt to the data folder's cookie store first.\n"
+    "--store-password TEXT (or NORVALE_STORE_PASSWORD) opens a store that locks its home page.\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -132,6 +134,8 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    QString storePassword;
+    if (!TakeStorePassword(args, argc, argv, storePassword)) return Usage();
     if (args.isEmpty()) return Usage();
     const QString command = args.takeFirst();
 
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
     host.address = address;
     host.savePath = savePath;
     host.answerYes = yes;
+    host.storePassword = storePassword;
     host.quietCounts = ::isatty(STDERR_FILENO);
     WatchInterrupts(state, interrupts);
     if (command == QLatin1String("list")) return RunList(state, host);

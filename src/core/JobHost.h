@@ -63,6 +63,9 @@ public:
     virtual QString savePathText() = 0;
     virtual void addAddressCompletion(const QString& address) = 0;
 
+    // Asks for a password: prompt says what for, error why the last answer was not taken (empty the first
+    // time). False when none is given (cancelled, or a host with none to give). Never logged nor shown.
+    virtual bool askPassword(const QString& prompt, const QString& error, QString& password) = 0;
     // Opens the login browser at an address and returns when the user closed it (its result).
     virtual int openLoginBrowserAndWait(const QString& address) = 0;
     // The download pool ended: seconds it ran, pictures it had.

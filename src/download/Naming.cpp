@@ -55,7 +55,7 @@ int FindFileName(const PicList& pics, const QString& fileName) {
 }
 
 void AddPicture(DownloadJobState& job, const QString& address, const QString& nameText,
-                const QString& headerLine, int albumIndex) {
+                const QString& headerLines, int albumIndex, const QString& extension) {
     JobState& state = job.state;
     PicList& pics = job.picList;
     const AlbumRecord r = AlbumAt(state.m_pAlbumList, albumIndex);
@@ -98,11 +98,13 @@ void AddPicture(DownloadJobState& job, const QString& address, const QString& na
     // Room so that the path stays near 250 characters, but never so little that the name is lost.
     const qsizetype room = std::max<qsizetype>(250 - pics.albumFolder.size(), kMinNameChars);
     if (name.size() > room) name.truncate(room);
-    QString ext = QStringLiteral(".jpg");
+    QString ext = extension;
     if (HasPictureExtension(name)) {
         const qsizetype dot = name.lastIndexOf(u'.');
         ext = name.mid(dot);
         name.truncate(dot);
+    } else if (name.endsWith(ext, Qt::CaseInsensitive) && name.size() > ext.size()) {
+        name.chop(ext.size()); // "x.webp" gets no second ".webp"
     }
     name = FitNameBytes(name, ext + QString(kNumberingReserve, u'x'));
     // Taken: by a picture of this album, or (with several albums in one folder) by one of an earlier album.
@@ -128,7 +130,7 @@ void AddPicture(DownloadJobState& job, const QString& address, const QString& na
     pics.fileNames.append(fileName);
     pics.takenNames.insert(fileName.toCaseFolded());
     job.jobFilePaths.insert((pics.albumFolder + fileName).toCaseFolded());
-    pics.headerLines.append(headerLine);
+    pics.headerLines.append(headerLines);
     ++job.picturesFound;
     const int found = static_cast<int>(pics.addresses.size());
     job.host.showProgress(job.progress(DownloadProgress::Step::PictureFound, found),
@@ -168,9 +170,12 @@ bool WriteAria2InputFile(const PicList& pics, const QString& path) {
         for (const QString& a : addresses)
             uris.append(OneLine(a));
         bytes += uris.join('\t') + '\n';
-        const QString header = i < pics.headerLines.size() ? pics.headerLines[i] : QString();
-        if (header.startsWith(referer, Qt::CaseInsensitive))
-            bytes += "  referer=" + OneLine(header.mid(referer.size())) + '\n';
+        const QString headers = i < pics.headerLines.size() ? pics.headerLines[i] : QString();
+        for (const QString& header : headers.split(QStringLiteral("\r\n")))
+            if (header.startsWith(referer, Qt::CaseInsensitive)) {
+                bytes += "  referer=" + OneLine(header.mid(referer.size())) + '\n';
+                break;
+            }
         bytes += "  out=" + OneLine(pics.fileNames[i]) + '\n';
     }
     return WriteFileAtomically(path, bytes, 0666, true);

@@ -7,8 +7,11 @@ struct DownloadJobState;
 struct PicList;
 
 // Adds the picture to the job's picture list under a unique name (the album's first one makes its folder).
+// headerLines: the picture's request headers, CR LF-separated. The name keeps a picture extension it has,
+// else gets extension (".jpg", or what the picture's address says).
 void AddPicture(DownloadJobState& job, const QString& address, const QString& nameText,
-                const QString& headerLine, int albumIndex);
+                const QString& headerLines, int albumIndex,
+                const QString& extension = QStringLiteral(".jpg"));
 bool HasPictureExtension(const QString& fileName);
 // Index of the first file name equal to this one ignoring case, or -1.
 int FindFileName(const PicList& pics, const QString& fileName);
@@ -16,5 +19,5 @@ int FindFileName(const PicList& pics, const QString& fileName);
 // be written.
 bool WritePicListFile(const PicList& pics, const QString& path);
 // The same pictures as an aria2 input file (UTF-8): each address (a fallback as a second, tab-separated
-// one), then indented "referer=" from the picture's header line and "out=" with its file name.
+// one), then indented "referer=" from the picture's Referer header and "out=" with its file name.
 bool WriteAria2InputFile(const PicList& pics, const QString& path);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +45,7 @@ bool ImageTypeBySignature(QString& path) {
 
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    unsigned char b[7] = {};
+    unsigned char b[12] = {};
     f.read(reinterpret_cast<char*>(b), sizeof b);
     f.close();
 
@@ -54,6 +55,8 @@ bool ImageTypeBySignature(QString& path) {
         ext = ".png";
     else if (b[0] == 0x47 && b[1] == 0x49 && b[2] == 0x46)
         ext = ".gif";
+    else if (std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0)
+        ext = ".webp";
     else if (b[0] == 0x42 && b[1] == 0x4D)
         ext = ".bmp";
     else if (b[0] == 0x00 && b[1] == 0x00 && b[3] == 0x00 && b[4] == 0x00 && (b[2] == 0x02 || b[2] == 0x10))

@@ -1,13 +1,18 @@
 #include "download/StoreAlbumPage.h"
 
 #include "download/Naming.h"
+#include "download/StoreDescription.h"
 #include "site/StoreMarkup.h"
 #include "text/HtmlScan.h"
+
+#include <QUrl>
 
 StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl) {
     StoreAlbumPage page;
     page.title = StoreAlbumTitle(html);
-    page.locked = html.contains(QLatin1String("id=\"indexlock__input\""));
+    page.description = StoreAlbumDescription(html);
+    page.locked = HasLockForm(html);
+    page.removed = IsRemovedAlbumPage(html);
 
     const QStringList itemClasses = {QStringLiteral("showalbum__children"), QStringLiteral("image__main")};
     std::vector<HtmlTag> starts;
@@ -45,6 +50,16 @@ QString BigPictureAddress(const QString& original) {
     const qsizetype dot = segment.lastIndexOf(u'.');
     const QString ext = dot < 0 ? QString() : segment.mid(dot);
     return original.left(slash + 1) + QStringLiteral("big") + ext;
+}
+
+QString StorePictureExtension(const QString& address) {
+    const QString path = QUrl(address).path();
+    const QString segment = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = segment.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : segment.mid(dot).toLower();
+    for (const char* kept : {".png", ".jpeg", ".gif", ".webp"})
+        if (ext == QLatin1String(kept)) return ext;
+    return QStringLiteral(".jpg");
 }
 
 QString StoreNameText(const QString& alt, const QString& albumName) {

@@ -1,4 +1,5 @@
-// One album page of today's photo site, with no network: its items, title and lock.
+// One album page of today's photo site, with no network: its items, title, description and lock, or the page
+// of a removed album.
 #pragma once
 
 #include <QString>
@@ -14,12 +15,17 @@ struct StoreItem {
 
 struct StoreAlbumPage {
     QString title;
-    bool locked = false; // the page asks for the album's password
+    QString description;  // the description file's text; empty when there is none
+    bool locked = false;  // the page asks for the album's password
+    bool removed = false; // the store removed the album ("该相册已不存在")
     std::vector<StoreItem> items;
 };
 
 StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl);
 // The "big" size of a picture: the last path segment's base becomes "big", its extension stays.
 QString BigPictureAddress(const QString& original);
+// The extension a picture keeps from its address: ".png", ".jpeg", ".gif" or ".webp" (in lower case);
+// ".jpg" for any other or none.
+QString StorePictureExtension(const QString& address);
 // The name text of an item: its alt without a picture extension, else the album's name.
 QString StoreNameText(const QString& alt, const QString& albumName);

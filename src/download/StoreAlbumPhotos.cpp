@@ -4,11 +4,14 @@
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
+#include "download/ClassicAlbumPhotos.h"
 #include "download/DownloadJobState.h"
 #include "download/Naming.h"
 #include "download/StoreAlbumPage.h"
 #include "site/SitePages.h"
 #include "site/StoreAddress.h"
+#include "site/StoreHeaders.h"
+#include "site/StoreMarkup.h"
 
 #include <QSet>
 
@@ -30,16 +33,21 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
     const bool large = state.settings.snapshot().saveSet[state.m_nListType.load()].wFlags & SSF_YUPOO_LARGE;
     const QString referer = album.albumUrl();
     // The site refuses a picture whose request does not name its album page.
-    const QString headerLine = QStringLiteral("Referer: %1").arg(referer);
+    const QString headerLines = StorePictureHeaders(referer);
     state.setPhotoBase(album.origin + u'/');
 
     FetchRequest req = SitePageRequest(&state.stopDownFlag,
                                        [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); });
     QSet<QString> seen;
+    QString description;
     for (int n = 1;; ++n) {
         const QString url = album.albumPageUrl(n);
         QString text, failure;
-        if (!FetchStorePage(req, url, referer, text, failure)) {
+        const bool fetched = FetchStorePage(req, url, referer, text, failure);
+        // A removed album is a failure of its own: asking again brings nothing, the job goes on.
+        const bool removed = IsRemovedAlbumPage(text);
+        if (removed) failure = U(u"相册已不存在");
+        if (!fetched || removed) {
             state.noteFailedPicture(url + QStringLiteral(" (") + failure + u')');
             job.picList.pageFailed = true;
             return;
@@ -51,6 +59,7 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
             if (!FetchStorePage(req, url, referer, text, failure)) return;
             page = ParseStoreAlbumPage(text, url);
         }
+        if (n == 1) description = page.description;
         bool anyNew = false;
         for (const StoreItem& item : page.items) {
             if (seen.contains(item.id)) continue;
@@ -62,7 +71,12 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
             }
             if (item.address.isEmpty()) continue;
             const QString address = large ? BigPictureAddress(item.address) : item.address;
-            AddPicture(job, address, StoreNameText(item.alt, r.strName), headerLine, albumIndex);
+            AddPicture(job, address, StoreNameText(item.alt, r.strName), headerLines, albumIndex,
+                       StorePictureExtension(address));
+            if (!description.isEmpty()) { // once the album's folder is there
+                WriteUnicodeTextFile(job.picList.albumFolder + U(u"相册描述.txt"), description);
+                description.clear();
+            }
             if (AlbumEnded(state)) return;
         }
         if (!anyNew) return; // past the last page the site repeats a page, or shows none

@@ -54,12 +54,16 @@ int RunListJob(JobState& state, JobHost& host) {
     if (!isStore && !address.contains(QLatin1String("http://"))) {
         host.message(BadAddressNotice());
     } else {
+        QString reason;
         if (isStore)
-            ParseStoreAlbumList(state, host, store, &failure);
+            reason = ParseStoreAlbumList(state, host, store, &failure);
         else
             ParseClassicAlbumList(state, host, NormaliseClassicAddress(address), &failure);
         if (state.m_nListState.load() == LIST_STOP) failure.clear(); // a stop is no failure of the site
-        if (AlbumCount(state.m_pAlbumList) == 0) {
+        if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
+            // The store said why (locked, suspended, removed): that, and no general notice.
+            host.setDetailText(reason);
+        } else if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
             if (!failure.isEmpty()) host.setDetailText(FetchFailedText(failure));
             host.message(NoAlbumsNotice());

@@ -7,5 +7,10 @@ class JobState;
 class JobHost;
 struct StoreAddress;
 
-// failure gets "host: cause" when a page could not be fetched.
-void ParseStoreAlbumList(JobState& state, JobHost& host, const StoreAddress& address, QString* failure);
+// failure gets "host: cause" when a page could not be fetched. Returns the reason the store itself gave for
+// showing no albums (a locked store left locked, a suspended store, a removed album), empty otherwise.
+QString ParseStoreAlbumList(JobState& state, JobHost& host, const StoreAddress& address, QString* failure);
+
+QString StoreLockedText();    // the listing of a store left locked
+QString StoreSuspendedText(); // "店铺暂停访问"
+QString AlbumRemovedText();   // "相册已不存在"

@@ -29,6 +29,8 @@ bool IsCard(const HtmlTag& a) {
 
 StoreListPage ParseStoreListPage(const QString& html, const QString& pageUrl) {
     StoreListPage page;
+    page.locked = HasLockForm(html);
+    page.suspended = IsSuspendedStorePage(html);
     page.paginated = html.contains(QLatin1String("pagination__main")) ||
                      html.contains(QLatin1String("pagination__jumpwrap"));
     page.lastPage = AnnouncedLastPage(html);

@@ -11,6 +11,8 @@ struct StoreListPage {
     std::vector<AlbumRecord> albums; // in card order; strText3 holds the album id
     bool paginated = false;          // the page shows page links or a page count
     int lastPage = 0;                // the page count it announces, 0 when none
+    bool locked = false;             // the store shows its lock form instead of the list
+    bool suspended = false;          // the store is suspended ("暂停访问")
 };
 
 // pageUrl is the page's own address: relative album links and protocol-relative covers resolve against it.

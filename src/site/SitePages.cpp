@@ -1,8 +1,50 @@
 #include "site/SitePages.h"
 
 #include "net/ResponseText.h"
+#include "site/StoreHeaders.h"
 
 #include <QUrl>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr long kRefused = 567;
+
+bool Aborted(const FetchRequest& req) {
+    return req.abortFlag && req.abortFlag->load();
+}
+
+// A stop ends the pause at once.
+void Pause(const FetchRequest& req, std::chrono::milliseconds length) {
+    const auto until = std::chrono::steady_clock::now() + length;
+    while (!Aborted(req) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+bool FetchWithHeaders(FetchRequest& req, const QString& url, const QString& headers, FetchResponse& resp) {
+    req.url = url;
+    req.headers = headers;
+    return FetchUrl(req, resp, 0);
+}
+
+// The store's home page, for the cookies a browser would have from it; its answer is not needed.
+void VisitHome(const FetchRequest& page, const QString& url) {
+    const QUrl u(url);
+    FetchRequest home = page;
+    home.attempts = 1;
+    FetchResponse ignored;
+    FetchWithHeaders(
+        home, u.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() + u'/',
+        StorePageHeaders(QString()), ignored);
+}
+
+} // namespace
+
+QString StoreRefusedText() {
+    return QStringLiteral("HTTP 567: the site refused the request");
+}
 
 FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
                              std::function<void(int seconds)> onBusyWait) {
@@ -21,7 +63,7 @@ FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
 QString DescribeFailure(const QString& url, const FetchResponse& resp) {
     const QUrl u(url);
     const QString host = u.port() == -1 ? u.host() : QStringLiteral("%1:%2").arg(u.host()).arg(u.port());
-    QString cause = resp.error;
+    QString cause = resp.status == kRefused ? StoreRefusedText() : resp.error;
     if (cause.isEmpty() && resp.status >= 400) cause = QStringLiteral("HTTP %1").arg(resp.status);
     if (cause.isEmpty()) cause = QStringLiteral("an empty page");
     return host + QStringLiteral(": ") + cause;
@@ -29,14 +71,20 @@ QString DescribeFailure(const QString& url, const FetchResponse& resp) {
 
 bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
                     QString& failure) {
-    req.url = url;
-    req.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: %1").arg(referer);
-    req.failStatusFrom = 400; // a store's error page is never a list or an album
+    const QString headers = StorePageHeaders(referer);
     FetchResponse resp;
-    const bool ok = FetchUrl(req, resp, 0);
-    text.clear();
-    if (ok && resp.status < 400) text = ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8);
-    if (!text.isEmpty()) return true;
+    bool ok = FetchWithHeaders(req, url, headers, resp);
+    if (resp.status == kRefused && !Aborted(req)) {
+        VisitHome(req, url);
+        for (int i = 0; i < STORE_REFUSED_TRIES && resp.status == kRefused && !Aborted(req); ++i) {
+            Pause(req, std::chrono::seconds(1 << i));
+            if (!Aborted(req)) ok = FetchWithHeaders(req, url, headers, resp);
+        }
+    }
+    // An error page is kept: it may say why (a removed album, a suspended store).
+    const bool answered = resp.status >= 400 ? !resp.body.isEmpty() : ok;
+    text = answered ? ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8) : QString();
+    if (ok && resp.status < 400 && !text.isEmpty()) return true;
     failure = DescribeFailure(url, resp);
     return false;
 }

@@ -8,12 +8,19 @@
 #include <atomic>
 #include <functional>
 
+// A store page the site's front refused (HTTP 567) is asked for again after one visit to the store's home
+// page (whose cookies the cookie store keeps): this many more tries, the pauses between them growing.
+constexpr int STORE_REFUSED_TRIES = 3;
+// The cause of a failure when the front refused every try.
+QString StoreRefusedText();
+
 // A page request with the tries, pauses and limits of the list and album pages; onBusyWait is told each
 // wait a busy site asks for. A server error (5xx) is a failed try, asked again like a lost connection.
 FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
                              std::function<void(int seconds)> onBusyWait);
-// Fetches url with "Referer: referer" into text. False with failure set ("host: cause") when no page
-// arrived or the site answered with an error status.
+// Fetches a store page with a browser's headers and "Referer: referer" into text. False with failure set
+// ("host: cause") when no page arrived or the site answered with an error status; text then holds the
+// error page the site sent, if any (a removed album, a suspended store).
 bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
                     QString& failure);
 // "host: cause" for a failed request, for the one line that explains why nothing came.

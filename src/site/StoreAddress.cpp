@@ -20,46 +20,94 @@ QString StoreAddress::albumPageUrl(int page) const {
     return albumUrl() + QStringLiteral("&page=%1").arg(page);
 }
 
+namespace {
+
+struct AltHost {
+    QString name; // lower case, without the port
+    int port = -1;
+};
+
+bool ConfiguredAltHost(AltHost& alt) {
+    alt.name = Config::SiteAltHost().toLower();
+    const qsizetype colon = alt.name.lastIndexOf(u':');
+    if (colon > 0) {
+        bool ok = false;
+        alt.port = alt.name.mid(colon + 1).toInt(&ok);
+        if (!ok) return false;
+        alt.name.truncate(colon);
+    }
+    return true;
+}
+
+// The list or album a store path names; any other path lists the whole store.
+void ReadStorePath(const QString& path, const QUrl& url, StoreAddress& out) {
+    static const QRegularExpression album(QStringLiteral("^/albums/(\\d+)/?$"));
+    static const QRegularExpression group(QStringLiteral("^/(categories|collections)/(\\d+)/?$"));
+    static const QRegularExpression search(QStringLiteral("^/search/album/?$"));
+    out.listPath = QStringLiteral("/albums");
+    QString listPath;
+    if (const auto m = album.match(path); m.hasMatch()) {
+        out.albumId = m.captured(1);
+        return;
+    }
+    if (const auto g = group.match(path); g.hasMatch())
+        listPath = QStringLiteral("/%1/%2").arg(g.captured(1), g.captured(2));
+    else if (search.match(path).hasMatch())
+        listPath = QStringLiteral("/search/album");
+    if (listPath.isEmpty()) return;
+    out.listPath = listPath;
+    // The query stays (a category's sub-flag, the search words); the page is ours to count.
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("page"));
+    out.listQuery = query.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
 bool ParseStoreAddress(const QString& address, StoreAddress& out) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
 
-    QString altHost = Config::SiteAltHost().toLower();
-    int altPort = -1;
-    const qsizetype colon = altHost.lastIndexOf(u':');
-    if (colon > 0) {
-        bool ok = false;
-        altPort = altHost.mid(colon + 1).toInt(&ok);
-        if (!ok) return false;
-        altHost.truncate(colon);
-    }
-    const QString host = url.host().toLower();
-    if (!host.endsWith(u'.' + altHost)) return false;
-    const QString store = host.left(host.size() - altHost.size() - 1);
-    if (store.isEmpty() || store.contains(u'.')) return false;
+    AltHost alt;
+    if (!ConfiguredAltHost(alt)) return false;
     const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
-    const int port = url.port(defaultPort);
-    if (port != (altPort > 0 ? altPort : defaultPort)) return false;
+    if (url.port(defaultPort) != (alt.port > 0 ? alt.port : defaultPort)) return false;
+
+    const QString host = url.host().toLower();
+    QString store;
+    QString path = url.path();
+    if (host.endsWith(u'.' + alt.name)) {
+        store = host.left(host.size() - alt.name.size() - 1);
+    } else if (host == alt.name) {
+        // The store name becomes a host name: a label of letters, digits and hyphens, nothing else.
+        static const QRegularExpression photos(QStringLiteral("^/photos/([A-Za-z0-9][A-Za-z0-9-]*)(/.*)?$"));
+        const auto m = photos.match(path);
+        if (!m.hasMatch()) return false;
+        store = m.captured(1).toLower();
+        path = m.captured(2);
+    } else {
+        return false;
+    }
+    if (store.isEmpty() || store.contains(u'.')) return false;
 
     out = StoreAddress();
     out.store = store;
-    out.origin = scheme + QStringLiteral("://") + host;
+    out.origin = scheme + QStringLiteral("://") + store + u'.' + alt.name;
     if (url.port() != -1) out.origin += QStringLiteral(":%1").arg(url.port());
-    out.listPath = QStringLiteral("/albums");
-
-    static const QRegularExpression album(QStringLiteral("^/albums/(\\d+)/?$"));
-    static const QRegularExpression group(QStringLiteral("^/(categories|collections)/(\\d+)/?$"));
-    const QString path = url.path();
-    if (const auto m = album.match(path); m.hasMatch()) {
-        out.albumId = m.captured(1);
-    } else if (const auto g = group.match(path); g.hasMatch()) {
-        out.listPath = QStringLiteral("/%1/%2").arg(g.captured(1), g.captured(2));
-        QUrlQuery query(url);
-        query.removeAllQueryItems(QStringLiteral("page"));
-        out.listQuery = query.toString(QUrl::FullyEncoded);
-    }
+    ReadStorePath(path, url, out);
     return true;
+}
+
+QString UnwrapExternalLink(const QString& address) {
+    const QUrl url(address.trimmed());
+    AltHost alt;
+    if (!url.isValid() || !ConfiguredAltHost(alt)) return address;
+    const QString host = url.host().toLower();
+    if ((host != alt.name && !host.endsWith(u'.' + alt.name)) || url.path() != QLatin1String("/external"))
+        return address;
+    const QString target = QUrlQuery(url).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded).trimmed();
+    return target.isEmpty() ? address : target;
 }
 
 QString WithPageScheme(const QString& address, const QString& pageUrl) {

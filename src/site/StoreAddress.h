@@ -1,5 +1,5 @@
 // Addresses of the store layout of the photo site: every member ("store") on its own sub-host of the
-// second host, over https or http.
+// second host, over https or http; the second host also shows a store's pages under "/photos/STORE/".
 #pragma once
 
 #include <QString>
@@ -8,20 +8,24 @@ struct StoreAddress {
     QString origin;    // "https://STORE.x.yupoo.com", with the port when the address gave one
     QString store;     // the sub-host's first label
     QString albumId;   // set: one album; empty: a list of albums
-    QString listPath;  // "/albums", "/categories/ID" or "/collections/ID"
-    QString listQuery; // query items of the list address besides "page" ("isSubCate=true")
+    QString listPath;  // "/albums", "/categories/ID", "/collections/ID" or "/search/album"
+    QString listQuery; // query items of the list address besides "page" ("isSubCate=true", "uid=1&q=…")
 
     QString listPageUrl(int page) const;
     QString albumUrl() const; // the album's own address, also the Referer of its pictures
     QString albumPageUrl(int page) const;
 };
 
-// False for any address that is not on a member sub-host of the configured second host (host and port
-// matched together when the configured value has a port).
+// False for any address that is not on a member sub-host of the configured second host, nor under
+// "/photos/STORE/" of that host itself (host and port matched together when the configured value has a
+// port). The path form is read as the same page of the store's own sub-host.
 bool ParseStoreAddress(const QString& address, StoreAddress& out);
 inline bool IsStoreAddress(const QString& address) {
     StoreAddress unused;
     return ParseStoreAddress(address, unused);
 }
+// A link the site wraps as "https://SECOND-HOST/external?url=<encoded target>": the plain target; any other
+// address as it is.
+QString UnwrapExternalLink(const QString& address);
 // A protocol-relative address ("//photo…") takes the scheme of the page it is on.
 QString WithPageScheme(const QString& address, const QString& pageUrl);

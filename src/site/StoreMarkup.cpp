@@ -1,5 +1,6 @@
 #include "site/StoreMarkup.h"
 
+#include "base/Utf16.h"
 #include "site/StoreAddress.h"
 
 QString PictureAddressOf(const HtmlTag& img, const QString& pageUrl) {
@@ -16,4 +17,21 @@ QString StoreAlbumTitle(const QString& html) {
     if (!FindTag(html, 0, QString(), {QStringLiteral("showalbumheader__gallerytitle")}, tag)) return {};
     const QString text = TextAfter(html, tag);
     return text.isEmpty() ? tag.attribute(QStringLiteral("data-name")).trimmed() : text;
+}
+
+bool HasLockForm(const QString& html) {
+    HtmlTag tag;
+    return FindTag(html, 0, QString(), {QStringLiteral("indexlock__main")}, tag) ||
+           html.contains(QLatin1String("id=\"indexlock__input\""));
+}
+
+bool IsSuspendedStorePage(const QString& html) {
+    HtmlTag title;
+    return FindTag(html, 0, QStringLiteral("title"), {}, title) &&
+           TextAfter(html, title).contains(U(u"暂停访问"));
+}
+
+bool IsRemovedAlbumPage(const QString& html) {
+    HtmlTag tag;
+    return FindTag(html, 0, QString(), {QStringLiteral("notfound__main")}, tag);
 }

@@ -1,4 +1,5 @@
-// Markup both store pages share: where a card or an item keeps its picture, and an album page's title.
+// Markup both store pages share: where a card or an item keeps its picture, an album page's title, and the
+// pages a store shows instead of its own (a lock form, a suspended store, a removed album).
 #pragma once
 
 #include "text/HtmlScan.h"
@@ -10,3 +11,10 @@
 QString PictureAddressOf(const HtmlTag& img, const QString& pageUrl);
 // An album page's title (the gallery title of its header), decoded; empty when there is none.
 QString StoreAlbumTitle(const QString& html);
+// The lock form a store shows instead of a page until its password is given (div.indexlock__main,
+// #indexlock__input).
+bool HasLockForm(const QString& html);
+// A suspended store's page: its title holds "暂停访问".
+bool IsSuspendedStorePage(const QString& html);
+// The page of an album the store removed (main.notfound__main, "该相册已不存在").
+bool IsRemovedAlbumPage(const QString& html);

@@ -1,6 +1,7 @@
 #include "ui/CoverFetcher.h"
 
 #include "net/HttpFetch.h"
+#include "site/StoreHeaders.h"
 
 #include <QDir>
 
@@ -51,7 +52,8 @@ QImage CoverFetcher::fetch(const Job& job, const std::atomic<uint8_t>& stop) {
     req.abortFlag = &stop;
     req.totalTimeoutMs = kTimeLimitMs;
     req.maxSizeKb = kMaxKb;
-    if (!job.referer.isEmpty()) req.headers = QStringLiteral("Referer: ") + job.referer;
+    // Only a store's covers come with a Referer: they get a browser's headers.
+    if (!job.referer.isEmpty()) req.headers = StorePictureHeaders(job.referer);
     FetchResponse resp;
     if (!FetchUrl(req, resp, 0)) return {};
     QImage image(path);

@@ -311,8 +311,11 @@ TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
     EXPECT_TRUE(got.err.contains("1 pictures failed:")) << got.err.toStdString();
     EXPECT_TRUE(got.err.contains("HTTP 404"));
     EXPECT_TRUE(got.err.contains("3 videos skipped")) << got.err.toStdString();
-    EXPECT_EQ(
-        QDir(data.path() + "/p/demo/" + site->albums()[0].name).entryList({"*.jpg"}, QDir::Files).size(), 9);
+    // Nine pictures, PNG ones as ".png" files as their addresses say.
+    EXPECT_EQ(QDir(data.path() + "/p/demo/" + site->albums()[0].name)
+                  .entryList({"*.jpg", "*.png"}, QDir::Files)
+                  .size(),
+              9);
 
     const int closed = ClosedLoopbackPort();
     extraEnv.insert("NORVALE_SITE_ALT_HOST", QString("x.localhost:%1").arg(closed));
@@ -321,4 +324,63 @@ TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
     const qsizetype why = refused.err.indexOf("Connection refused");
     EXPECT_GE(why, 0) << refused.err.toStdString();
     EXPECT_GT(refused.err.indexOf(QString::fromUtf16(u"没有获取到相册")), why);
+}
+
+class CliLockedStore : public Cli {
+    void configure(DemoOptions& o) override {
+        o.layout = DemoLayout::Store;
+        o.albums = 2;
+        o.lockedAlbum = -1;
+        o.storePassword = "s3cret pw";
+    }
+};
+
+// A store that locks its home page: without a password, or with a wrong one, it says so, exits 1 and writes
+// nothing; the right one (option or environment value) opens it and lasts. The password is never shown.
+TEST_F(CliLockedStore, APasswordOpensTheStoreAndIsNeverShown) {
+    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString::fromStdString(site->altHost()));
+    const QString address = site->memberListAddress();
+    const QString save = data.path() + "/p";
+    const auto cookieFile = [&](const QString& dir) {
+        QFile f(dir + "/cookies.txt");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QList<CliRun> runs;
+
+    runs << cli({"download", address, "--save", save});
+    EXPECT_EQ(runs.last().status, 1) << runs.last().err.toStdString();
+    EXPECT_TRUE(runs.last().err.contains(QString::fromUtf16(u"此主页已加密：需要密码 (--store-password)")))
+        << runs.last().err.toStdString();
+    EXPECT_FALSE(runs.last().err.contains(QString::fromUtf16(u"没有获取到相册")));
+
+    runs << cli({"list", address, "--store-password", "guess"});
+    EXPECT_EQ(runs.last().status, 1);
+    EXPECT_TRUE(runs.last().err.contains(QString::fromUtf16(u"密码错误"))) << runs.last().err.toStdString();
+    EXPECT_TRUE(runs.last().out.isEmpty());
+    EXPECT_FALSE(QDir(save).exists()); // nothing written for a locked store
+    EXPECT_FALSE(cookieFile(data.path()).contains("indexlockcode"));
+
+    runs << cli({"download", address, "--store-password", "s3cret pw", "--save", save});
+    EXPECT_EQ(runs.last().status, 0) << runs.last().err.toStdString();
+    EXPECT_EQ(QDir(save + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    runs << cli({"list", address}); // the cookie lasts
+    EXPECT_EQ(runs.last().status, 0) << runs.last().err.toStdString();
+    EXPECT_EQ(runs.last().out.count('\n'), 2);
+
+    QTemporaryDir other;
+    extraEnv.insert("NORVALE_STORE_PASSWORD", "s3cret pw");
+    runs << cli({"list", address}, other.path());
+    EXPECT_EQ(runs.last().status, 0) << runs.last().err.toStdString();
+    extraEnv.insert("NORVALE_STORE_PASSWORD", "wrong");
+    QTemporaryDir fresh;
+    runs << cli({"list", address}, fresh.path());
+    EXPECT_EQ(runs.last().status, 1);
+    extraEnv.remove("NORVALE_STORE_PASSWORD");
+
+    for (const CliRun& r : runs) {
+        EXPECT_FALSE(r.out.contains("s3cret")) << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains("s3cret")) << r.err.toStdString();
+    }
+    EXPECT_EQ(cli({"list", address, "--store-password"}).status, 2);
+    EXPECT_TRUE(cli({"--help"}).out.contains("--store-password TEXT"));
 }

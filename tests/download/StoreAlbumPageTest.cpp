@@ -57,6 +57,68 @@ TEST(StoreAlbumPage, ALockedAlbumAndAnEmptyPage) {
     EXPECT_TRUE(ParseStoreAlbumPage("<html><body>nothing</body></html>", "https://s/").items.empty());
 }
 
+TEST(StoreAlbumPage, ARemovedAlbum) {
+    const StoreAlbumPage removed = ParseStoreAlbumPage(
+        QString::fromUtf16(
+            u"<html><body><main class=\"notfound__main\"><p>该相册已不存在</p></main></body></html>"),
+        "https://s.x.yupoo.com/albums/9?uid=1&page=1");
+    EXPECT_TRUE(removed.removed);
+    EXPECT_TRUE(removed.items.empty());
+    EXPECT_FALSE(ParseStoreAlbumPage(kPage, "https://s.x.yupoo.com/albums/9?uid=1&page=1").removed);
+}
+
+// The description as the description file holds it: lines in CR LF, entities decoded, tags dropped, the
+// site's wrapped links as their targets.
+TEST(StoreAlbumPage, DescriptionWithWrappedLinks) {
+    qunsetenv("NORVALE_SITE_ALT_HOST"); // the site's own second host
+    struct Case {
+        const char16_t* html;
+        const char16_t* description;
+    } cases[] = {
+        {u"<div class=\"showalbumheader__gallerysubtitle htmlwrap__main\">  尺码 "
+         u"S&amp;M<br>材质：棉<br/>购买："
+         u"<a href=\"https://x.yupoo.com/external?url=https%3A%2F%2Fshop.example%2Fi%3Fid%3D1%26c%3D2\" "
+         u"target=\"_blank\">点这里</a><br />见 "
+         u"https://x.yupoo.com/external?url=https%3A%2F%2Fb.example%2F<br>"
+         u"<div><b>粗</b> <a href=\"https://other.example/x\">别处</a></div>  </div><div "
+         u"class=\"after\">不是</div>",
+         u"尺码 S&M\r\n材质：棉\r\n购买：https://shop.example/i?id=1&c=2\r\n见 https://b.example/\r\n粗 "
+         u"别处"},
+        {u"<div class=\"showalbumheader__gallerysubtitle\">第一行\n第二行\r\n第三行</div>",
+         u"第一行\r\n第二行\r\n第三行"},
+        {u"<div class=\"showalbumheader__gallerysubtitle\"><p>一</p><p>二</p></div>", u"一\r\n二"},
+        {u"<div class=\"showalbumheader__gallerysubtitle\">&lt;b&gt; is text</div>", u"<b> is text"},
+        {u"<div class=\"showalbumheader__gallerysubtitle\"> </div>", u""},
+        {u"<div class=\"showalbumheader__gallerytitle\">title only</div>", u""},
+    };
+    for (const Case& c : cases) {
+        const QString html = QString::fromUtf16(c.html);
+        EXPECT_EQ(ParseStoreAlbumPage(html, "https://s.x.yupoo.com/albums/9?uid=1").description,
+                  QString::fromUtf16(c.description))
+            << html.toStdString();
+    }
+}
+
+TEST(StoreAlbumPage, APictureKeepsTheExtensionOfItsAddress) {
+    struct Case {
+        const char* address;
+        const char* ext;
+    } cases[] = {
+        {"https://photo.yupoo.com/s/h/a1b2.png", ".png"},
+        {"https://photo.yupoo.com/s/h/A1B2.PNG", ".png"},
+        {"https://photo.yupoo.com/s/h/big.jpeg", ".jpeg"},
+        {"https://photo.yupoo.com/s/h/x.gif", ".gif"},
+        {"https://photo.yupoo.com/s/h/x.webp", ".webp"},
+        {"https://photo.yupoo.com/s/h/x.jpg", ".jpg"},
+        {"https://photo.yupoo.com/s/h/x.bmp", ".jpg"},
+        {"https://photo.yupoo.com/s/h/big", ".jpg"},
+        {"https://photo.yupoo.com/s/h/x.png?v=1.gif", ".png"},
+        {"https://photo.yupoo.com/s/h.png/x", ".jpg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StorePictureExtension(c.address), c.ext) << c.address;
+}
+
 TEST(StoreAlbumPage, BigSizeAndNameTexts) {
     EXPECT_EQ(BigPictureAddress("https://photo.yupoo.com/s/h1/a1b2.jpg"),
               "https://photo.yupoo.com/s/h1/big.jpg");

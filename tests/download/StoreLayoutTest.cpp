@@ -1,5 +1,6 @@
 // Today's store end to end against the demo site: listing, downloading, the Referer rule, a busy site,
-// failed pictures, download-manager lists, locked albums, and why a listing found nothing.
+// failed pictures, download-manager lists, locked albums, why a listing found nothing, removed albums,
+// descriptions and the extensions pictures keep.
 #include "base/Utf16.h"
 #include "download/DownloadJob.h"
 
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <thread>
 
@@ -70,8 +72,9 @@ protected:
         return DemoSite::PictureBytes(site->options().seed, p.id.toULongLong() * 4 + (big ? 2 : 3), size,
                                       p.png);
     }
+    // Pictures keep the extension of their address: PNG pictures are ".png" files.
     int pictureFiles(int album) const {
-        return int(QDir(albumDir(album)).entryList({"*.jpg"}, QDir::Files).size());
+        return int(QDir(albumDir(album)).entryList({"*.jpg", "*.png"}, QDir::Files).size());
     }
     void TearDown() override {
         DownloadFixture::TearDown();
@@ -102,9 +105,10 @@ TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
         for (int a = 0; a < 2; ++a) {
             const QString dir = host->savePath + "/demo/" + site->albums()[size_t(a)].name + "/";
             // Twelve items, one of them a video; no name ends in ".jpg.jpg".
-            const QStringList files = QDir(dir).entryList({"*.jpg"}, QDir::Files);
+            const QStringList files = QDir(dir).entryList({"*.jpg", "*.png"}, QDir::Files);
             EXPECT_EQ(files.size(), 11) << dir.toStdString();
             EXPECT_TRUE(files.filter(".jpg.jpg").isEmpty()) << files.join(",").toStdString();
+            EXPECT_EQ(files.filter(".png").size(), 2) << files.join(",").toStdString();
             EXPECT_EQ(Read(dir + site->albums()[size_t(a)].photos[0].title + ".jpg"), expected(a, 0, big));
             EXPECT_EQ(Read(dir + site->albums()[size_t(a)].name + ".jpg"), expected(a, 6, big)); // no alt
             EXPECT_FALSE(ReadHistory(dir).isEmpty());
@@ -275,7 +279,117 @@ TEST_F(StoreLayout, EscapedMarkupInAnAlbumTitleHidesNoPicture) {
     EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
     QString folder = site->albums()[0].name;
     CleanFileName(folder, true);
-    EXPECT_EQ(QDir(save() + "/demo/" + folder).entryList({"*.jpg"}, QDir::Files).size(), 5);
+    EXPECT_EQ(QDir(save() + "/demo/" + folder).entryList({"*.jpg", "*.png"}, QDir::Files).size(), 5);
+}
+
+// A removed album is one failure with its cause, asked for once; the job goes on with the next album.
+TEST_F(StoreLayout, ARemovedAlbumFailsWithItsCauseAndTheJobGoesOn) {
+    DemoOptions o = Options();
+    o.removedAlbum = 1;
+    begin(o);
+    list(site->memberListAddress());
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 5);
+    download({0, 1, 2});
+    ASSERT_EQ(state->failedPictures().size(), 1);
+    EXPECT_TRUE(state->failedPictures()[0].contains("/albums/3001?uid=1&page=1"));
+    EXPECT_TRUE(state->failedPictures()[0].endsWith(U(u"(相册已不存在)")))
+        << state->failedPictures()[0].toStdString();
+    EXPECT_EQ(pictureFiles(0), 11);
+    EXPECT_FALSE(QDir(albumDir(1)).exists());
+    EXPECT_EQ(pictureFiles(2), 11);
+    EXPECT_FALSE(ReadHistory(albumDir(2)).isEmpty());
+    int asked = 0;
+    for (const std::string& path : site->stats().log())
+        asked += path == "/albums/3001";
+    EXPECT_EQ(asked, 1); // never asked again
+    EXPECT_EQ(host->details.last(), JobSummaryText(1, 2));
+}
+
+// The description file of a store album, as a classic album's: same name, UTF-16LE with BOM, CR LF; the
+// site's wrapped link as its target.
+TEST_F(StoreLayout, TheDescriptionFileHoldsTheAlbumsDescription) {
+    begin(Options());
+    list(site->memberListAddress());
+    download({0, 3});
+    for (const int a : {0, 3}) {
+        const DemoAlbum& album = site->albums()[size_t(a)];
+        const QString text = album.name + U(u" 的说明\r\n第二行\r\n店铺链接：https://example.com/shop?id=") +
+                             album.id + "&from=demo";
+        const QByteArray bytes = Read(albumDir(a) + U(u"相册描述.txt"));
+        EXPECT_EQ(bytes, QByteArray("\xFF\xFE", 2) +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2))
+            << QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2)
+                   .toStdString();
+    }
+}
+
+// A picture keeps its address's extension in its file, the .lst and the aria2 list; the format fix still
+// renames a file whose bytes say otherwise.
+TEST_F(StoreLayout, PicturesKeepTheExtensionOfTheirAddress) {
+    shaper = [](DemoSite& s) {
+        std::vector<DemoPhoto>& p = s.albums()[0].photos;
+        p[1].storeExt = ".webp"; // JPEG bytes behind a ".webp" address
+        p[2].storeExt = ".gif";
+        p[3].storeExt = ".jpeg";
+        p[9].storeExt = ".jpg"; // PNG bytes behind a ".jpg" address
+    };
+    begin(Options());
+    list(site->memberListAddress());
+    const std::vector<DemoPhoto>& photos = site->albums()[0].photos;
+    const auto fileOf = [&](const QStringList& files, int photo) {
+        const QString base = photos[size_t(photo)].title.isEmpty() ? photos[size_t(photo)].description
+                                                                   : photos[size_t(photo)].title;
+        const QStringList found =
+            files.filter(QRegularExpression("^" + QRegularExpression::escape(base) + "\\."));
+        return found.size() == 1 ? found[0] : QString("<%1 files>").arg(found.size());
+    };
+    struct Case {
+        uint16_t flags;
+        QString folder;
+        QStringList names; // photos 0, 1, 2, 3, 4, 9
+    } cases[] = {
+        {0, "plain", {".jpg", ".webp", ".gif", ".jpeg", ".png", ".jpg"}},
+        {SSF_FIX_FORMAT, "fixed", {".jpg", ".jpg", ".jpg", ".jpg", ".png", ".png"}},
+    };
+    for (const Case& c : cases) {
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = c.flags;
+            return true;
+        });
+        host->savePath = save() + "-" + c.folder;
+        download({0});
+        EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+        const QString dir = host->savePath + "/demo/" + site->albums()[0].name + "/";
+        const QStringList files = QDir(dir).entryList(QDir::Files);
+        int i = 0;
+        for (const int photo : {0, 1, 2, 3, 4, 9}) {
+            const QString file = fileOf(files, photo);
+            EXPECT_TRUE(file.endsWith(c.names[i++])) << c.folder.toStdString() << " " << file.toStdString();
+        }
+        EXPECT_EQ(Read(dir + fileOf(files, 4)), expected(0, 4, false));
+    }
+
+    state->settings.modify([&](ST_SETTINGS& s) {
+        s.saveSet[7].wFlags = SSF_LIST_ONLY;
+        return true;
+    });
+    host->savePath = save() + "-lists";
+    download({0});
+    const QString name = site->albums()[0].name;
+    const QString dir = host->savePath + "/demo/" + name + "/";
+    const QStringList lst = QString::fromLatin1(Read(dir + name + ".lst")).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList outs =
+        QString::fromUtf8(Read(dir + name + ".aria2")).split('\n', Qt::SkipEmptyParts).filter("  out=");
+    ASSERT_EQ(lst.size(), 11);
+    ASSERT_EQ(outs.size(), 11);
+    const QStringList extensions = {".jpg", ".webp", ".gif", ".jpeg", ".png", ".jpg",
+                                    ".jpg", ".jpg",  ".jpg", ".jpg",  ".jpg"};
+    for (int k = 0; k < 11; ++k) {
+        // The same extension in the address and the name it is saved under.
+        EXPECT_TRUE(lst[k].endsWith(extensions[k])) << lst[k].toStdString();
+        EXPECT_TRUE(outs[k].endsWith(extensions[k])) << outs[k].toStdString();
+    }
 }
 
 } // namespace

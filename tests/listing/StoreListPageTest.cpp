@@ -91,6 +91,43 @@ TEST(StoreListPage, PaginationAnnouncesTheLastPage) {
     }
 }
 
+// What a store shows instead of its list: the lock form, the suspended store; and a search page's cards.
+TEST(StoreListPage, LockedSuspendedAndSearchPages) {
+    struct Case {
+        const char16_t* html;
+        bool locked, suspended;
+        int albums;
+    } cases[] = {
+        {u"<html><head><title>Home | s</title></head><body><div class=\"indexlock__main\">"
+         u"<div class=\"indexlock__title\">主页已加密，请输入密码</div><input id=\"indexlock__input\" "
+         u"type=\"password\">"
+         u"<div class=\"indexlock__error\">密码错误</div><label><input "
+         u"type=\"checkbox\">记住7天</label></div></body></html>",
+         true, false, 0},
+        {u"<html><head><title>该店铺暂停访问 | Yupoo</title></head><body><p>暂停访问</p></body></html>",
+         false, true, 0},
+        {u"<html><head><title>搜索 | s</title></head><body><div class=\"showindex__children\">"
+         u"<a class=\"album__main\" title=\"红色外套\" href=\"/albums/7?uid=1\"><div "
+         u"class=\"album__photonumber\">4</div>"
+         u"</a></div><nav class=\"pagination__main\"><a "
+         u"href=\"/search/album?uid=1&amp;q=%E7%BA%A2&amp;page&#x3D;2\">2"
+         u"</a><span>in total 2 pages</span></nav></body></html>",
+         false, false, 1},
+    };
+    for (const Case& c : cases) {
+        const StoreListPage page =
+            ParseStoreListPage(QString::fromUtf16(c.html), "https://s.x.yupoo.com/albums");
+        EXPECT_EQ(page.locked, c.locked) << QString::fromUtf16(c.html).toStdString();
+        EXPECT_EQ(page.suspended, c.suspended) << QString::fromUtf16(c.html).toStdString();
+        EXPECT_EQ(int(page.albums.size()), c.albums);
+    }
+    const StoreListPage search = ParseStoreListPage(QString::fromUtf16(cases[2].html),
+                                                    "https://s.x.yupoo.com/search/album?uid=1&q=%E7%BA%A2");
+    ASSERT_EQ(search.albums.size(), 1u);
+    EXPECT_EQ(search.albums[0].strUrl, "https://s.x.yupoo.com/albums/7?uid=1");
+    EXPECT_EQ(search.lastPage, 2);
+}
+
 // The pages saved from the live site (not part of the project): set NORVALE_REALPAGES_DIR to check them.
 TEST(StoreListPage, SavedLivePages) {
     const QString dir = qEnvironmentVariable("NORVALE_REALPAGES_DIR");
@@ -116,6 +153,8 @@ TEST(StoreListPage, SavedLivePages) {
         const StoreListPage page = ParseStoreListPage(QString::fromUtf8(f.readAll()), p.url);
         EXPECT_EQ(page.albums.size(), p.albums) << p.file;
         EXPECT_EQ(page.lastPage, p.lastPage) << p.file;
+        EXPECT_FALSE(page.locked) << p.file;
+        EXPECT_FALSE(page.suspended) << p.file;
         int sum = 0, noCover = 0;
         QSet<QString> ids;
         for (size_t i = 0; i < page.albums.size(); ++i) {

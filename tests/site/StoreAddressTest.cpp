@@ -39,6 +39,30 @@ TEST(StoreAddress, WhichAddressesAreAStoreAndWhatTheyList) {
         {"x.localhost:8123", "http://demo.x.localhost:9000/albums", nullptr, nullptr},
         {"x.localhost:8123", "http://demo.x.localhost/albums", nullptr, nullptr},
         {"x.yupoo.com", "https://rmqc.x.yupoo.com:8443/albums", nullptr, nullptr},
+        // the store's search results: the query kept, the page counted
+        {"x.yupoo.com", "https://s.x.yupoo.com/search/album?uid=1&q=red%20bag&page=4",
+         "https://s.x.yupoo.com/search/album?uid=1&q=red%20bag&page=2", ""},
+        {"x.yupoo.com", "http://s.x.yupoo.com/search/album?uid=1&q=%E5%A4%96%E5%A5%97",
+         "http://s.x.yupoo.com/search/album?uid=1&q=%E5%A4%96%E5%A5%97&page=2", ""},
+        // the second host's path form: the same pages of the store's own sub-host
+        {"x.yupoo.com", "https://x.yupoo.com/photos/rmqc/albums", "https://rmqc.x.yupoo.com/albums?page=2",
+         ""},
+        {"x.yupoo.com", "http://x.yupoo.com/photos/RMQC/albums/", "http://rmqc.x.yupoo.com/albums?page=2",
+         ""},
+        {"x.yupoo.com", "https://x.yupoo.com/photos/s/albums/225417700", "", "225417700"},
+        {"x.yupoo.com", "https://x.yupoo.com/photos/s/categories/4066779?isSubCate=true",
+         "https://s.x.yupoo.com/categories/4066779?isSubCate=true&page=2", ""},
+        {"x.yupoo.com", "https://x.yupoo.com/photos/s/collections/12?page=9",
+         "https://s.x.yupoo.com/collections/12?page=2", ""},
+        {"x.localhost:8123", "http://x.localhost:8123/photos/demo/albums",
+         "http://demo.x.localhost:8123/albums?page=2", ""},
+        // a store name that is no host label, another host's path, a path without a store
+        {"x.yupoo.com", "https://x.yupoo.com/photos/evil.example%2F/albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://x.yupoo.com/photos/a.b/albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://x.yupoo.com/photos//albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://x.yupoo.com/albums", nullptr, nullptr},
+        {"x.yupoo.com", "https://www.yupoo.com/photos/rmqc/albums", nullptr, nullptr},
+        {"x.localhost:8123", "http://x.localhost:9000/photos/demo/albums", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         qputenv("NORVALE_SITE_ALT_HOST", c.alt);
@@ -56,6 +80,30 @@ TEST(StoreAddress, WhichAddressesAreAStoreAndWhatTheyList) {
     StoreAddress a;
     ASSERT_TRUE(ParseStoreAddress("https://rmqc.x.yupoo.com/albums", a));
     EXPECT_EQ(a.store, "rmqc");
+    ASSERT_TRUE(ParseStoreAddress("https://x.yupoo.com/photos/Rmqc/albums/7", a));
+    EXPECT_EQ(a.store, "rmqc");
+    EXPECT_EQ(a.origin, "https://rmqc.x.yupoo.com");
+    EXPECT_EQ(a.albumUrl(), "https://rmqc.x.yupoo.com/albums/7?uid=1");
+}
+
+TEST(StoreAddress, WrappedLinksBecomeTheirTargets) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"https://x.yupoo.com/external?url=https%3A%2F%2Fshop.example%2Fitem%3Fid%3D1%26c%3D2",
+         "https://shop.example/item?id=1&c=2"},
+        {"http://x.yupoo.com/external?url=http%3A%2F%2Fa.example%2F", "http://a.example/"},
+        {"https://s.x.yupoo.com/external?url=https%3A%2F%2Fb.example", "https://b.example"},
+        // not a wrapper: another host, another path, no target
+        {"https://evil.example/external?url=https%3A%2F%2Fb.example",
+         "https://evil.example/external?url=https%3A%2F%2Fb.example"},
+        {"https://x.yupoo.com/albums?url=x", "https://x.yupoo.com/albums?url=x"},
+        {"https://x.yupoo.com/external", "https://x.yupoo.com/external"},
+        {"plain text", "plain text"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnwrapExternalLink(c.in), c.out) << c.in;
 }
 
 } // namespace

@@ -24,9 +24,12 @@ public:
     std::function<void(int)> onRow;                    // runs on the job thread after each row
     std::function<int(const QString&)> onLoginBrowser; // what the user does in the browser
     std::function<void(const QString&)> onDetail;      // runs on the job thread after each detail text
+    QStringList passwords; // the answers to password questions, in order; none left: cancelled
 
     mutable std::mutex lock;
     QStringList stages, details, messages, questions, completions, folders, logins, captions;
+    QList<std::pair<QString, QString>> passwordQuestions; // prompt and error of each
+
     QList<AlbumRecord> rows;
     int listingLooks = 0, listingLeft = 0, downloadLooks = 0, downloadLeft = 0, clears = 0, finishes = 0;
     bool lastAlbumsFound = false;
@@ -104,6 +107,13 @@ public:
     void addAddressCompletion(const QString& a) override {
         std::lock_guard g(lock);
         completions << a;
+    }
+    bool askPassword(const QString& prompt, const QString& error, QString& password) override {
+        std::lock_guard g(lock);
+        passwordQuestions << std::make_pair(prompt, error);
+        if (passwords.isEmpty()) return false;
+        password = passwords.takeFirst();
+        return true;
     }
     int openLoginBrowserAndWait(const QString& a) override {
         {

@@ -29,6 +29,7 @@ DemoSite::DemoSite(const DemoOptions& options) : m_options(options) {
         if (i % 5 == 3) a.name += QStringLiteral(" & Co"); // travels as "&amp;" in the page
         a.description = QString::fromUtf16(u"%1 的说明<br />第二行").arg(a.name);
         if (i == options.lockedAlbum) a.password = QStringLiteral("1234");
+        a.removed = i == options.removedAlbum;
         for (int j = 0; j < options.photos; ++j) {
             DemoPhoto p;
             p.id = QString::number((3000 + i) * 1000 + j);

@@ -29,6 +29,7 @@ struct DemoPhoto {
     bool failing = false;        // the picture answers 503 while the site's faults are on
     bool video = false;          // the store markup: a video item, not a picture
     bool missing = false;        // the store markup: the picture answers 404
+    QString storeExt; // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
 };
 
 enum class DemoCover {
@@ -42,8 +43,9 @@ struct DemoAlbum {
     QString id;
     QString name;
     QString description;
-    int listedCount = 0; // the count the list page states
-    QString password;    // not empty: protected
+    int listedCount = 0;  // the count the list page states
+    QString password;     // not empty: protected
+    bool removed = false; // the store markup: still listed, its page says "该相册已不存在" (404)
     std::vector<DemoPhoto> photos;
 };
 
@@ -75,11 +77,18 @@ struct DemoOptions {
     // pages, store album pages) answer 500 with a page of text (0: none).
     int failingListPage = 0;
     int failingAlbumPage = 0;
+    // The store's own rules. Its pages always answer 567 to a request without Accept-Language, as the real
+    // site's front does to plain HTTP clients.
+    QString storePassword;   // not empty: every store page shows the lock form until "indexlockcode" holds it
+    bool suspended = false;  // every store page is the suspended store's ("暂停访问")
+    bool visitFirst = false; // store pages answer 567 until the home page's cookie is there
+    bool refuseStore = false; // store pages always answer 567 (a client the front has blocked)
+    int removedAlbum = -1;    // index of an album the store removed, -1 for none
 };
 
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
-        covers{0}, requests{0}, rateLimited{0}, failedPages{0};
+        covers{0}, requests{0}, rateLimited{0}, storeRefused{0}, homeVisits{0}, failedPages{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0}, originalsInFlight{0},
         maxOriginalsInFlight{0};
     std::mutex orderLock;
@@ -128,6 +137,10 @@ private:
     void routes();
     void classicRoutes();
     void storeRoutes();
+    // The store's front, its lock and its suspension: true when the request was answered with one of them.
+    bool storeGate(const httplib::Request& req, httplib::Response& res);
+    void sendStoreList(const httplib::Request& req, httplib::Response& res, const std::string& path,
+                       const std::vector<const DemoAlbum*>& shown);
     void sendPage(httplib::Response& res, std::string html) const;
     void sendNotFound(httplib::Response& res) const;
     DemoAlbum* album(const std::string& id);

@@ -1,9 +1,13 @@
-// The demo member as a store, in the store markup: MEMBER.x.localhost serves album lists and album pages,
-// photo.localhost the pictures, which need their album page as Referer (567 otherwise, as the real site).
+// The demo member as a store, in the store markup: MEMBER.x.localhost serves its home page, album lists,
+// search results and album pages, photo.localhost the pictures, which need their album page as Referer (567
+// otherwise, as the real site). The store's front answers 567 to a page request without Accept-Language; the
+// store can be locked (its password in the cookie "indexlockcode"), suspended, or have removed an album.
 #include "DemoSite.h"
 #include "DemoText.h"
 
 #include <httplib.h>
+
+#include <QUrl>
 
 namespace {
 
@@ -24,7 +28,106 @@ std::string OriginalName(const DemoPhoto& p) {
     return QString::number(p.id.toLongLong() * 7919, 16).toStdString();
 }
 
+// The extension of a picture's addresses in the store markup.
+std::string Extension(const DemoPhoto& p) {
+    if (!p.storeExt.isEmpty()) return S(p.storeExt);
+    return p.png ? ".png" : ".jpg";
+}
+
+// Whether the request's cookies hold name=value, value percent-decoded. The Cookie header is decoded first:
+// cpp-httplib 0.11 hands header values over decoded already, later versions as sent; either way the decoded
+// form is compared, and a value stands up to the end or a ";".
+bool HoldsCookie(const httplib::Request& req, const std::string& name, const std::string& value) {
+    const std::string header =
+        QByteArray::fromPercentEncoding(QByteArray::fromStdString(req.get_header_value("Cookie")))
+            .toStdString();
+    const std::string pair = name + "=" + value;
+    for (size_t at = header.find(pair); at != std::string::npos; at = header.find(pair, at + 1)) {
+        const bool starts = at == 0 || header[at - 1] == ' ' || header[at - 1] == ';';
+        const size_t end = at + pair.size();
+        if (starts && (end == header.size() || header[end] == ';')) return true;
+    }
+    return false;
+}
+
+// "https://example.com/shop?id=ID&from=demo" wrapped as the site wraps the links of a description.
+std::string WrappedLink(const std::string& altHost, const DemoAlbum& a) {
+    const QByteArray target = "https://example.com/shop?id=" + a.id.toUtf8() + "&from=demo";
+    return "http://" + altHost + "/external?url=" + target.toPercentEncoding().toStdString();
+}
+
 } // namespace
+
+bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res) {
+    const auto refuse = [&] {
+        ++m_stats.storeRefused;
+        res.status = 567;
+        res.set_content("refused", "text/plain");
+        return true;
+    };
+    if (m_options.refuseStore || req.get_header_value("Accept-Language").empty()) return refuse();
+    if (m_options.visitFirst && req.path != "/" && !HoldsCookie(req, "demo_visit", "1")) return refuse();
+    if (m_options.suspended) {
+        sendPage(
+            res,
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>该店铺暂停访问 | Demo Store"
+            "</title></head><body><div class=\"suspend__main\"><p>该店铺暂停访问</p></div></body></html>");
+        return true;
+    }
+    if (!m_options.storePassword.isEmpty() &&
+        !HoldsCookie(req, "indexlockcode", m_options.storePassword.toStdString())) {
+        sendPage(
+            res,
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + S(m_options.member) +
+                "</title></head><body><div class=\"indexlock__main\"><div class=\"indexlock__title\">"
+                "主页已加密，请输入密码</div><input id=\"indexlock__input\" type=\"password\" "
+                "placeholder=\"请输入密码\"><div class=\"indexlock__error\" style=\"display:none\">密码错误"
+                "</div><label class=\"indexlock__remember\"><input type=\"checkbox\" checked>记住7天</label>"
+                "<button class=\"indexlock__submit\">确定</button></div></body></html>");
+        return true;
+    }
+    return false;
+}
+
+void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res, const std::string& path,
+                             const std::vector<const DemoAlbum*>& shown) {
+    const std::string member = S(m_options.member);
+    const int per = std::max(1, m_options.albumsPerPage);
+    const int pages = std::max(1, int((shown.size() + per - 1) / per));
+    const int n = std::min(PageParam(req), pages);
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + member +
+                       " | Demo Store</title></head><body><script>window[\"show-layout\"]=\"album\"</script>"
+                       "<div class=\"showindex__parent\">\n";
+    for (int i = (n - 1) * per; i < std::min<int>(n * per, int(shown.size())); ++i) {
+        const DemoAlbum& a = *shown[size_t(i)];
+        const std::string cover = a.cover == DemoCover::None
+                                      ? std::string(kPlaceholder)
+                                      : photoBase() + "/" + member + "/" + S(a.id) + "/medium.jpg";
+        html += "<div class=\"showindex__children\">\n  <a\n    class=\"album__main\"\n    title=\"" +
+                Html(a.name) + "\"\n    href=\"/albums/" + S(a.id) +
+                "?uid=1\"\n  >\n    <div class=\"album__imgwrap\">\n      <img alt=\"\" data-type=\"photo\" "
+                "class=\"album__absolute album__img autocover\" data-src=\"" +
+                cover + "\">\n      <div class=\"text_overflow album__photonumber\">" +
+                std::to_string(a.listedCount) +
+                "</div>\n    </div>\n    <div class=\"text_overflow album__title\">" + Html(a.name) +
+                "</div>\n  </a>\n</div>";
+    }
+    html += "</div>\n";
+    if (pages > 1) {
+        const std::string pageLink =
+            path + (path.find('?') == std::string::npos ? "?" : "&amp;") + "page&#x3D;";
+        html += "<nav class=\"pagination__main\"><div class=\"none_select pagination__buttons\">";
+        for (int p = 1; p <= pages; ++p)
+            html += "<a href=\"" + pageLink + std::to_string(p) +
+                    "\" class=\"pagination__number pagination__button" +
+                    (p == n ? " pagination__active" : "") + "\">" + std::to_string(p) + "</a>";
+        html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + std::to_string(pages) +
+                " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" +
+                std::to_string(pages) + "\"></form></nav>";
+    }
+    html += "</body></html>";
+    sendPage(res, html);
+}
 
 void DemoSite::storeRoutes() {
     httplib::Server& s = *m_server;
@@ -38,55 +141,41 @@ void DemoSite::storeRoutes() {
             "<html><head><title>404</title></head><body><p>No such page in this store.</p></body></html>");
     };
 
-    // The album list: all albums (/albums) or a category's (/categories/N: every album whose number leaves N
-    // when divided by 3), page by page; past the last page the last one again.
+    // The album list: all albums (/albums, and the home page) or a category's (/categories/N: every album
+    // whose number leaves N when divided by 3), page by page; past the last page the last one again.
     auto list = [=, this](const httplib::Request& req, httplib::Response& res, int category) {
         latency();
         ++m_stats.listPages;
         if (HostName(req) != storeHost) return notFound(res);
+        if (storeGate(req, res)) return;
         std::vector<const DemoAlbum*> shown;
         for (size_t i = 0; i < m_albums.size(); ++i)
             if (category < 0 || int(i % 3) == category % 3) shown.push_back(&m_albums[i]);
-        const int per = std::max(1, m_options.albumsPerPage);
-        const int pages = std::max(1, int((shown.size() + per - 1) / per));
-        const int n = std::min(PageParam(req), pages);
-        const std::string path = category < 0 ? "/albums" : "/categories/" + std::to_string(category);
-        std::string html =
-            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + member +
-            " | Demo Store</title></head><body><script>window[\"show-layout\"]=\"album\"</script>"
-            "<div class=\"showindex__parent\">\n";
-        for (int i = (n - 1) * per; i < std::min<int>(n * per, int(shown.size())); ++i) {
-            const DemoAlbum& a = *shown[size_t(i)];
-            const std::string cover = a.cover == DemoCover::None
-                                          ? std::string(kPlaceholder)
-                                          : photoBase() + "/" + member + "/" + S(a.id) + "/medium.jpg";
-            html +=
-                "<div class=\"showindex__children\">\n  <a\n    class=\"album__main\"\n    title=\"" +
-                Html(a.name) + "\"\n    href=\"/albums/" + S(a.id) +
-                "?uid=1\"\n  >\n    <div class=\"album__imgwrap\">\n      <img alt=\"\" data-type=\"photo\" "
-                "class=\"album__absolute album__img autocover\" data-src=\"" +
-                cover + "\">\n      <div class=\"text_overflow album__photonumber\">" +
-                std::to_string(a.listedCount) +
-                "</div>\n    </div>\n    <div class=\"text_overflow album__title\">" + Html(a.name) +
-                "</div>\n  </a>\n</div>";
-        }
-        html += "</div>\n";
-        if (pages > 1) {
-            html += "<nav class=\"pagination__main\"><div class=\"none_select pagination__buttons\">";
-            for (int p = 1; p <= pages; ++p)
-                html += "<a href=\"" + path + "?page&#x3D;" + std::to_string(p) +
-                        "\" class=\"pagination__number pagination__button" +
-                        (p == n ? " pagination__active" : "") + "\">" + std::to_string(p) + "</a>";
-            html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + std::to_string(pages) +
-                    " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" +
-                    std::to_string(pages) + "\"></form></nav>";
-        }
-        html += "</body></html>";
-        sendPage(res, html);
+        sendStoreList(req, res, category < 0 ? "/albums" : "/categories/" + std::to_string(category), shown);
     };
+    s.Get("/", [=, this](const httplib::Request& req, httplib::Response& res) {
+        if (HostName(req) == storeHost) {
+            ++m_stats.homeVisits;
+            res.set_header("Set-Cookie", "demo_visit=1; Path=/");
+        }
+        list(req, res, -1);
+    });
     s.Get("/albums", [list](const httplib::Request& req, httplib::Response& res) { list(req, res, -1); });
     s.Get(R"(/categories/(\d+))", [list](const httplib::Request& req, httplib::Response& res) {
         list(req, res, std::atoi(req.matches[1].str().c_str()));
+    });
+    // Search results: the albums whose name holds the words, in the list's cards and pages.
+    s.Get("/search/album", [=, this](const httplib::Request& req, httplib::Response& res) {
+        latency();
+        ++m_stats.listPages;
+        if (HostName(req) != storeHost) return notFound(res);
+        if (storeGate(req, res)) return;
+        const QString words = QString::fromStdString(req.get_param_value("q")).trimmed();
+        std::vector<const DemoAlbum*> shown;
+        for (const DemoAlbum& a : m_albums)
+            if (a.name.contains(words, Qt::CaseInsensitive)) shown.push_back(&a);
+        const std::string query = QUrl::toPercentEncoding(words).toStdString();
+        sendStoreList(req, res, "/search/album?uid=1&amp;q=" + query, shown);
     });
 
     // One album, page by page; a protected one shows its lock until its cookie is there.
@@ -95,6 +184,14 @@ void DemoSite::storeRoutes() {
         ++m_stats.detailPages;
         const DemoAlbum* a = album(req.matches[1]);
         if (HostName(req) != storeHost || !a) return notFound(res);
+        if (storeGate(req, res)) return;
+        if (a->removed) {
+            res.status = 404;
+            return sendPage(res,
+                            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + member +
+                                "</title></head><body><main class=\"notfound__main\"><p>该相册已不存在</p>"
+                                "</main></body></html>");
+        }
         std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + Html(a->name) +
                            " | " + member + "</title></head><body>\n";
         const std::string unlock = "album_" + S(a->id) + "=ok";
@@ -109,7 +206,10 @@ void DemoSite::storeRoutes() {
         const int n = std::min(PageParam(req), pages);
         html += "<div class=\"showalbumheader__main\"><h1><span data-name=\"" + Html(a->name) +
                 "\" class=\"showalbumheader__gallerytitle\">" + Html(a->name) +
-                "</span></h1></div>\n<div class=\"showalbum__parent showalbum__nor nor\">\n";
+                "</span></h1>\n<div class=\"showalbumheader__gallerysubtitle htmlwrap__main\">" +
+                S(a->description) + "<br />店铺链接：<a href=\"" + WrappedLink(altHost(), *a) +
+                "\" target=\"_blank\">https://example.com/shop?id=" + S(a->id) +
+                "&amp;from=demo</a></div></div>\n<div class=\"showalbum__parent showalbum__nor nor\">\n";
         for (int j = (n - 1) * per; j < std::min<int>(n * per, int(a->photos.size())); ++j) {
             const DemoPhoto& p = a->photos[size_t(j)];
             QString alt = p.title.isEmpty() ? p.description : p.title;
@@ -118,8 +218,9 @@ void DemoSite::storeRoutes() {
             const std::string type = p.video ? "video" : "photo";
             html += "<div class=\"showalbum__children image__main\" data-id=\"" + S(p.id) +
                     "\">\n  <div class=\"image__imagewrap\" data-type=\"" + type + "\">\n    <img alt=\"" +
-                    Html(alt) + "\" data-origin-src=\"" + at + (p.video ? "cover" : OriginalName(p)) +
-                    ".jpg\" data-src=\"" + at + "big.jpg\" class=\"autocover image__img\" src=\"" +
+                    Html(alt) + "\" data-origin-src=\"" + at +
+                    (p.video ? "cover.jpg" : OriginalName(p) + Extension(p)) + "\" data-src=\"" + at + "big" +
+                    (p.video ? ".jpg" : Extension(p)) + "\" class=\"autocover image__img\" src=\"" +
                     kPlaceholder + "\">\n  </div>\n</div>\n";
         }
         html += "</div></body></html>";
@@ -137,7 +238,8 @@ void DemoSite::storeRoutes() {
     });
 
     // Pictures and covers on the photo host.
-    s.Get(R"(/([^/]+)/(\d+)/(\w+)\.jpg)", [=, this](const httplib::Request& req, httplib::Response& res) {
+    s.Get(R"(/([^/]+)/(\d+)/(\w+)\.(jpg|jpeg|png|gif|webp))", [=, this](const httplib::Request& req,
+                                                                        httplib::Response& res) {
         if (HostName(req) != "photo.localhost" || req.matches[1] != member) return notFound(res);
         const std::string id = req.matches[2], kind = req.matches[3];
         const std::string referer = req.get_header_value("Referer");
@@ -162,7 +264,8 @@ void DemoSite::storeRoutes() {
         if (a)
             for (const DemoPhoto& p : a->photos)
                 if (S(p.id) == id) photo = &p;
-        if (!photo || photo->missing || (kind != "big" && kind != "cover" && kind != OriginalName(*photo))) {
+        if (!photo || photo->missing || (kind != "big" && kind != "cover" && kind != OriginalName(*photo)) ||
+            (!photo->video && "." + req.matches[4].str() != Extension(*photo))) {
             ++m_stats.refused;
             return notFound(res);
         }

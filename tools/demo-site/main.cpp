@@ -16,7 +16,8 @@ static void Usage() {
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
         "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n"
-        "         [--failing-list-page N] [--failing-album-page N]\n");
+        "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
+        "         [--refuse-store] [--failing-list-page N] [--failing-album-page N]\n");
 }
 
 int main(int argc, char** argv) {
@@ -74,6 +75,16 @@ int main(int argc, char** argv) {
             o.failingListPage = std::atoi(next());
         else if (a == "--failing-album-page")
             o.failingAlbumPage = std::atoi(next());
+        else if (a == "--locked-store")
+            o.storePassword = QString::fromLocal8Bit(next());
+        else if (a == "--suspended")
+            o.suspended = true;
+        else if (a == "--removed-album")
+            o.removedAlbum = std::atoi(next());
+        else if (a == "--visit-first")
+            o.visitFirst = true;
+        else if (a == "--refuse-store")
+            o.refuseStore = true;
         else {
             Usage();
             return 2;

@@ -1,0 +1,204 @@
+// Listing a store of today's site against the demo site: a locked store and its password, a suspended
+// store, a front that refuses plain clients, the search results and the second host's path form.
+#include "listing/ListJob.h"
+
+#include "DemoFixture.h"
+#include "base/Utf16.h"
+#include "core/AlbumList.h"
+#include "listing/StoreAlbumList.h"
+#include "net/CookieStore.h"
+#include "net/HttpFetch.h"
+#include "site/SitePages.h"
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+class StoreListing : public DemoFixture {
+protected:
+    std::function<void(DemoSite&)> shaper;
+    void shape(DemoSite& s) override {
+        if (shaper) shaper(s);
+    }
+    static DemoOptions Options() {
+        DemoOptions o;
+        o.layout = DemoLayout::Store;
+        o.albums = 5;
+        o.albumsPerPage = 2;
+        o.lockedAlbum = -1;
+        return o;
+    }
+    void begin(const DemoOptions& o) {
+        startSite(o);
+        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+    }
+    void list(const QString& address) {
+        host->address = address;
+        StartOrStopListJob(*state, *host);
+        ASSERT_TRUE(state->listThread.joinable());
+        state->listThread.join();
+    }
+    QString store(const std::string& path = "/albums") const {
+        return QString::fromStdString(site->storeBase() + path);
+    }
+    QStringList names() const {
+        QStringList out;
+        for (int i = 0; i < AlbumCount(state->m_pAlbumList); ++i)
+            out << AlbumAt(state->m_pAlbumList, i).strName;
+        return out;
+    }
+    QStringList allNames() const {
+        QStringList out;
+        for (const DemoAlbum& a : site->albums())
+            out << a.name;
+        return out;
+    }
+    QList<Cookie> lockCookies() const {
+        QList<Cookie> out;
+        for (const Cookie& c : CookieStore::Shared().list())
+            if (c.name == "indexlockcode") out << c;
+        return out;
+    }
+    void TearDown() override {
+        DemoFixture::TearDown();
+        qunsetenv("NORVALE_SITE_ALT_HOST");
+    }
+};
+
+const QString kPrompt = QString::fromUtf16(u"此主页已加密，请输入密码");
+const QString kWrong = QString::fromUtf16(u"密码错误");
+
+TEST_F(StoreListing, ALockedStoreAsksUntilThePasswordOpensIt) {
+    DemoOptions o = Options();
+    o.storePassword = QString::fromUtf16(u"开门 1;2");
+    begin(o);
+    host->passwords = {"wrong", o.storePassword};
+    list(store());
+    EXPECT_EQ(names(), allNames());
+    using Question = std::pair<QString, QString>;
+    EXPECT_EQ(host->passwordQuestions, (QList<Question>{{kPrompt, ""}, {kPrompt, kWrong}}));
+    EXPECT_TRUE(host->messages.isEmpty());
+    // The cookie is kept for the store's host, so the next listing asks nothing.
+    ASSERT_EQ(lockCookies().size(), 1);
+    EXPECT_EQ(lockCookies()[0].domain, "demo.x.localhost");
+    host->passwordQuestions.clear();
+    ClearAlbums(state->m_pAlbumList);
+    list(store());
+    EXPECT_EQ(names(), allNames());
+    EXPECT_TRUE(host->passwordQuestions.isEmpty());
+}
+
+// Cancel, at once or after a wrong password: nothing listed, the reason said, no general notice, and no
+// refused password kept.
+TEST_F(StoreListing, ALockedStoreLeftLockedSaysSo) {
+    DemoOptions o = Options();
+    o.storePassword = "1234";
+    begin(o);
+    for (const QStringList& answers : {QStringList{}, QStringList{"12345"}}) {
+        host->passwords = answers;
+        host->passwordQuestions.clear();
+        host->details.clear();
+        list(store());
+        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
+        EXPECT_EQ(host->passwordQuestions.size(), answers.size() + 1);
+        EXPECT_EQ(host->details, QStringList{StoreLockedText()});
+        EXPECT_TRUE(host->messages.isEmpty()) << host->messages.join("\n").toStdString();
+        EXPECT_TRUE(lockCookies().isEmpty());
+        EXPECT_TRUE(host->completions.isEmpty());
+    }
+}
+
+TEST_F(StoreListing, ASuspendedStoreSaysSo) {
+    DemoOptions o = Options();
+    o.suspended = true;
+    begin(o);
+    for (const QString& address : {store(), store("/albums/3001?uid=1")}) {
+        host->details.clear();
+        list(address);
+        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
+        EXPECT_EQ(host->details, QStringList{QString::fromUtf16(u"店铺暂停访问")});
+        EXPECT_TRUE(host->messages.isEmpty());
+    }
+}
+
+TEST_F(StoreListing, ARemovedAlbumsAddressSaysSo) {
+    DemoOptions o = Options();
+    o.removedAlbum = 2;
+    begin(o);
+    list(store("/albums/3002?uid=1"));
+    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
+    EXPECT_EQ(host->details, QStringList{QString::fromUtf16(u"相册已不存在")});
+}
+
+// The site's front refuses a page without a browser's Accept-Language; Norvale's requests carry it, and a
+// front that wants its home page visited first gets that visit.
+TEST_F(StoreListing, TheFrontLetsNorvaleThroughAfterAVisit) {
+    DemoOptions o = Options();
+    o.visitFirst = true;
+    begin(o);
+    list(store());
+    EXPECT_EQ(names(), allNames());
+    EXPECT_EQ(site->stats().homeVisits.load(), 1);
+    EXPECT_EQ(site->stats().storeRefused.load(), 1);
+
+    FetchRequest plain(store(), QString(), 5000); // a plain client, as the front sees it
+    FetchResponse resp;
+    std::thread([&] { FetchUrl(plain, resp, 0); }).join();
+    EXPECT_EQ(resp.status, 567);
+}
+
+TEST_F(StoreListing, AFrontThatKeepsRefusingEndsTheListingWithTheReason) {
+    DemoOptions o = Options();
+    o.refuseStore = true;
+    begin(o);
+    list(store());
+    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
+    EXPECT_EQ(site->stats().homeVisits.load(), 1);
+    // The first try and three more of the list page, besides the home page (which lists too).
+    EXPECT_EQ(site->stats().listPages.load() - site->stats().homeVisits.load(), 1 + STORE_REFUSED_TRIES);
+    ASSERT_EQ(host->details.size(), 1);
+    EXPECT_TRUE(host->details[0].endsWith(": " + StoreRefusedText())) << host->details[0].toStdString();
+    EXPECT_TRUE(host->details[0].startsWith(FetchFailedText(""))) << host->details[0].toStdString();
+}
+
+// The search results, page by page with the words kept; the second host's path form of each list.
+TEST_F(StoreListing, SearchResultsAndThePathFormListLikeTheStore) {
+    DemoOptions o = Options();
+    o.albums = 7;
+    shaper = [](DemoSite& s) {
+        for (const int i : {1, 3, 5, 6})
+            s.albums()[size_t(i)].name = QString::fromUtf16(u"红色外套 %1").arg(i);
+    };
+    begin(o);
+    const QString alt = "http://" + QString::fromStdString(site->altHost());
+    struct Case {
+        QString address;
+        QList<int> albums;
+        int pages;
+    } cases[] = {
+        {store("/search/album?uid=1&q=%E7%BA%A2%E8%89%B2&page=2"), {1, 3, 5, 6}, 2},
+        {store("/search/album?uid=1&q=nothing-like-it"), {}, 1},
+        {alt + "/photos/demo/albums", {0, 1, 2, 3, 4, 5, 6}, 4},
+        {alt + "/photos/demo/categories/1", {1, 4}, 1},
+        {alt + "/photos/DEMO/albums/3003", {3}, 0},
+    };
+    for (const Case& c : cases) {
+        ClearAlbums(state->m_pAlbumList);
+        host->messages.clear();
+        const int before = site->stats().listPages.load();
+        list(c.address);
+        QStringList expected;
+        for (const int i : c.albums)
+            expected << site->albums()[size_t(i)].name;
+        EXPECT_EQ(names(), expected) << c.address.toStdString();
+        EXPECT_EQ(site->stats().listPages.load() - before, c.pages) << c.address.toStdString();
+        EXPECT_EQ(state->ownerDir(), "demo/") << c.address.toStdString();
+        if (!c.albums.isEmpty()) {
+            EXPECT_TRUE(AlbumAt(state->m_pAlbumList, 0).strUrl.startsWith(store("/albums/")))
+                << c.address.toStdString();
+        }
+    }
+}
+
+} // namespace
