@@ -62,6 +62,17 @@ void CookieStore::add(const Cookie& cookie) {
     saveChanges();
 }
 
+void CookieStore::addAll(const QList<Cookie>& cookies) {
+    if (cookies.isEmpty()) return;
+    {
+        std::lock_guard guard(m_lock);
+        for (const Cookie& c : cookies)
+            insertLocked(c);
+        m_dirty = true;
+    }
+    saveChanges();
+}
+
 bool CookieStore::remove(const QByteArray& name, const QByteArray& domain, const QByteArray& path) {
     qsizetype n = 0;
     {

@@ -36,7 +36,8 @@ public:
 
     static CookieStore& Shared();
 
-    void add(const Cookie& cookie); // replaces the cookie with the same name, domain and path
+    void add(const Cookie& cookie);            // replaces the cookie with the same name, domain and path
+    void addAll(const QList<Cookie>& cookies); // as add, one after another, saved once
     bool remove(const QByteArray& name, const QByteArray& domain, const QByteArray& path = "/");
     void clear();
     QList<Cookie> list() const;
