@@ -1,16 +1,16 @@
 #include "cli/CookieImport.h"
 
-#include "cli/CliJobHost.h"
+#include "cli/CliTexts.h"
+#include "cli/Terminal.h"
 #include "net/CookieStore.h"
 
 #include <QFile>
 
-#include <cstdio>
-
 int ImportCookieFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return -1;
-    int taken = 0, number = 0;
+    QList<Cookie> cookies;
+    int number = 0;
     while (!f.atEnd()) {
         ++number;
         const QByteArray line = f.readLine().trimmed();
@@ -18,12 +18,12 @@ int ImportCookieFile(const QString& path) {
         Cookie c;
         if (!Cookie::fromNetscapeLine(line, c)) {
             // The line itself is not printed: it may hold a secret.
-            std::fprintf(stderr, "%s:%d: not a cookie line, skipped\n", Printable(path).toUtf8().constData(),
-                         number);
+            ErrorLine(CliText::NotACookieLine(path, number));
             continue;
         }
-        CookieStore::Shared().add(c);
-        ++taken;
+        cookies.append(c);
     }
-    return taken;
+    // One write of the store for the whole file, however long.
+    CookieStore::Shared().addAll(cookies);
+    return static_cast<int>(cookies.size());
 }

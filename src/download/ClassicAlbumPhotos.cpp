@@ -102,10 +102,14 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
         if (!(prefetch ? prefetch->take(req.url, text) : Fetch(req, resp, text))) return;
         ClassicPhotoPage page = ParseClassicPhotoPage(text, n == 1);
         if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
-            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
+            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) {
+                job.picList.leftLocked = true;
+                return;
+            }
             host.openLoginBrowserAndWait(req.url);
             if (!Fetch(req, resp, text)) return; // used as it comes, even if it still asks for the password
             page = ParseClassicPhotoPage(text, true);
+            job.picList.leftLocked = page.passwordForm && !page.hasPhotos;
         }
         if (n == 1) description = page.description;
         if (!page.hasPhotos) return; // the page after the last

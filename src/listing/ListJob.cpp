@@ -64,7 +64,7 @@ int RunListJob(JobState& state, JobHost& host) {
         } else if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
             if (!failure.isEmpty() && state.m_nListState.load() != LIST_STOP)
-                host.setDetailText(FetchFailedText(failure));
+                host.showProblem(FetchFailedText(failure));
             host.message(NoAlbumsNotice());
         }
     }
