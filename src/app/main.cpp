@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QIcon>
-#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's engine needs it first
@@ -29,13 +27,12 @@ int main(int argc, char** argv) {
     args.addVersionOption();
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("Data folder (settings, cookies). Default: NORVALE_DATA_DIR, "
-                       "else the current folder."),
+        QStringLiteral("Data folder (settings, cookies). Default: NORVALE_DATA_DIR, else "
+                       "$XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing."),
         QStringLiteral("DIR"));
     const QCommandLineOption fromDesktop(
         QStringLiteral("from-desktop"),
-        QStringLiteral("Started from the desktop menu: the data folder defaults "
-                       "to the user's data location (~/.local/share/Norvale)."));
+        QStringLiteral("Started from the desktop menu: the first save folder is Documents/Norvale."));
     args.addOption(dataDir);
     args.addOption(fromDesktop);
     args.addPositionalArgument(QStringLiteral("ADDRESS"),
@@ -43,15 +40,9 @@ int main(int argc, char** argv) {
                                QStringLiteral("[ADDRESS]"));
     args.process(app);
 
-    QString dir = args.value(dataDir);
     const bool desktop = args.isSet(fromDesktop);
-    if (dir.isEmpty() && desktop && qEnvironmentVariableIsEmpty("NORVALE_DATA_DIR")) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-              QStringLiteral("/Norvale");
-        QDir().mkpath(dir);
-    }
     NetGlobalInit();
-    JobState state(ResolveDataDir(dir));
+    JobState state(ResolveDataDir(args.value(dataDir)));
     const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);
