@@ -25,18 +25,17 @@ int main(int argc, char** argv) {
     args.setApplicationDescription(U(u"Norvale：批量下载整个相册，每个相册一个文件夹。"));
     args.addHelpOption();
     args.addVersionOption();
+    // Qt's own words of the help are Chinese (its translation is installed above): these are too.
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("Data folder (settings, cookies). Default: NORVALE_DATA_DIR, else "
-                       "$XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing."),
+        U(u"数据文件夹（设置、Cookie）。默认为 NORVALE_DATA_DIR，否则为 $XDG_DATA_HOME/Norvale"
+          u"（~/.local/share/Norvale）；不存在时创建，只有本用户可读写（0700）。"),
         QStringLiteral("DIR"));
-    const QCommandLineOption fromDesktop(
-        QStringLiteral("from-desktop"),
-        QStringLiteral("Started from the desktop menu: the first save folder is Documents/Norvale."));
+    const QCommandLineOption fromDesktop(QStringLiteral("from-desktop"),
+                                         U(u"从桌面菜单启动：首个保存文件夹为文档文件夹下的 Norvale/。"));
     args.addOption(dataDir);
     args.addOption(fromDesktop);
-    args.addPositionalArgument(QStringLiteral("ADDRESS"),
-                               QStringLiteral("A member's address for the address box."),
+    args.addPositionalArgument(QStringLiteral("ADDRESS"), U(u"填入相册地址框的会员或店铺地址。"),
                                QStringLiteral("[ADDRESS]"));
     args.process(app);
 

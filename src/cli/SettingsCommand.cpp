@@ -125,6 +125,6 @@ int RunSettingsCommand(SettingsStore& store, int t, const QStringList& args) {
         ErrorLine(CliText::SettingsNotSaved(store.dataDir()));
         return kExitEndedEarly;
     }
-    if (status == 2) ErrorLine(CliText::UnknownSettingsKey(key));
+    if (status == 2) ErrorLine(CliText::UsageError(CliText::UnknownSettingsKey(key)));
     return status;
 }

@@ -53,6 +53,8 @@ TEST_F(Cli, AUsageErrorIsOneLineThatNamesTheProblem) {
         {{"download", address, "--save", "x", "--albums", "0"}, "\"0\""},
         {{"download", address, "--save", "x", "--yes=1"}, "--yes"},
         {{"settings", "set", "threads"}, "set KEY VALUE"},
+        {{"settings", "set", "colour", "red"}, "colour"},
+        {{"settings", "--json"}, "--json"},
     };
     for (const Case& c : cases) {
         const CliRun r = cli(c.args);
