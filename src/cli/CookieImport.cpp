@@ -9,11 +9,14 @@
 int ImportCookieFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return -1;
+    // Read to the end first: a pipe (--cookies <(...), /dev/stdin) may have nothing yet without being at
+    // its end.
+    const QList<QByteArray> lines = f.readAll().split('\n');
     QList<Cookie> cookies;
     int number = 0;
-    while (!f.atEnd()) {
+    for (const QByteArray& raw : lines) {
         ++number;
-        const QByteArray line = f.readLine().trimmed();
+        const QByteArray line = raw.trimmed();
         if (line.isEmpty() || (line.startsWith('#') && !line.startsWith("#HttpOnly_"))) continue;
         Cookie c;
         if (!Cookie::fromNetscapeLine(line, c)) {

@@ -43,6 +43,24 @@ TEST_F(Cli, ASignalEndsTheProgramBeforeItsJobStarts) {
     EXPECT_EQ(site->stats().listPages.load(), 0);
 }
 
+// A cookie file that is a pipe is read to its end, however late its lines come.
+TEST_F(Cli, ACookiePipeIsReadToItsEnd) {
+    QProcess p;
+    p.setProcessEnvironment(env(site->hostPort()));
+    p.start(NORVALE_CLI_PATH,
+            {"--data-dir", data.path(), "--cookies", "/dev/stdin", "list", site->memberListAddress()});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(300); // the program is waiting for the first line
+    p.write("127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tabc\n");
+    p.waitForBytesWritten();
+    QThread::msleep(100);
+    p.write("127.0.0.1\tFALSE\t/\tFALSE\t0\tother\tdef\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("2 cookies imported"));
+}
+
 // The largest numbers a list can hold select nothing past the listing and end at once.
 TEST_F(Cli, AlbumNumbersAtTheEndOfTheRange) {
     const QString save = data.path() + "/p";
