@@ -60,7 +60,7 @@ int RunListJob(JobState& state, JobHost& host) {
             ParseClassicAlbumList(state, host, NormaliseClassicAddress(address), &failure);
         if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
             // The store said why (locked, suspended, removed): that, and no general notice.
-            host.setDetailText(reason);
+            host.showProblem(reason);
         } else if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
             if (!failure.isEmpty() && state.m_nListState.load() != LIST_STOP)
