@@ -16,6 +16,8 @@ public:
     void setDetailText(const QString&) override {}
     void setAlbumCountCaption(const QString&) override {}
     void showProgress(const DownloadProgress&, const QString&) override {}
+    void showProblem(const QString&) override {}
+    void albumFinished(const AlbumOutcome&) override {}
     bool message(const QString&, MessageKind, const QString&) override { return false; }
     void clearAlbumGrid() override {}
     void addAlbumRow(int) override {}

@@ -49,6 +49,10 @@ void WindowJobHost::showProgress(const DownloadProgress&, const QString& text) {
     setDetailText(text); // the window shows the counts as the job words them
 }
 
+void WindowJobHost::showProblem(const QString& text) {
+    setDetailText(text);
+}
+
 void WindowJobHost::setAlbumCountCaption(const QString& text) {
     post([this, text] { m_window.setAlbumCountCaption(text); });
 }

@@ -32,6 +32,8 @@ public:
     void setDetailText(const QString& text) override;
     void setAlbumCountCaption(const QString& text) override;
     void showProgress(const DownloadProgress& progress, const QString& text) override;
+    void showProblem(const QString& text) override;
+    void albumFinished(const AlbumOutcome&) override {} // the status line already says it
     bool message(const QString& text, MessageKind kind, const QString& caption) override;
     void clearAlbumGrid() override;
     void addAlbumRow(int albumIndex) override;

@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QIcon>
-#include <QStandardPaths>
 
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's engine needs it first
@@ -27,31 +25,23 @@ int main(int argc, char** argv) {
     args.setApplicationDescription(U(u"Norvale：批量下载整个相册，每个相册一个文件夹。"));
     args.addHelpOption();
     args.addVersionOption();
+    // Qt's own words of the help are Chinese (its translation is installed above): these are too.
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        QStringLiteral("Data folder (settings, cookies). Default: NORVALE_DATA_DIR, "
-                       "else the current folder."),
+        U(u"数据文件夹（设置、Cookie）。默认为 NORVALE_DATA_DIR，否则为 $XDG_DATA_HOME/Norvale"
+          u"（~/.local/share/Norvale）；不存在时创建，只有本用户可读写（0700）。"),
         QStringLiteral("DIR"));
-    const QCommandLineOption fromDesktop(
-        QStringLiteral("from-desktop"),
-        QStringLiteral("Started from the desktop menu: the data folder defaults "
-                       "to the user's data location (~/.local/share/Norvale)."));
+    const QCommandLineOption fromDesktop(QStringLiteral("from-desktop"),
+                                         U(u"从桌面菜单启动：首个保存文件夹为文档文件夹下的 Norvale/。"));
     args.addOption(dataDir);
     args.addOption(fromDesktop);
-    args.addPositionalArgument(QStringLiteral("ADDRESS"),
-                               QStringLiteral("A member's address for the address box."),
+    args.addPositionalArgument(QStringLiteral("ADDRESS"), U(u"填入相册地址框的会员或店铺地址。"),
                                QStringLiteral("[ADDRESS]"));
     args.process(app);
 
-    QString dir = args.value(dataDir);
     const bool desktop = args.isSet(fromDesktop);
-    if (dir.isEmpty() && desktop && qEnvironmentVariableIsEmpty("NORVALE_DATA_DIR")) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-              QStringLiteral("/Norvale");
-        QDir().mkpath(dir);
-    }
     NetGlobalInit();
-    JobState state(ResolveDataDir(dir));
+    JobState state(ResolveDataDir(args.value(dataDir)));
     const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);

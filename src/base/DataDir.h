@@ -3,5 +3,7 @@
 
 #include <QString>
 
-// --data-dir wins, then NORVALE_DATA_DIR, then the current folder at start-up. Ends in "/".
+// --data-dir wins, then NORVALE_DATA_DIR, then $XDG_DATA_HOME/Norvale (~/.local/share/Norvale). A folder
+// that does not exist yet is made, readable by the user only (mode 0700), with any missing folders above
+// it. Absolute; ends in "/".
 QString ResolveDataDir(const QString& fromCommandLine);

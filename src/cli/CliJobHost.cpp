@@ -1,71 +1,74 @@
 #include "cli/CliJobHost.h"
 
-#include "base/Utf16.h"
+#include "cli/CliTexts.h"
+#include "cli/JsonLines.h"
 #include "core/AlbumList.h"
 #include "core/JobState.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include <algorithm>
 
-std::mutex& TerminalLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-QString Printable(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (QChar& c : out)
-        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n') c = u'?';
-    return out;
-}
-
-// A text line on standard error; on a terminal it first clears the progress line it may share.
-static void Err(const QString& text) {
-    static const bool terminal = ::isatty(STDERR_FILENO);
-    std::lock_guard guard(TerminalLock());
-    std::fprintf(stderr, "%s%s\n", terminal ? "\r\033[K" : "", Printable(text).toUtf8().constData());
-    std::fflush(stderr);
+void CliJobHost::notice(const QString& text) {
+    if (!quiet) ErrorLine(text);
 }
 
 void CliJobHost::setStageText(const QString& text) {
-    std::lock_guard guard(m_outLock);
-    Err(text);
+    notice(text);
 }
 
 void CliJobHost::setDetailText(const QString& text) {
-    if (text.isEmpty()) return;
-    std::lock_guard guard(m_outLock);
-    Err(text);
+    // Busy waits and the like: worth a look on a terminal, noise in a log.
+    if (text.isEmpty() || !terminal) return;
+    notice(text);
 }
 
 void CliJobHost::showProgress(const DownloadProgress& progress, const QString& text) {
-    switch (progress.step) {
-    case DownloadProgress::Step::PicturesStarted: {
+    using Step = DownloadProgress::Step;
+    {
         std::lock_guard guard(m_outLock);
-        if (m_activePools++ == 0) m_activeSince = std::chrono::steady_clock::now();
-        m_downloading = true;
-        break;
+        // Events of several threads may arrive out of order; the counts only grow within a job.
+        if (progress.step == Step::AlbumStarted && !m_active) m_last = {};
+        m_active = progress.step != Step::JobEnded;
+        m_last.jobDone = std::max(m_last.jobDone, progress.jobDone);
+        m_last.jobPictures = std::max(m_last.jobPictures, progress.jobPictures);
+        m_last.jobAlbumsDone = std::max(m_last.jobAlbumsDone, progress.jobAlbumsDone);
+        m_last.jobAlbums = progress.jobAlbums;
+        if (progress.step == Step::PicturesStarted && m_activePools++ == 0)
+            m_activeSince = std::chrono::steady_clock::now();
     }
-    case DownloadProgress::Step::PictureDone:
-        m_albumDone = progress.albumDone;
-        m_albumPictures = progress.albumPictures;
-        if (quietCounts) return; // the progress line shows it
-        break;
-    case DownloadProgress::Step::PictureFound:
-        if (quietCounts) return;
-        break;
+    // The counts are the progress line's; the summary at the end is the command line's own.
+    if (progress.step == Step::PicturesStarted) setDetailText(text);
+}
+
+void CliJobHost::showProblem(const QString& text) {
+    ErrorLine(text);
+}
+
+void CliJobHost::albumFinished(const AlbumOutcome& outcome) {
+    {
+        std::lock_guard guard(m_outLock);
+        m_outcomes.append(outcome);
     }
-    setDetailText(text);
+    if (json) OutputLine(AlbumOutcomeJson(outcome, AlbumAt(m_state.m_pAlbumList, outcome.albumIndex)));
+}
+
+QList<AlbumOutcome> CliJobHost::outcomes() const {
+    std::lock_guard guard(m_outLock);
+    return m_outcomes;
+}
+
+CliJobHost::Counts CliJobHost::counts() const {
+    std::lock_guard guard(m_outLock);
+    return {m_active, m_last.jobDone, m_last.jobPictures, m_last.jobAlbumsDone, m_last.jobAlbums};
 }
 
 bool CliJobHost::message(const QString& text, MessageKind kind, const QString& caption) {
-    std::lock_guard guard(m_outLock);
-    Err(QStringLiteral("[%1] %2").arg(caption.isEmpty() ? QStringLiteral("Norvale") : caption, text));
     if (kind == MessageKind::YesNo) {
-        Err(answerYes ? QStringLiteral("-> yes (--yes)") : QStringLiteral("-> no (--no)"));
+        // The summary counts what the answer left out.
+        notice(CliText::Question(caption, text));
+        notice(CliText::Answer(answerYes));
         return answerYes;
     }
+    ErrorLine(CliText::Question(caption, text)); // the window's message boxes: errors and notices
     return true;
 }
 
@@ -76,15 +79,20 @@ void CliJobHost::clearAlbumGrid() {
 
 void CliJobHost::addAlbumRow(int albumIndex) {
     const AlbumRecord r = CutAlbumNameForRow(m_state.m_pAlbumList, albumIndex);
-    std::lock_guard guard(m_outLock);
-    ++m_rows;
-    if (!printRows) return;
+    int number = 0;
+    {
+        std::lock_guard guard(m_outLock);
+        number = ++m_rows;
+    }
+    if (!printRows || (rowWanted && !rowWanted(number))) return;
+    if (json) {
+        OutputLine(AlbumRowJson(number, r));
+        return;
+    }
     QString name = Printable(r.strName);
     name.replace(u'\t', u' ').replace(u'\n', u' ');
-    const QString line = QString::asprintf("%04d", m_rows) + u'\t' + name + u'\t' + CountText(r.nPicCount) +
-                         u'\t' + RemarkText(r.nFlags);
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
+    OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' + CountText(r.nPicCount) + u'\t' +
+               RemarkText(r.nFlags));
 }
 
 QList<int> CliJobHost::selectedAlbums() {
@@ -96,14 +104,13 @@ QList<int> CliJobHost::selectedAlbums() {
 }
 
 bool CliJobHost::askPassword(const QString&, const QString& error, QString& password) {
-    std::lock_guard guard(m_outLock);
     // Nobody to ask again: a refused password ends it, and so does none.
     if (!error.isEmpty()) {
-        Err(error);
+        ErrorLine(error);
         return false;
     }
     if (storePassword.isEmpty()) {
-        Err(U(u"此主页已加密：需要密码 (--store-password)"));
+        ErrorLine(CliText::StorePasswordNeeded());
         return false;
     }
     password = storePassword;
@@ -111,29 +118,22 @@ bool CliJobHost::askPassword(const QString&, const QString& error, QString& pass
 }
 
 int CliJobHost::openLoginBrowserAndWait(const QString& address) {
-    std::lock_guard guard(m_outLock);
-    Err(QStringLiteral(
-            "No login browser on the command line; unlock %1 in the window, or put its cookie into "
-            "the cookie file of the data folder.")
-            .arg(address));
+    notice(CliText::NoLoginBrowser(address));
     return 0;
 }
 
 double CliJobHost::downloadPhaseSeconds() const {
+    std::lock_guard guard(m_outLock);
     return m_phaseSeconds;
 }
 
-void CliJobHost::poolFinished(int seconds, int pictures) {
+void CliJobHost::poolFinished(int, int) {
     std::lock_guard guard(m_outLock);
-    if (m_activePools > 0 && --m_activePools == 0) {
+    if (m_activePools > 0 && --m_activePools == 0)
         m_phaseSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_activeSince).count();
-        m_downloading = false;
-    }
-    Err(QStringLiteral("pool: %1 pictures in %2 s").arg(pictures).arg(seconds));
 }
 
 void CliJobHost::openFolder(const QString& folder) {
-    std::lock_guard guard(m_outLock);
-    Err(QStringLiteral("folder: %1").arg(folder));
+    notice(CliText::OpenFolder(folder));
 }

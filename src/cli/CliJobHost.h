@@ -1,7 +1,10 @@
-// The job host of the command line: texts go to standard error, album rows to standard output,
-// questions are answered from the flags.
+// The job host of the command line: texts go to standard error, album rows (or JSON lines) to standard
+// output, questions are answered from the flags. What is shown depends on the run: --quiet shows errors
+// only; without a terminal the per-picture lines are left out (stage lines and notices stay); on a terminal
+// the progress line shows the counts instead of their lines.
 #pragma once
 
+#include "cli/Terminal.h"
 #include "core/JobHost.h"
 
 #include <QList>
@@ -9,30 +12,34 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 class JobState;
-
-// Serialises what goes to the terminal: text lines and the progress line.
-std::mutex& TerminalLock();
-// Site text on a terminal: control characters become "?", so no page can send escape sequences.
-QString Printable(const QString& text);
 
 class CliJobHost : public JobHost {
 public:
     explicit CliJobHost(JobState& state) : m_state(state) {}
 
+    // Set before a job starts.
     QString address;
     QString savePath;
     bool answerYes = false;
     QString storePassword; // the answer to a locked store's question; empty: none given
-    QList<int> selection;  // empty: every album
+    QList<int> selection;  // album indexes; with selectAll, every album
     bool selectAll = true;
+    bool quiet = false;    // errors only
+    bool terminal = false; // standard error is a terminal: the progress line shows the counts
+    bool json = false;     // rows and finished albums as JSON lines
+    bool printRows = true;
+    std::function<bool(int number)> rowWanted; // empty: every row (number is 1-based)
 
     void setStageText(const QString& text) override;
     void setDetailText(const QString& text) override;
     void setAlbumCountCaption(const QString&) override {}
     void showProgress(const DownloadProgress& progress, const QString& text) override;
+    void showProblem(const QString& text) override;
+    void albumFinished(const AlbumOutcome& outcome) override;
     bool message(const QString& text, MessageKind kind, const QString& caption) override;
     void clearAlbumGrid() override;
     void addAlbumRow(int albumIndex) override;
@@ -52,24 +59,27 @@ public:
 
     // Seconds during which pictures were being downloaded (listing and page collection apart).
     double downloadPhaseSeconds() const;
-
-    bool printRows = true;
-    bool quietCounts = false; // on a terminal the progress line shows the counts instead of their lines
     int rows() const { return m_rows; }
+    QList<AlbumOutcome> outcomes() const;
 
-    // For the progress line: whether pictures are downloading, and the counts of the last picture that ended.
-    bool downloading() const { return m_downloading.load(); }
-    int albumDone() const { return m_albumDone.load(); }
-    int albumPictures() const { return m_albumPictures.load(); }
+    // For the progress line: whether a download runs, and its latest counts.
+    struct Counts {
+        bool active = false;
+        int picturesDone = 0, picturesKnown = 0, albumsDone = 0, albums = 0;
+    };
+    Counts counts() const;
 
 private:
+    void notice(const QString& text); // a line on standard error unless quiet
+
     JobState& m_state;
-    std::mutex m_outLock;
+    mutable std::mutex m_outLock;
     int m_rows = 0;
+    QList<AlbumOutcome> m_outcomes;
+    DownloadProgress m_last;
+    bool m_active = false;
     // Time during which at least one album's pictures were being downloaded.
     std::chrono::steady_clock::time_point m_activeSince{};
     int m_activePools = 0;
     double m_phaseSeconds = 0;
-    std::atomic<bool> m_downloading{false};
-    std::atomic<int> m_albumDone{0}, m_albumPictures{0};
 };

@@ -1,31 +1,32 @@
 #include "cli/CookieImport.h"
 
-#include "cli/CliJobHost.h"
+#include "cli/CliTexts.h"
+#include "cli/Terminal.h"
 #include "net/CookieStore.h"
 
 #include <QFile>
 
-#include <cstdio>
-
 int ImportCookieFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return -1;
+    // Read to the end first: a pipe (--cookies <(...), /dev/stdin) may have nothing yet without being at
+    // its end.
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QList<Cookie> cookies;
     int number = 0;
-    QList<Cookie> taken;
-    while (!f.atEnd()) {
+    for (const QByteArray& raw : lines) {
         ++number;
-        const QByteArray line = f.readLine().trimmed();
+        const QByteArray line = raw.trimmed();
         if (line.isEmpty() || (line.startsWith('#') && !line.startsWith("#HttpOnly_"))) continue;
         Cookie c;
         if (!Cookie::fromNetscapeLine(line, c)) {
             // The line itself is not printed: it may hold a secret.
-            std::fprintf(stderr, "%s:%d: not a cookie line, skipped\n", Printable(path).toUtf8().constData(),
-                         number);
+            ErrorLine(CliText::NotACookieLine(path, number));
             continue;
         }
-        taken.append(c);
+        cookies.append(c);
     }
-    // Once for the whole file: the store is merged and written one time, and the domains are the user's.
-    CookieStore::Shared().addKept(taken);
-    return static_cast<int>(taken.size());
+    // One write of the store for the whole file, however long.
+    CookieStore::Shared().addKept(cookies); // the domains are the user's from now on
+    return static_cast<int>(cookies.size());
 }

@@ -1,22 +1,23 @@
 #include "cli/ProgressLine.h"
 
 #include "cli/CliJobHost.h"
-
+#include "cli/CliTexts.h"
 #include "net/HttpFetch.h"
 
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
 
-ProgressLine::ProgressLine(CliJobHost& host) : m_host(host) {
-    if (::isatty(STDERR_FILENO)) m_thread = std::thread([this] { run(); });
+ProgressLine::ProgressLine(CliJobHost& host, bool shown) : m_host(host) {
+    if (shown) m_thread = std::thread([this] { run(); });
 }
 
 ProgressLine::~ProgressLine() {
     m_stop = true;
     if (m_thread.joinable()) {
         m_thread.join();
-        std::fprintf(stderr, "\r\033[K");
+        std::lock_guard guard(TerminalLock());
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
     }
 }
 
@@ -33,10 +34,13 @@ void ProgressLine::run() {
         if (secs > 0) rate = 0.5 * rate + 0.5 * double(bytes - lastBytes) / secs;
         lastBytes = bytes;
         last = now;
-        if (!m_host.downloading()) continue;
+        const CliJobHost::Counts c = m_host.counts();
+        if (!c.active) continue;
+        const QByteArray line = CliText::ProgressLine(c.picturesDone, c.picturesKnown, c.albumsDone, c.albums,
+                                                      rate / (1024.0 * 1024.0))
+                                    .toUtf8();
         std::lock_guard guard(TerminalLock());
-        std::fprintf(stderr, "\r\033[K%d/%d pictures  %.1f MB/s", m_host.albumDone(), m_host.albumPictures(),
-                     rate / (1024.0 * 1024.0));
+        std::fprintf(stderr, "\r\033[K%s", line.constData());
         std::fflush(stderr);
     }
 }

@@ -1,4 +1,5 @@
-// The single progress line on a terminal: pictures done/total and bytes per second.
+// The single progress line on a terminal: pictures done of those known so far, albums done of those
+// selected, and bytes per second, over the whole job.
 #pragma once
 
 #include <atomic>
@@ -9,7 +10,7 @@ class CliJobHost;
 // Reads the counts the job reports to the host, never the texts.
 class ProgressLine {
 public:
-    explicit ProgressLine(CliJobHost& host);
+    ProgressLine(CliJobHost& host, bool shown);
     ~ProgressLine();
 
 private:

@@ -1,9 +1,9 @@
 #include "cli/SettingsCommand.h"
 
-#include "base/Utf16.h"
+#include "cli/CliTexts.h"
+#include "cli/ExitStatus.h"
+#include "cli/Terminal.h"
 #include "settings/Settings.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -33,12 +33,12 @@ const TextField kTexts[] = {
 const char* const kNameModes[] = {"description", "number", "address"};
 
 void Out(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
+    OutputLine(line);
 }
 
 int Rejected() {
-    std::fprintf(stderr, "%s\n", U(u"参数错误").toUtf8().constData());
-    return 2;
+    ErrorLine(CliText::RejectedValue());
+    return kExitUsage;
 }
 
 // The dialog reads a signed decimal number (anything else is 0) and keeps its low 16 bits.
@@ -72,7 +72,7 @@ int RunSettingsCommand(SettingsStore& store, int t, const QStringList& args) {
         Print(store.snapshot(), t);
         return 0;
     }
-    if (args.size() != 3 || args[0] != QLatin1String("set")) return 2;
+    if (args.size() != 3 || args[0] != QLatin1String("set")) return kExitUsage;
     const QString key = args[1];
     const QString value = args[2];
     int status = -1;
@@ -122,10 +122,9 @@ int RunSettingsCommand(SettingsStore& store, int t, const QStringList& args) {
         &saved);
     if (status == 3) return Rejected();
     if (status == 0 && !saved) {
-        std::fprintf(stderr, "the settings could not be saved (soft.dat in %s): the value is not kept\n",
-                     store.dataDir().toUtf8().constData());
-        return 1;
+        ErrorLine(CliText::SettingsNotSaved(store.dataDir()));
+        return kExitEndedEarly;
     }
-    if (status == 2) std::fprintf(stderr, "unknown settings key: %s\n", key.toUtf8().constData());
+    if (status == 2) ErrorLine(CliText::UsageError(CliText::UnknownSettingsKey(key)));
     return status;
 }

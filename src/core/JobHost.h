@@ -17,16 +17,36 @@ enum class MessageKind {
 // own way (the command line's progress line) reads these, never the text.
 struct DownloadProgress {
     enum class Step : uint8_t {
+        AlbumStarted,    // the job began reading the next album
         PictureFound,    // the naming step took another picture of the album being read
         PicturesStarted, // an album's first pictures went to the pool
         PictureDone,     // a picture of the pool ended, arrived or not
+        JobEnded,        // the last album is done: the text sums up failures and skipped videos
     };
     Step step = Step::PictureFound;
     int albumPictures = 0; // of the album the step is about: pictures found so far, or handed to the pool
     int albumDone = 0;     // of those, the ones that ended
     int jobPictures = 0;   // over the whole job: pictures found so far
     int jobDone = 0;       // pictures that ended
+    int jobAlbums = 0;     // albums the job downloads
+    int jobAlbumsDone = 0; // of those, the ones that ended (see AlbumOutcome)
     int64_t jobBytes = 0;  // body bytes received
+};
+
+// How one album of a download ended; every album the job began ends in exactly one of these, in job order.
+struct AlbumOutcome {
+    enum class End : uint8_t {
+        Complete,  // every page read and every picture arrived (or none was new)
+        Failed,    // pictures or pages failed: the album has no history, so the next run fetches them again
+        Protected, // password-protected and left locked: no password was given
+        Stopped,   // a stop came before the album was whole
+    };
+    End end = End::Complete;
+    int albumIndex = -1; // into the album list
+    int position = 0;    // 1-based among the job's albums
+    int pictures = 0;    // handed on: downloaded, or written to the download-manager lists
+    int failed = 0;      // of those, the ones that did not arrive
+    QString folder;      // the album's folder, ends in "/"
 };
 
 class JobHost {
@@ -39,6 +59,11 @@ public:
     virtual void setAlbumCountCaption(const QString& text) = 0;
     // A download's progress: the counts, and the detail text that shows them.
     virtual void showProgress(const DownloadProgress& progress, const QString& text) = 0;
+    // Why a job could not do its work (a page that could not be read), shown where the detail text goes; a
+    // host that shows little else still shows this.
+    virtual void showProblem(const QString& text) = 0;
+    // An album of a download ended.
+    virtual void albumFinished(const AlbumOutcome& outcome) = 0;
 
     // Caption "Norvale" unless another one is given. Returns true for OK and Yes.
     virtual bool message(const QString& text, MessageKind kind = MessageKind::Ok,

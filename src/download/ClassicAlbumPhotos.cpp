@@ -115,7 +115,10 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
         }
         ClassicPhotoPage page = ParseClassicPhotoPage(text, n == 1);
         if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
-            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
+            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) {
+                job.picList.leftLocked = true;
+                return;
+            }
             host.openLoginBrowserAndWait(req.url);
             // Used as it comes, even if it still asks for the password.
             if (!Fetch(req, resp, text)) {
@@ -123,6 +126,7 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
                 return;
             }
             page = ParseClassicPhotoPage(text, true);
+            job.picList.leftLocked = page.passwordForm && !page.hasPhotos;
         }
         if (n == 1) description = page.description;
         if (!page.hasPhotos) return; // the page after the last

@@ -18,8 +18,10 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -79,9 +81,15 @@ private:
     // Takes back settled albums until at most keep are still in the pool.
     void settle(size_t keep);
     void downloadAlbum(qsizetype position);
-    // With the list option: the download-manager lists instead of pictures.
-    void writeListFiles(int albumIndex);
+    // With the list option: the download-manager lists instead of pictures. False when one was not written.
+    bool writeListFiles(int albumIndex);
     bool stopping() const { return m_state.m_nDownState.load() == DOWN_STOP; }
+    // How an album that never reached the pool ended, from what its parser left in the picture list.
+    AlbumOutcome::End endWithoutPool() const;
+    // Reports an album that never reached the pool: now, or once the albums before it in the pool are
+    // reported.
+    void reportLater(const AlbumOutcome& outcome);
+    void report(const AlbumOutcome& outcome);
 
     DownloadJobState& m_job;
     JobState& m_state;
@@ -94,6 +102,13 @@ private:
     std::unique_ptr<DownloadPool> m_pool;
     std::unique_ptr<PagePrefetch> m_prefetch;
     std::unique_ptr<OriginalResolver> m_originals;
+    // The albums in the pool, oldest first, each with the albums after it that ended without the pool: those
+    // are reported after it, so albums end in job order.
+    struct InPool {
+        AlbumOutcome outcome;
+        std::vector<AlbumOutcome> after;
+    };
+    std::deque<InPool> m_inPool;
 };
 
 bool DownloadRun::prepare() {
@@ -103,6 +118,8 @@ bool DownloadRun::prepare() {
     m_job.jobFilePaths.clear();
     m_job.picturesFound = 0;
     m_job.picturesDone = 0;
+    m_job.albumsSelected = 0;
+    m_job.albumsDone = 0;
     m_job.bytesAtStart = NetBytesReceived();
     m_memberFolder = m_host.savePathText().trimmed();
     if (m_memberFolder.isEmpty()) {
@@ -119,7 +136,9 @@ bool DownloadRun::prepare() {
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
 
-    m_state.m_nDownState = DOWN_RUNNING;
+    // Running already, unless a stop came meanwhile: that one must stay.
+    uint8_t idle = DOWN_IDLE;
+    m_state.m_nDownState.compare_exchange_strong(idle, DOWN_RUNNING);
     m_host.enterDownloadLook();
     m_job.setAlbumFolder(m_memberFolder);
     const ST_SETTINGS settings = m_state.settings.snapshot();
@@ -135,6 +154,7 @@ bool DownloadRun::prepare() {
         std::lock_guard guard(m_state.m_pAlbumList.lock);
         m_state.m_pAlbumList.nSelected = static_cast<int32_t>(m_albums.size());
     }
+    m_job.albumsSelected = static_cast<int>(m_albums.size());
     if (m_albums.isEmpty()) m_host.message(NoAlbumSelectedNotice());
     return true;
 }
@@ -154,7 +174,39 @@ void DownloadRun::settle(size_t keep) {
         if (m_flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
         // The picture list shows the album as it ends up, renamed files included.
         if (b->pics.albumFolder == pics.albumFolder) pics.fileNames = b->pics.fileNames;
+        if (m_inPool.empty()) continue;
+        InPool ended = std::move(m_inPool.front());
+        m_inPool.pop_front();
+        // As for the history: whole only when it ran to its end with nothing missing.
+        ended.outcome.end = stopping()                            ? AlbumOutcome::End::Stopped
+                            : b->failed > 0 || b->pics.pageFailed ? AlbumOutcome::End::Failed
+                                                                  : AlbumOutcome::End::Complete;
+        ended.outcome.pictures = b->total;
+        ended.outcome.failed = b->failed;
+        report(ended.outcome);
+        for (const AlbumOutcome& o : ended.after)
+            report(o);
     }
+}
+
+AlbumOutcome::End DownloadRun::endWithoutPool() const {
+    const PicList& pics = m_job.picList;
+    if (pics.leftLocked) return AlbumOutcome::End::Protected;
+    if (stopping()) return AlbumOutcome::End::Stopped;
+    if (pics.pageFailed) return AlbumOutcome::End::Failed;
+    return AlbumOutcome::End::Complete;
+}
+
+void DownloadRun::reportLater(const AlbumOutcome& outcome) {
+    if (m_inPool.empty())
+        report(outcome);
+    else
+        m_inPool.back().after.push_back(outcome);
+}
+
+void DownloadRun::report(const AlbumOutcome& outcome) {
+    ++m_job.albumsDone;
+    m_host.albumFinished(outcome);
 }
 
 void DownloadRun::downloadAlbums() {
@@ -181,9 +233,13 @@ void DownloadRun::downloadAlbum(qsizetype a) {
     PicList& pics = m_job.picList;
     pics.clearPictures();
     m_job.setAlbumFolder(m_memberFolder);
-    m_state.m_nDownState = DOWN_RUNNING;
+    uint8_t albumDone = DOWN_ALBUM_DONE; // the last album ended early; a stop stays
+    m_state.m_nDownState.compare_exchange_strong(albumDone, DOWN_RUNNING);
     m_host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(m_albums.size()));
-    m_host.setDetailText(QStringLiteral("......"));
+    m_host.showProgress(m_job.progress(DownloadProgress::Step::AlbumStarted, 0), QStringLiteral("......"));
+    AlbumOutcome outcome;
+    outcome.albumIndex = m_albums[a];
+    outcome.position = static_cast<int>(a + 1);
 
     // Pictures flow to the pool as the album's pages are read; a download-manager list waits for all.
     const bool listOnly = m_flags & SSF_LIST_ONLY;
@@ -220,13 +276,17 @@ void DownloadRun::downloadAlbum(qsizetype a) {
     else if (m_listType == LIST_TYPE_YUPOO)
         ParseClassicAlbumPhotos(m_job, m_albums[a], m_prefetch.get(), m_originals.get());
     m_job.picturesReady = nullptr;
+    if (!pics.addresses.isEmpty()) outcome.folder = pics.albumFolder;
     if (batch) {
         handOver();
         if (handed == 0) { // nothing to download, or a stop before the first page was read
             m_pool->discard(batch);
+            outcome.end = endWithoutPool();
+            reportLater(outcome);
             return;
         }
         m_pool->seal(batch, pics);
+        m_inPool.push_back({outcome, {}});
         if (startFailed) {
             m_host.message(QStringLiteral("Create thread:DownPicFunc failed."));
             m_pool->abandon(batch); // no history for an album that never downloaded
@@ -234,28 +294,42 @@ void DownloadRun::downloadAlbum(qsizetype a) {
         if (!stopping()) m_collected += pics.addresses.size();
         return;
     }
-    if (pics.addresses.isEmpty() || stopping()) return;
+    outcome.end = endWithoutPool();
+    if (pics.addresses.isEmpty() || stopping()) {
+        report(outcome);
+        return;
+    }
     m_collected += pics.addresses.size();
-    writeListFiles(m_albums[a]);
+    outcome.pictures = static_cast<int>(pics.addresses.size());
+    if (!writeListFiles(m_albums[a])) outcome.end = AlbumOutcome::End::Failed;
+    report(outcome);
 }
 
-void DownloadRun::writeListFiles(int albumIndex) {
+bool DownloadRun::writeListFiles(int albumIndex) {
     const PicList& pics = m_job.picList;
     const QString albumName = AlbumAt(m_state.m_pAlbumList, albumIndex).strName;
+    bool written = true;
     const QString list =
         pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".lst")) + QStringLiteral(".lst");
-    if (!WritePicListFile(pics, list)) m_state.noteFailedPicture(list + QStringLiteral(" (not written)"));
+    if (!WritePicListFile(pics, list)) {
+        m_state.noteFailedPicture(list + QStringLiteral(" (not written)"));
+        written = false;
+    }
     const QString aria2 =
         pics.albumFolder + FitNameBytes(albumName, QStringLiteral(".aria2")) + QStringLiteral(".aria2");
-    if (!WriteAria2InputFile(pics, aria2))
+    if (!WriteAria2InputFile(pics, aria2)) {
         m_state.noteFailedPicture(aria2 + QStringLiteral(" (not written)"));
+        written = false;
+    }
+    return written;
 }
 
 void DownloadRun::finish() {
     const bool stopped = stopping();
     m_host.leaveDownloadLook();
     m_host.setStageText(U(u"下载完毕"));
-    m_host.setDetailText(
+    m_host.showProgress(
+        m_job.progress(DownloadProgress::Step::JobEnded, 0),
         JobSummaryText(static_cast<int>(m_state.failedPictures().size()), m_state.skippedVideos.load()));
     if (m_collected > 0 && (m_flags & SSF_OPEN_FOLDER)) m_host.openFolder(m_job.picList.albumFolder);
     EndJob(m_state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);

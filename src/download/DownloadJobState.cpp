@@ -16,6 +16,8 @@ DownloadProgress DownloadJobState::progress(DownloadProgress::Step step, int alb
     p.albumDone = albumDone;
     p.jobPictures = picturesFound.load();
     p.jobDone = picturesDone.load();
+    p.jobAlbums = albumsSelected.load();
+    p.jobAlbumsDone = albumsDone.load();
     p.jobBytes = NetBytesReceived() - bytesAtStart;
     return p;
 }

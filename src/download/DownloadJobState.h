@@ -29,9 +29,12 @@ struct PicList {
     QHash<QString, unsigned> lastNumber;
     // A page of the album could not be read: pictures are missing, so the album is not complete.
     bool pageFailed = false;
+    // A password-protected album stayed locked: no password was given.
+    bool leftLocked = false;
 
     void clearPictures() {
         pageFailed = false;
+        leftLocked = false;
         addresses.clear();
         fileNames.clear();
         headerLines.clear();
@@ -72,6 +75,8 @@ struct DownloadJobState {
     std::atomic<uint32_t> doneCount{0}; // pictures of the last album to finish a picture that ended
     std::atomic<int> picturesFound{0};  // over the job
     std::atomic<int> picturesDone{0};   // over the job
+    std::atomic<int> albumsSelected{0}; // albums the job downloads
+    std::atomic<int> albumsDone{0};     // albums that ended
     int64_t bytesAtStart = 0;
 
     // The album's folder for the naming step and for the window's "打开".

@@ -123,7 +123,8 @@ void AddPicture(DownloadJobState& job, const QString& address, const QString& na
     const QString fileName = name + ext;
 
     if ((set.wFlags & SSF_SKIP_KNOWN) && address == state.lastNewest()) {
-        state.m_nDownState = DOWN_ALBUM_DONE;
+        uint8_t running = DOWN_RUNNING; // a stop that came meanwhile stays
+        state.m_nDownState.compare_exchange_strong(running, DOWN_ALBUM_DONE);
         return;
     }
     pics.addresses.append(address);

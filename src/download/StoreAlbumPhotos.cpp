@@ -54,10 +54,14 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
         }
         StoreAlbumPage page = ParseStoreAlbumPage(text, url);
         if (n == 1 && page.locked) {
-            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) return;
+            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) {
+                job.picList.leftLocked = true;
+                return;
+            }
             host.openLoginBrowserAndWait(url);
             if (!FetchStorePage(req, url, referer, text, failure)) return;
             page = ParseStoreAlbumPage(text, url);
+            job.picList.leftLocked = page.locked;
         }
         if (n == 1) description = page.description;
         bool anyNew = false;

@@ -62,10 +62,10 @@ int RunListJob(JobState& state, JobHost& host) {
         if (state.m_nListState.load() == LIST_STOP) failure.clear(); // a stop is no failure of the site
         if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
             // The store said why (locked, suspended, removed): that, and no general notice.
-            host.setDetailText(reason);
+            host.showProblem(reason);
         } else if (AlbumCount(state.m_pAlbumList) == 0) {
             // Why nothing came, once, before the general notice.
-            if (!failure.isEmpty()) host.setDetailText(FetchFailedText(failure));
+            if (!failure.isEmpty()) host.showProblem(FetchFailedText(failure));
             host.message(NoAlbumsNotice());
         }
     }
@@ -78,7 +78,7 @@ int RunListJob(JobState& state, JobHost& host) {
     const int n = AlbumCount(state.m_pAlbumList);
     host.setAlbumCountCaption(U(u"相册列表(共%1个)").arg(n));
     host.setStageText(U(u"获取相册列表完成，共%1个").arg(n));
-    if (n > 0 && !failure.isEmpty()) host.setDetailText(FetchFailedText(failure));
+    if (n > 0 && !failure.isEmpty()) host.showProblem(FetchFailedText(failure));
     host.leaveListingLook(n > 0);
 
     if (n > 0) {

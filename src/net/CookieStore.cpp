@@ -126,6 +126,17 @@ void CookieStore::add(const Cookie& cookie) {
     saveChanges();
 }
 
+void CookieStore::addAll(const QList<Cookie>& cookies) {
+    if (cookies.isEmpty()) return;
+    {
+        std::lock_guard guard(m_lock);
+        for (const Cookie& c : cookies)
+            insertLocked(c);
+        m_dirty = true;
+    }
+    saveChanges();
+}
+
 void CookieStore::addKept(const QList<Cookie>& cookies) {
     {
         std::lock_guard guard(m_lock);

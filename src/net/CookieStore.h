@@ -44,6 +44,7 @@ public:
     // Cookies the user brought (a login in the browser, an import): their domains are kept from now on
     // (a cookie the store already holds as it is brings nothing new). Saved once for all of them.
     void addKept(const QList<Cookie>& cookies);
+    void addAll(const QList<Cookie>& cookies); // as add, one after another, saved once
     bool remove(const QByteArray& name, const QByteArray& domain, const QByteArray& path = "/");
     void clear();
     QList<Cookie> list() const;

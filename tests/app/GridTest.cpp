@@ -23,6 +23,8 @@ protected:
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共%1个").arg(albums); }))
             << stage().toStdString();
+        // The job still saves the address history after its last text; a click before it is idle is a stop.
+        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
     }
     void switchLayout(bool thumbnails) {
         ui().thumbnailBox->setChecked(thumbnails);

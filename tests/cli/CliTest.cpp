@@ -1,59 +1,13 @@
 // norvale-cli as a user runs it: exit statuses, output, settings.
-#include "DemoSite.h"
+#include "CliFixture.h"
 #include "TestServers.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
 
 namespace {
-
-struct CliRun {
-    int status;
-    QString out, err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    QTemporaryDir data;
-    std::unique_ptr<DemoSite> site;
-    void SetUp() override {
-        DemoOptions o;
-        o.albums = 3;
-        o.photos = 3;
-        configure(o);
-        site = std::make_unique<DemoSite>(o);
-        shape(*site);
-        ASSERT_GT(site->start(), 0);
-    }
-    virtual void configure(DemoOptions&) {}
-    QMap<QString, QString> extraEnv; // more variables for the runs
-    // Tests change the generated albums here, before the site starts.
-    virtual void shape(DemoSite&) {}
-    QProcessEnvironment env(const std::string& hostPort) const {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(hostPort));
-        e.remove("NORVALE_DATA_DIR");
-        for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
-            e.insert(it.key(), it.value());
-        return e;
-    }
-    CliRun cli(const QStringList& args, const QString& dataDir = {}) {
-        QProcess p;
-        p.setProcessEnvironment(env(site->hostPort()));
-        p.start(NORVALE_CLI_PATH,
-                QStringList{"--data-dir", dataDir.isEmpty() ? data.path() : dataDir} + args);
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-};
 
 TEST_F(Cli, ListPrintsTheRowsAndExitsByResult) {
     const CliRun found = cli({"list", site->memberListAddress()});
@@ -210,7 +164,7 @@ TEST_F(Cli, ACookieFileUnlocksAProtectedAlbum) {
     const QString save = data.path() + "/p";
     const QStringList args{"download", site->memberListAddress(), "--save", save, "--albums", "3", "--no"};
     const CliRun locked = cli(args);
-    EXPECT_EQ(locked.status, 0);
+    EXPECT_EQ(locked.status, 4); // a protected album was left out
     EXPECT_TRUE(QDir(save + "/demo/" + site->albums()[2].name).entryList({"*.jpg"}, QDir::Files).isEmpty());
 
     QFile file(data.path() + "/exported-cookies.txt");

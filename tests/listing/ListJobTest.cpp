@@ -200,8 +200,8 @@ TEST_F(ListJob, AListPageThatFailsIsAskedAgainAndReported) {
         EXPECT_EQ(AlbumCount(state->m_pAlbumList), 2) << int(layout);
         EXPECT_EQ(site->stats().failedPages.load(), 4) << int(layout); // every try of a page
         EXPECT_TRUE(state->listFailure().endsWith(": HTTP 500")) << state->listFailure().toStdString();
-        ASSERT_FALSE(host->details.isEmpty());
-        EXPECT_EQ(host->details.last(), FetchFailedText(state->listFailure())) << int(layout);
+        ASSERT_FALSE(host->problems.isEmpty());
+        EXPECT_EQ(host->problems.last(), FetchFailedText(state->listFailure())) << int(layout);
         EXPECT_TRUE(host->messages.isEmpty()); // albums were found: no notice in the way
 
         // The fault healed: the whole list, and no failure left over from the last listing.

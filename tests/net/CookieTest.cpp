@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 class Cookies : public ::testing::Test {
@@ -103,6 +106,47 @@ TEST_F(Cookies, TheFileIsPrivateAndRoundTrips) {
     EXPECT_EQ(CookieStore::Shared().list(), (QList<Cookie>{a, b}));
     EXPECT_TRUE(CookieStore::Shared().remove("a", ".example.test", "/x"));
     EXPECT_EQ(CookieStore::Shared().list(), QList<Cookie>{b});
+}
+
+// A batch (an imported cookies.txt) goes in as single adds would, and the file is written once for all of it.
+TEST_F(Cookies, ABatchIsAddedAsOneAndSavedOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/cookies.txt";
+    CookieStore::Shared().setFile(path);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_MOVED_TO), 0);
+
+    QList<Cookie> batch;
+    for (int i = 0; i < 300; ++i) {
+        Cookie c;
+        c.name = "c" + QByteArray::number(i);
+        c.value = "v";
+        c.domain = "host" + QByteArray::number(i % 10) + ".test";
+        batch << c;
+    }
+    batch << batch[0]; // a line given twice replaces itself
+    batch.last().value = "newer";
+    CookieStore::Shared().addAll(batch);
+
+    int writes = 0;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len > 0 && QByteArray(e->name) == "cookies.txt") ++writes;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(writes, 1);
+
+    const QList<Cookie> stored = CookieStore::Shared().list();
+    EXPECT_EQ(stored.size(), 300);
+    EXPECT_EQ(stored[0].value, "newer");
+    CookieStore reread;
+    ASSERT_TRUE(reread.load(path));
+    EXPECT_EQ(reread.list(), stored);
 }
 
 // A foreign host floods one response with Set-Cookie lines; the user's login for the photo site survives it,

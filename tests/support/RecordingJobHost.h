@@ -35,6 +35,8 @@ public:
     bool lastAlbumsFound = false;
     QList<std::pair<int, int>> pools;
     QList<DownloadProgress> progress;
+    QStringList problems;
+    QList<AlbumOutcome> albums; // albums of a download as they ended
 
     void setStageText(const QString& t) override {
         std::lock_guard g(lock);
@@ -53,6 +55,17 @@ public:
             progress << p;
         }
         setDetailText(t);
+    }
+    void showProblem(const QString& t) override {
+        {
+            std::lock_guard g(lock);
+            problems << t;
+        }
+        setDetailText(t); // where the window shows it
+    }
+    void albumFinished(const AlbumOutcome& o) override {
+        std::lock_guard g(lock);
+        albums << o;
     }
     void setAlbumCountCaption(const QString& t) override {
         std::lock_guard g(lock);

@@ -1,0 +1,204 @@
+#include "cli/CliTexts.h"
+
+#include "base/Utf16.h"
+#include "base/Version.h"
+
+#include <QCoreApplication>
+
+namespace CliText {
+
+namespace {
+
+QString Tr(const char* text, int n = -1) {
+    return QCoreApplication::translate("norvale-cli", text, nullptr, n);
+}
+
+} // namespace
+
+QString Help() {
+    return Tr(
+        "usage: norvale-cli [OPTIONS] list ADDRESS [--json] [--store-password TEXT]\n"
+        "       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--yes|--no] [--verbose]\n"
+        "                   [--json] [--store-password TEXT]\n"
+        "       norvale-cli [OPTIONS] settings [set KEY VALUE]\n"
+        "       norvale-cli --help | --version\n"
+        "\n"
+        "Lists the albums of a photo-site address, or downloads them, one folder per album.\n"
+        "\n"
+        "Options:\n"
+        "  --data-dir DIR  data folder (settings, cookies); default: NORVALE_DATA_DIR, else\n"
+        "                  $XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing\n"
+        "  --cookies FILE  adds the cookies of a Netscape cookies.txt to the data folder's cookie store "
+        "first\n"
+        "  -q, --quiet     errors and the final summary only\n"
+        "  --json          list: one JSON object a line per album; download: one per finished album, then a\n"
+        "                  summary object\n"
+        "  --save DIR      download: the save folder (the member's folder is made inside)\n"
+        "  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5\n"
+        "                  (default: every album)\n"
+        "  --yes, --no     download: the answer to questions such as a protected album's password (default:\n"
+        "                  no; there is no login browser here, a cookie unlocks an album)\n"
+        "  --verbose       download: lists each failed picture with its cause\n"
+        "  --store-password TEXT\n"
+        "                  list, download: opens a store that locks its home page (or "
+        "NORVALE_STORE_PASSWORD)\n"
+        "  -h, --help      this text\n"
+        "  --version       the version\n"
+        "\n"
+        "Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,\n"
+        "folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,\n"
+        "skip-known, yupoo-large (see norvale-cli(1)).\n"
+        "\n"
+        "Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.\n"
+        "list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the\n"
+        "first could not be read (the albums found are listed).\n"
+        "download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,\n"
+        "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list "
+        "page\n"
+        "after the first could not be read (the albums found were downloaded), 4 when protected albums were\n"
+        "skipped (3, then 5, win over 4).\n");
+}
+
+QString Version() {
+    return QStringLiteral("norvale-cli %1\n").arg(QLatin1String(NORVALE_VERSION));
+}
+
+QString UsageError(const QString& problem) {
+    return Tr("norvale-cli: %1; see --help").arg(problem);
+}
+
+QString NoCommand() {
+    return Tr("no command given (list, download or settings)");
+}
+
+QString UnknownCommand(const QString& command) {
+    return Tr("unknown command \"%1\" (list, download or settings)").arg(command);
+}
+
+QString UnknownOption(const QString& option) {
+    return Tr("unknown option %1").arg(option);
+}
+
+QString OptionNeedsValue(const QString& option) {
+    return Tr("%1 needs a value").arg(option);
+}
+
+QString OptionNotForCommand(const QString& option, const QString& command) {
+    return Tr("%1 does not go with %2").arg(option, command);
+}
+
+QString OptionTakesNoValue(const QString& option) {
+    return Tr("%1 takes no value").arg(option);
+}
+
+QString ExtraArgument(const QString& argument) {
+    return Tr("unexpected argument \"%1\"").arg(argument);
+}
+
+QString ListNeedsAddress() {
+    return Tr("list needs an ADDRESS");
+}
+
+QString DownloadNeedsAddress() {
+    return Tr("download needs an ADDRESS");
+}
+
+QString DownloadNeedsSave() {
+    return Tr("download needs --save DIR");
+}
+
+QString BadAlbumList(const QString& list) {
+    return Tr("--albums \"%1\" is not a list of album numbers (1, 2, ... and ranges like 3-5, "
+              "comma-separated)")
+        .arg(list);
+}
+
+QString SettingsArguments() {
+    return Tr("settings takes nothing, or set KEY VALUE");
+}
+
+QString CookieFileUnreadable(const QString& path) {
+    return Tr("cannot read the cookie file %1").arg(path);
+}
+
+QString NotACookieLine(const QString& path, int line) {
+    return Tr("%1:%2: not a cookie line, skipped").arg(path).arg(line);
+}
+
+QString AlbumsNotInList(const QString& part, int albums) {
+    return part.contains(u'-') ? Tr("albums %1 are not in the list (%2 albums)").arg(part).arg(albums)
+                               : Tr("album %1 is not in the list (%2 albums)").arg(part).arg(albums);
+}
+
+QString SettingsNotSaved(const QString& dataDir) {
+    return Tr("the settings could not be saved (soft.dat in %1): the value is not kept").arg(dataDir);
+}
+
+QString UnknownSettingsKey(const QString& key) {
+    return Tr("unknown settings key: %1").arg(key);
+}
+
+QString RejectedValue() {
+    return U(u"参数错误");
+}
+
+QString NoLoginBrowser(const QString& address) {
+    return Tr("no login browser on the command line: unlock %1 in the window, or import its cookie with "
+              "--cookies")
+        .arg(address);
+}
+
+QString StorePasswordNeeded() {
+    return U(u"此主页已加密：需要密码 (--store-password)");
+}
+
+QString CookiesImported(int count) {
+    return Tr("%n cookies imported", count);
+}
+
+QString Question(const QString& caption, const QString& text) {
+    return QStringLiteral("[%1] %2").arg(caption.isEmpty() ? QStringLiteral("Norvale") : caption, text);
+}
+
+QString Answer(bool yes) {
+    return yes ? Tr("-> yes (--yes)") : Tr("-> no (--no)");
+}
+
+QString Stopping() {
+    return Tr("stopping (Ctrl-C again quits at once)");
+}
+
+QString OpenFolder(const QString& folder) {
+    return Tr("folder: %1").arg(folder);
+}
+
+QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
+                     double megabytesPerSecond) {
+    return Tr("%1/%2 pictures  %3/%4 albums  %5 MB/s")
+        .arg(picturesDone)
+        .arg(picturesKnown)
+        .arg(albumsDone)
+        .arg(albums)
+        .arg(megabytesPerSecond, 0, 'f', 1);
+}
+
+QString Received(double megabytes, double seconds, double downloadSeconds) {
+    return Tr("received %1 MB in %2 s; download phase %3 s")
+        .arg(megabytes, 0, 'f', 1)
+        .arg(seconds, 0, 'f', 2)
+        .arg(downloadSeconds, 0, 'f', 3);
+}
+
+QString PicturesFailed(int count, bool listed) {
+    return listed ? Tr("%n pictures failed:", count) : Tr("%n pictures failed (--verbose lists them)", count);
+}
+
+QString VideosSkipped(int count) {
+    return Tr("%n videos skipped (only pictures are downloaded)", count);
+}
+
+QString ProtectedSkipped(int count) {
+    return Tr("%n protected albums skipped (no password given; --cookies can unlock them)", count);
+}
+
+} // namespace CliText

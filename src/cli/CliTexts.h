@@ -1,0 +1,53 @@
+// Every text norvale-cli writes of its own, by kind, in one language: a translation switches them here.
+// The jobs' own texts (stages, notices) come from the jobs.
+#pragma once
+
+#include <QString>
+
+namespace CliText {
+
+// --help and --version, on standard output.
+QString Help();
+QString Version();
+
+// A usage error: one line naming the problem, then where to look.
+QString UsageError(const QString& problem);
+QString NoCommand();
+QString UnknownCommand(const QString& command);
+QString UnknownOption(const QString& option);
+QString OptionNeedsValue(const QString& option);
+QString OptionNotForCommand(const QString& option, const QString& command);
+QString OptionTakesNoValue(const QString& option);
+QString ExtraArgument(const QString& argument);
+QString ListNeedsAddress();
+QString DownloadNeedsAddress();
+QString DownloadNeedsSave();
+QString BadAlbumList(const QString& list);
+QString SettingsArguments();
+
+// Errors and warnings on standard error.
+QString CookieFileUnreadable(const QString& path);
+QString NotACookieLine(const QString& path, int line);
+QString AlbumsNotInList(const QString& part, int albums);
+QString SettingsNotSaved(const QString& dataDir);
+QString UnknownSettingsKey(const QString& key);
+QString RejectedValue(); // the settings dialogs' own words
+QString NoLoginBrowser(const QString& address);
+QString StorePasswordNeeded(); // the window's words for a locked store
+
+// Notices on standard error (not with --quiet).
+QString CookiesImported(int count);
+QString Question(const QString& caption, const QString& text);
+QString Answer(bool yes);
+QString Stopping();
+QString OpenFolder(const QString& folder);
+QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
+                     double megabytesPerSecond);
+
+// The summary of a download, on standard error.
+QString Received(double megabytes, double seconds, double downloadSeconds);
+QString PicturesFailed(int count, bool listed);
+QString VideosSkipped(int count);
+QString ProtectedSkipped(int count);
+
+} // namespace CliText

@@ -1,0 +1,151 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliTexts.h"
+
+#include <QList>
+
+namespace {
+
+using Command = CommandLine::Command;
+
+struct Option {
+    const char* names[2];
+    bool takesValue;
+    QList<Command> commands; // empty: every command
+};
+
+const Option kOptions[] = {
+    {{"--data-dir", nullptr}, true, {}},
+    {{"--cookies", nullptr}, true, {}},
+    {{"-q", "--quiet"}, false, {}},
+    {{"--json", nullptr}, false, {Command::List, Command::Download}},
+    {{"--save", nullptr}, true, {Command::Download}},
+    {{"--albums", nullptr}, true, {Command::Download}},
+    {{"--yes", nullptr}, false, {Command::Download}},
+    {{"--no", nullptr}, false, {Command::Download}},
+    {{"--verbose", nullptr}, false, {Command::Download}},
+};
+
+const Option* FindOption(const QString& name) {
+    for (const Option& o : kOptions)
+        for (const char* n : o.names)
+            if (n && name == QLatin1String(n)) return &o;
+    return nullptr;
+}
+
+CommandLine Problem(const QString& problem) {
+    CommandLine c;
+    c.problem = problem;
+    return c;
+}
+
+CommandLine Only(Command command) {
+    CommandLine c;
+    c.command = command;
+    return c;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList& args) {
+    // Help and version win over everything else on the line, as with other tools.
+    for (const QString& a : args) {
+        if (a == QLatin1String("--")) break;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) return Only(Command::Help);
+        if (a == QLatin1String("--version")) return Only(Command::Version);
+    }
+    CommandLine c;
+    QString commandWord;
+    QStringList positional;
+    QList<std::pair<QString, const Option*>> given; // checked against the command at the end
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (optionsEnded || !a.startsWith(u'-') || a == QLatin1String("-")) {
+            if (commandWord.isEmpty()) {
+                commandWord = a;
+                continue;
+            }
+            positional.append(a);
+            // The key and value of "settings set" are never options: a value may well start with "-".
+            if (commandWord == QLatin1String("settings") && positional == QStringList{QStringLiteral("set")})
+                for (int k = 0; k < 2 && i + 1 < args.size(); ++k)
+                    positional.append(args[++i]);
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = a, value;
+        bool inlineValue = false;
+        if (const qsizetype eq = a.indexOf(u'='); a.startsWith(QLatin1String("--")) && eq > 2) {
+            name = a.left(eq);
+            value = a.mid(eq + 1);
+            inlineValue = true;
+        }
+        const Option* option = FindOption(name);
+        if (!option) return Problem(CliText::UnknownOption(name));
+        if (!option->takesValue && inlineValue) return Problem(CliText::OptionTakesNoValue(name));
+        if (option->takesValue && !inlineValue) {
+            if (i + 1 >= args.size()) return Problem(CliText::OptionNeedsValue(name));
+            value = args[++i];
+        }
+        given.append({name, option});
+        const QString first = QLatin1String(option->names[0]);
+        if (first == QLatin1String("--data-dir"))
+            c.dataDir = value;
+        else if (first == QLatin1String("--cookies"))
+            c.cookieFile = value;
+        else if (first == QLatin1String("-q"))
+            c.quiet = true;
+        else if (first == QLatin1String("--json"))
+            c.json = true;
+        else if (first == QLatin1String("--save"))
+            c.savePath = value;
+        else if (first == QLatin1String("--yes"))
+            c.answerYes = true;
+        else if (first == QLatin1String("--no"))
+            c.answerYes = false;
+        else if (first == QLatin1String("--verbose"))
+            c.verbose = true;
+        else if (first == QLatin1String("--albums")) {
+            if (!c.albums.parse(value)) return Problem(CliText::BadAlbumList(value));
+            c.albumsGiven = true;
+        }
+    }
+
+    if (commandWord.isEmpty()) return Problem(CliText::NoCommand());
+    if (commandWord == QLatin1String("list"))
+        c.command = Command::List;
+    else if (commandWord == QLatin1String("download"))
+        c.command = Command::Download;
+    else if (commandWord == QLatin1String("settings"))
+        c.command = Command::Settings;
+    else
+        return Problem(CliText::UnknownCommand(commandWord));
+    for (const auto& [name, option] : given)
+        if (!option->commands.isEmpty() && !option->commands.contains(c.command))
+            return Problem(CliText::OptionNotForCommand(name, commandWord));
+
+    switch (c.command) {
+    case Command::List:
+    case Command::Download:
+        if (positional.isEmpty())
+            return Problem(c.command == Command::List ? CliText::ListNeedsAddress()
+                                                      : CliText::DownloadNeedsAddress());
+        if (positional.size() > 1) return Problem(CliText::ExtraArgument(positional[1]));
+        c.address = positional[0];
+        if (c.command == Command::Download && c.savePath.isEmpty())
+            return Problem(CliText::DownloadNeedsSave());
+        break;
+    case Command::Settings:
+        if (!positional.isEmpty() && (positional.size() != 3 || positional[0] != QLatin1String("set")))
+            return Problem(CliText::SettingsArguments());
+        c.settingsArgs = positional;
+        break;
+    default:
+        break;
+    }
+    return c;
+}

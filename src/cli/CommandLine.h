@@ -1,0 +1,30 @@
+// The arguments of norvale-cli. Options may come before or after the command; "--" ends them, and the
+// KEY VALUE of "settings set" are taken as they are. "--name=value" works as "--name value".
+#pragma once
+
+#include "cli/AlbumSelection.h"
+
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    enum class Command { None, Help, Version, List, Download, Settings };
+    Command command = Command::None;
+    QString problem; // a usage error, one line; the rest is unset then
+
+    QString dataDir;
+    QString cookieFile;
+    bool quiet = false;
+    bool json = false;
+    QString address;
+    // download
+    QString savePath;
+    bool albumsGiven = false;
+    AlbumSelection albums;
+    bool answerYes = false;
+    bool verbose = false;
+    // settings
+    QStringList settingsArgs;
+};
+
+CommandLine ParseCommandLine(const QStringList& args);

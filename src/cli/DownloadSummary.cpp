@@ -1,0 +1,40 @@
+#include "cli/DownloadSummary.h"
+
+#include "cli/CliTexts.h"
+#include "cli/ExitStatus.h"
+#include "cli/Terminal.h"
+
+#include <algorithm>
+
+int DownloadSummary::albumsThatEnded(AlbumOutcome::End end) const {
+    return static_cast<int>(
+        std::count_if(ended.begin(), ended.end(), [end](const AlbumOutcome& o) { return o.end == end; }));
+}
+
+int DownloadSummary::picturesHandedOn() const {
+    int n = 0;
+    for (const AlbumOutcome& o : ended)
+        n += o.pictures;
+    return n;
+}
+
+int DownloadSummary::exitStatus() const {
+    if (!ranToEnd) return kExitEndedEarly;
+    if (!failedPictures.isEmpty()) return kExitPicturesFailed;
+    if (listCutShort) return kExitListCutShort;
+    if (albumsThatEnded(AlbumOutcome::End::Protected) > 0) return kExitProtectedSkipped;
+    return kExitDone;
+}
+
+void PrintSummary(const DownloadSummary& s, bool verbose) {
+    ErrorLine(CliText::Received(double(s.bytes) / (1024.0 * 1024.0), s.seconds, s.downloadSeconds));
+    if (!s.failedPictures.isEmpty()) {
+        ErrorLine(CliText::PicturesFailed(static_cast<int>(s.failedPictures.size()), verbose));
+        if (verbose)
+            for (const QString& f : s.failedPictures)
+                ErrorLine(QStringLiteral("  ") + f);
+    }
+    if (s.videosSkipped > 0) ErrorLine(CliText::VideosSkipped(s.videosSkipped));
+    if (const int locked = s.albumsThatEnded(AlbumOutcome::End::Protected); locked > 0)
+        ErrorLine(CliText::ProtectedSkipped(locked));
+}

@@ -1,0 +1,77 @@
+#include "cli/JsonLines.h"
+
+#include "cli/DownloadSummary.h"
+#include "core/AlbumList.h"
+#include "core/JobHost.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString Line(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString StatusName(AlbumOutcome::End end) {
+    switch (end) {
+    case AlbumOutcome::End::Complete:
+        return QStringLiteral("complete");
+    case AlbumOutcome::End::Failed:
+        return QStringLiteral("failed");
+    case AlbumOutcome::End::Protected:
+        return QStringLiteral("protected");
+    case AlbumOutcome::End::Stopped:
+        break;
+    }
+    return QStringLiteral("stopped");
+}
+
+} // namespace
+
+QString AlbumRowJson(int number, const AlbumRecord& r) {
+    return Line({
+        {"number", number},
+        {"name", r.strName},
+        {"count", r.nPicCount >= 0 ? QJsonValue(r.nPicCount) : QJsonValue()},
+        {"remark", RemarkText(r.nFlags)},
+        {"protected", (r.nFlags & ALBUM_ENCRYPTED) != 0},
+        {"address", r.strUrl},
+        {"cover", r.strCoverUrl},
+    });
+}
+
+QString AlbumOutcomeJson(const AlbumOutcome& o, const AlbumRecord& r) {
+    return Line({
+        {"type", "album"},
+        {"number", o.albumIndex + 1},
+        {"name", r.strName},
+        {"status", StatusName(o.end)},
+        {"pictures", o.pictures},
+        {"failed", o.failed},
+        {"folder", o.folder},
+    });
+}
+
+QString SummaryJson(const DownloadSummary& s) {
+    using End = AlbumOutcome::End;
+    QJsonArray failures;
+    for (const QString& f : s.failedPictures)
+        failures.append(f);
+    return Line({
+        {"type", "summary"},
+        {"exit_status", s.exitStatus()},
+        {"albums", s.albums},
+        {"albums_complete", s.albumsThatEnded(End::Complete)},
+        {"albums_failed", s.albumsThatEnded(End::Failed)},
+        {"albums_protected", s.albumsThatEnded(End::Protected)},
+        {"albums_stopped", s.albumsThatEnded(End::Stopped)},
+        {"pictures", s.picturesHandedOn()},
+        {"pictures_failed", static_cast<int>(s.failedPictures.size())},
+        {"failures", failures},
+        {"videos_skipped", s.videosSkipped},
+        {"bytes", static_cast<qint64>(s.bytes)},
+        {"seconds", s.seconds},
+    });
+}

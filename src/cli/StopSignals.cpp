@@ -1,0 +1,56 @@
+#include "cli/StopSignals.h"
+
+#include "cli/CliJobHost.h"
+#include "cli/CliTexts.h"
+#include "cli/ExitStatus.h"
+#include "core/JobState.h"
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace StopSignals {
+
+namespace {
+
+std::atomic<bool> g_requested{false};
+std::mutex g_lock; // guards the two below: Attach(nullptr) returns only when no signal is using the state
+JobState* g_state = nullptr;
+bool g_quiet = false;
+
+} // namespace
+
+void Start() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int presses = 0;
+        for (;;) {
+            int sig = 0;
+            if (sigwait(&set, &sig) != 0) return;
+            if (++presses > 1) _exit(130);
+            g_requested = true;
+            std::lock_guard guard(g_lock);
+            if (!g_state) _exit(kExitEndedEarly);
+            if (!g_quiet) ErrorLine(CliText::Stopping());
+            g_state->requestStop();
+        }
+    }).detach();
+}
+
+void Attach(JobState* state, bool quiet) {
+    std::lock_guard guard(g_lock);
+    g_state = state;
+    g_quiet = quiet;
+}
+
+bool Requested() {
+    return g_requested.load();
+}
+
+} // namespace StopSignals
