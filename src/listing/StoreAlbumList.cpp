@@ -1,5 +1,6 @@
 #include "listing/StoreAlbumList.h"
 
+#include "base/OrderedWork.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
@@ -14,7 +15,12 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
+
+// List pages of a store in flight at once, once the first page told how many there are.
+constexpr int kListPagesAtOnce = 6;
 
 QString SingleAlbum(JobState& state, JobHost& host, FetchRequest& req, const StoreAddress& address,
                     QString* failure) {
@@ -62,34 +68,80 @@ Unlocked Unlock(JobState& state, JobHost& host, FetchRequest& req, const StoreAd
     }
 }
 
+// A list page read and parsed, on whichever thread read it.
+struct ReadPage {
+    bool fetched = false;
+    bool suspended = false;
+    QString failure;
+    StoreListPage page;
+};
+
+ReadPage ReadListPage(FetchRequest& req, const QString& url) {
+    ReadPage read;
+    QString text;
+    read.fetched = FetchStorePage(req, url, url, text, read.failure);
+    read.suspended = IsSuspendedStorePage(text);
+    if (read.fetched) read.page = ParseStoreListPage(text, url);
+    return read;
+}
+
+// Adds a page's new albums; false when the listing ends with this page (no cards, nothing new, the last page
+// it announces, or a stop).
+bool TakePage(JobState& state, JobHost& host, const StoreListPage& page, int n, QSet<QString>& seen) {
+    if (page.albums.empty()) return false;
+    bool anyNew = false;
+    for (const AlbumRecord& r : page.albums) {
+        if (seen.contains(r.strText3)) continue; // a page the site repeated past the last
+        seen.insert(r.strText3);
+        anyNew = true;
+        AddAndShowAlbum(state, host, r);
+        if (state.m_nListState.load() == LIST_STOP) return false;
+    }
+    return anyNew && page.paginated && !(page.lastPage > 0 && n >= page.lastPage);
+}
+
 QString ListPages(JobState& state, JobHost& host, FetchRequest& req, const StoreAddress& address,
                   QString* failure) {
     QSet<QString> seen;
-    for (int n = 1;; ++n) {
-        const QString url = address.listPageUrl(n);
-        QString text, why;
-        const bool fetched = FetchStorePage(req, url, url, text, why);
-        if (n == 1 && IsSuspendedStorePage(text)) return StoreSuspendedText();
-        if (!fetched) {
-            if (failure) *failure = why;
+    const QString first = address.listPageUrl(1);
+    ReadPage read = ReadListPage(req, first);
+    if (read.suspended) return StoreSuspendedText();
+    if (!read.fetched) {
+        if (failure) *failure = read.failure;
+        return {};
+    }
+    if (read.page.locked) {
+        const Unlocked unlocked = Unlock(state, host, req, address, first, read.page, failure);
+        if (unlocked == Unlocked::StillLocked) return StoreLockedText();
+        if (unlocked == Unlocked::FetchFailed) return {};
+    }
+    if (!TakePage(state, host, read.page, 1, seen)) return {};
+    const int last = read.page.lastPage;
+
+    // The number of pages is known: the rest are read several at a time (and parsed where they are read),
+    // and taken in page order, so rows come as they would one page after another.
+    std::optional<OrderedWork<ReadPage>> ahead;
+    if (last > 1) {
+        ahead.emplace(kListPagesAtOnce, &state.stopListFlag);
+        for (int n = 2; n <= last; ++n)
+            ahead->add([req, url = address.listPageUrl(n)](const std::atomic<uint8_t>* abort) mutable {
+                req.abortFlag = abort;
+                return ReadListPage(req, url);
+            });
+    }
+    for (int n = 2;; ++n) {
+        if (ahead && n <= last) {
+            std::optional<ReadPage> got = ahead->take(size_t(n - 2));
+            if (!got) return {}; // a stop
+            read = std::move(*got);
+        } else {
+            read = ReadListPage(req, address.listPageUrl(n));
+        }
+        if (!read.fetched) {
+            if (failure) *failure = read.failure;
             return {};
         }
-        StoreListPage page = ParseStoreListPage(text, url);
-        if (n == 1 && page.locked) {
-            const Unlocked unlocked = Unlock(state, host, req, address, url, page, failure);
-            if (unlocked == Unlocked::StillLocked) return StoreLockedText();
-            if (unlocked == Unlocked::FetchFailed) return {};
-        }
-        if (page.albums.empty()) return {};
-        bool anyNew = false;
-        for (const AlbumRecord& r : page.albums) {
-            if (seen.contains(r.strText3)) continue; // a page the site repeated past the last
-            seen.insert(r.strText3);
-            anyNew = true;
-            AddAndShowAlbum(state, host, r);
-            if (state.m_nListState.load() == LIST_STOP) return {};
-        }
-        if (!anyNew || !page.paginated || (page.lastPage > 0 && n >= page.lastPage)) return {};
+        if (!TakePage(state, host, read.page, n, seen)) return {};
     }
 }
 

@@ -259,3 +259,49 @@ TEST(AlbumNames, ManyAlbumsOfOneTitleAreNumberedInOrder) {
     EXPECT_EQ(AlbumAt(list, 1).strName, QString(76, u'题') + " (1)");
     EXPECT_EQ(AlbumAt(list, 3999).strName, QString(73, u'题') + " (3999)");
 }
+
+// Once the first page of a store announces how many there are, the rest are read several at a time; rows
+// still come in page order, numbered as before, however the pages arrive (page 2 answers last here).
+TEST_F(ListJob, StorePagesReadAheadStillGiveRowsInPageOrder) {
+    DemoOptions o;
+    o.layout = DemoLayout::Store;
+    o.albums = 14;
+    o.albumsPerPage = 2;
+    o.lockedAlbum = -1;
+    o.slowListPage = 2;
+    startSite(o);
+    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+    list(member());
+    QStringList expected;
+    for (const DemoAlbum& a : site->albums())
+        expected << a.name;
+    EXPECT_EQ(names(), expected);
+    ASSERT_EQ(host->rows.size(), 14);
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(host->rows[i].strName, expected[i]) << i;
+    EXPECT_EQ(site->stats().listPages.load(), 7); // no page past the last one announced
+    EXPECT_TRUE(state->listFailure().isEmpty());
+    qunsetenv("NORVALE_SITE_ALT_HOST");
+}
+
+// A stop while pages are read ahead ends the listing after the album being added: no row of a later page
+// comes, and the pages in flight are dropped.
+TEST_F(ListJob, AStopWhileStorePagesAreReadAheadEndsAtOnce) {
+    DemoOptions o;
+    o.layout = DemoLayout::Store;
+    o.albums = 40;
+    o.albumsPerPage = 2;
+    o.lockedAlbum = -1;
+    o.latencyMs = 50;
+    startSite(o);
+    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+    host->onRow = [this](int i) {
+        if (i == 4) StartOrStopListJob(*state, *host); // the button again: stop, on page 3
+    };
+    list(member());
+    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 5);
+    EXPECT_EQ(host->rows.size(), 5);
+    EXPECT_TRUE(state->listFailure().isEmpty()); // a stop is no failure
+    EXPECT_LT(site->stats().listPages.load(), 20);
+    qunsetenv("NORVALE_SITE_ALT_HOST");
+}

@@ -71,6 +71,17 @@ bool DemoSite::overRateLimit() {
     return ++m_rateCount > m_options.rateLimit;
 }
 
+int DemoSite::listPageOf(const httplib::Request& req) const {
+    static const std::regex classicList(R"(^/photos/[^/]+/albums/page(\d+)/$)");
+    static const std::regex storeList(R"(^/(albums|categories/\d+|collections/\d+|search/album)/?$)");
+    const bool store = req.get_header_value("Host").find(".x.localhost") != std::string::npos;
+    std::smatch m;
+    if (!store && std::regex_match(req.path, m, classicList)) return std::stoi(m[1]);
+    if (store && std::regex_match(req.path, storeList))
+        return req.has_param("page") ? std::atoi(req.get_param_value("page").c_str()) : 1;
+    return 0;
+}
+
 bool DemoSite::failingPage(const httplib::Request& req) const {
     if (!m_faults.load() || (m_options.failingListPage <= 0 && m_options.failingAlbumPage <= 0)) return false;
     static const std::regex classicList(R"(^/photos/[^/]+/albums/page(\d+)/$)");
@@ -226,6 +237,8 @@ void DemoSite::routes() {
             res.set_content("too many requests", "text/plain");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (m_options.slowListPage > 0 && listPageOf(req) == m_options.slowListPage)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (failingPage(req)) {
             ++m_stats.failedPages;
             res.status = 500;

@@ -77,6 +77,7 @@ struct DemoOptions {
     // pages, store album pages) answer 500 with a page of text (0: none).
     int failingListPage = 0;
     int failingAlbumPage = 0;
+    int slowListPage = 0; // this list page (both layouts) answers 300 ms later than the others (0: none)
     // The store's own rules. Its pages always answer 567 to a request without Accept-Language, as the real
     // site's front does to plain HTTP clients.
     QString storePassword;   // not empty: every store page shows the lock form until "indexlockcode" holds it
@@ -147,6 +148,8 @@ private:
     void latency() const;
     bool overRateLimit();
     bool failingPage(const httplib::Request& req) const;
+    // The number of the list page a request asks for, 0 when it asks for none.
+    int listPageOf(const httplib::Request& req) const;
     // Pictures are made once and kept (up to a limit), so serving one costs no more than sending it.
     std::shared_ptr<const std::string> picture(uint64_t key, int64_t size, bool png);
     int64_t sizeOf(const std::string& kind) const;
