@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,10 +26,9 @@ static mode_t ProcessUmask() {
 
 bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned mode, bool applyUmask) {
     const QFileInfo info(path);
-    QByteArray tmpl = QFile::encodeName(info.absolutePath() + QStringLiteral("/.norvale-save-XXXXXX"));
-    UniqueFd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    QByteArray tmpl;
+    UniqueFd fd = CreateLockedTemporary(info.absolutePath(), "save", tmpl);
     if (!fd.valid()) return false;
-    LockTemporary(fd.get());
     bool ok = ::fchmod(fd.get(), applyUmask ? (mode & ~ProcessUmask()) : mode) == 0;
     ok = ok && WriteAll(fd.get(), data.constData(), static_cast<size_t>(data.size()));
     ok = (::fsync(fd.get()) == 0) && ok;
@@ -41,14 +42,34 @@ bool LockTemporary(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+UniqueFd CreateLockedTemporary(const QString& folder, const char* kind, QByteArray& path) {
+    QByteArray young = QFile::encodeName(folder + QStringLiteral("/.norvale-new-XXXXXX"));
+    UniqueFd fd(::mkostemp(young.data(), O_CLOEXEC));
+    if (!fd.valid()) return fd;
+    LockTemporary(fd.get());
+    path = young;
+    path.replace(young.size() - 10, 3, kind); // ".norvale-new-abcdef" -> ".norvale-part-abcdef"
+    // The lock stays with the open file across the rename; never replace another's temporary.
+    if (::renameat2(AT_FDCWD, young.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        ::unlink(young.constData());
+        errno = error;
+        return UniqueFd();
+    }
+    return fd;
+}
+
 void RemoveAbandonedTemporaries(const QString& folder) {
     const QDir dir(folder);
     const QDateTime aMinuteAgo = QDateTime::currentDateTimeUtc().addSecs(-60);
     const QFileInfoList found =
-        dir.entryInfoList({QStringLiteral(".norvale-part-*"), QStringLiteral(".norvale-save-*")},
+        dir.entryInfoList({QStringLiteral(".norvale-part-*"), QStringLiteral(".norvale-save-*"),
+                           QStringLiteral(".norvale-new-*")},
                           QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& f : found) {
-        if (f.lastModified().toUTC() > aMinuteAgo) continue;
+        // One being created is locked a moment after it appears: only a minute-old one is abandoned.
+        if (f.fileName().startsWith(QLatin1String(".norvale-new-")) && f.lastModified().toUTC() > aMinuteAgo)
+            continue;
         const QByteArray path = QFile::encodeName(f.absoluteFilePath());
         const UniqueFd fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         // Held by a writer (this process or another): not abandoned.

@@ -1,6 +1,8 @@
 // Writes a whole file so that readers see either the old content or the new, never a half-written one.
 #pragma once
 
+#include "base/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,6 +13,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned m
 // Temporary files (".norvale-part-*" of pictures in transfer, ".norvale-save-*" of files being replaced) are
 // locked by whoever writes them, for as long as the descriptor is open.
 bool LockTemporary(int fd);
-// Removes the temporaries of a folder that nobody writes any more (a killed run's): unlocked, and not touched
-// for a minute, so neither a transfer of this process nor a fresh one of another process is ever taken.
+// Creates folder/.norvale-KIND-XXXXXX already locked: it is made under a name no clean-up takes while young
+// and renamed once locked, so a clean-up never sees it unlocked. path receives the name; the descriptor is
+// invalid (errno set) on failure.
+UniqueFd CreateLockedTemporary(const QString& folder, const char* kind, QByteArray& path);
+// Removes the temporaries of a folder that nobody writes any more (a killed run's): unlocked ones, and the
+// names of ones being created only when a minute old.
 void RemoveAbandonedTemporaries(const QString& folder);

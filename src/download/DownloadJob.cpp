@@ -10,6 +10,7 @@
 #include "download/Naming.h"
 #include "download/PostDownload.h"
 #include "download/StoreAlbumPhotos.h"
+#include "download/StoreAlbumRead.h"
 #include "net/HttpFetch.h"
 #include "site/StoreAddress.h"
 #include "text/CleanFileName.h"
@@ -17,6 +18,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <memory>
@@ -24,6 +26,12 @@
 #include <vector>
 
 namespace {
+
+// Store albums whose first page is read while earlier albums are collected and downloaded.
+constexpr int kAlbumPagesAhead = 4;
+// Albums whose pictures may be in the pool at once: small albums download side by side, yet an album's end
+// (history, fixes, side files) waits for no more than this many albums before it.
+constexpr size_t kAlbumsInPool = 8;
 
 void EndJob(JobState& state, DownOutcome outcome) {
     state.downOutcome = outcome;
@@ -78,7 +86,8 @@ public:
     void finish();
 
 private:
-    // Takes back settled albums until at most keep are still in the pool.
+    // Takes back settled albums, oldest first: all that have settled, then, waiting, until at most keep
+    // are still in the pool.
     void settle(size_t keep);
     void downloadAlbum(qsizetype position);
     // With the list option: the download-manager lists instead of pictures. False when one was not written.
@@ -102,6 +111,7 @@ private:
     std::unique_ptr<DownloadPool> m_pool;
     std::unique_ptr<PagePrefetch> m_prefetch;
     std::unique_ptr<OriginalResolver> m_originals;
+    std::unique_ptr<StoreFirstPages> m_storeFirstPages;
     // The albums in the pool, oldest first, each with the albums after it that ended without the pool: those
     // are reported after it, so albums end in job order.
     struct InPool {
@@ -161,14 +171,17 @@ bool DownloadRun::prepare() {
 
 void DownloadRun::settle(size_t keep) {
     PicList& pics = m_job.picList;
-    while (m_pool && m_pool->unsettled() > keep) {
-        const std::shared_ptr<AlbumBatch> b = m_pool->takeOldest();
+    while (m_pool) {
+        const bool wait = m_pool->unsettled() > keep;
+        const std::shared_ptr<AlbumBatch> b = wait ? m_pool->takeOldest() : m_pool->takeOldestIfSettled();
         if (!b) break;
         const auto seconds =
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - b->started);
         m_host.poolFinished(static_cast<int>(seconds.count()), b->total);
+        // Albums settle after the ones before them: one whose every picture arrived before a stop is whole.
+        const bool cut = stopping() && !(b->collectedWhole && b->stopped == 0 && b->done == b->total);
         // The history marks an album as complete: with a picture missing, the next run must fetch it.
-        if (!stopping() && b->failed == 0 && !b->pics.pageFailed)
+        if (!cut && b->failed == 0 && !b->pics.pageFailed)
             WriteHistory(b->pics.albumFolder, b->pics.addresses.first());
         if (m_flags & SSF_FIX_FORMAT) FixPictureFormats(b->pics.albumFolder, b->pics.fileNames);
         if (m_flags & SSF_FIX_ORDER) FixPictureOrder(b->pics.albumFolder, b->pics.fileNames);
@@ -178,7 +191,7 @@ void DownloadRun::settle(size_t keep) {
         InPool ended = std::move(m_inPool.front());
         m_inPool.pop_front();
         // As for the history: whole only when it ran to its end with nothing missing.
-        ended.outcome.end = stopping()                            ? AlbumOutcome::End::Stopped
+        ended.outcome.end = cut                                   ? AlbumOutcome::End::Stopped
                             : b->failed > 0 || b->pics.pageFailed ? AlbumOutcome::End::Failed
                                                                   : AlbumOutcome::End::Complete;
         ended.outcome.pictures = b->total;
@@ -217,13 +230,21 @@ void DownloadRun::downloadAlbums() {
         m_originals = std::make_unique<OriginalResolver>(m_job.poolCopies.threads, &m_state.stopDownFlag,
                                                          ClassicPageFetch(m_host));
     }
+    if (m_listType == LIST_TYPE_YUPOO) {
+        QStringList urls;
+        for (int i : std::as_const(m_albums))
+            urls.append(AlbumAt(m_state.m_pAlbumList, i).strUrl);
+        if (std::any_of(urls.cbegin(), urls.cend(), IsStoreAddress))
+            m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
+    }
     for (qsizetype a = 0; a < m_albums.size(); ++a) {
         if (stopping()) break;
-        settle(1); // at most one album downloads while the next is collected
+        settle(kAlbumsInPool - 1);
         if (stopping()) break;
         downloadAlbum(a);
     }
-    m_prefetch.reset(); // pages asked for early and never taken are done with
+    m_storeFirstPages.reset(); // pages read ahead and never taken are done with, those in flight end at once
+    m_prefetch.reset();
     m_originals.reset();
     settle(0);
     m_pool.reset();
@@ -272,7 +293,9 @@ void DownloadRun::downloadAlbum(qsizetype a) {
         m_host.message(QStringLiteral("Error ListType Code."));
     else if (m_listType == LIST_TYPE_YUPOO &&
              IsStoreAddress(AlbumAt(m_state.m_pAlbumList, m_albums[a]).strUrl))
-        ParseStoreAlbumPhotos(m_job, m_albums[a]);
+        ParseStoreAlbumPhotos(m_job, m_albums[a],
+                              m_storeFirstPages ? m_storeFirstPages->take(a)
+                                                : std::vector<StoreAlbumPageRead>());
     else if (m_listType == LIST_TYPE_YUPOO)
         ParseClassicAlbumPhotos(m_job, m_albums[a], m_prefetch.get(), m_originals.get());
     m_job.picturesReady = nullptr;

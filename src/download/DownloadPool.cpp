@@ -94,6 +94,7 @@ void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const PicList&
     {
         std::lock_guard guard(m_lock);
         batch->pics.pageFailed = pics.pageFailed;
+        batch->collectedWhole = !stopping();
         batch->sealed = true;
     }
     m_changed.notify_all();
@@ -110,6 +111,15 @@ std::shared_ptr<AlbumBatch> DownloadPool::takeOldest() {
     // A stop is a flag, not a notification: look again now and then.
     while (!settled(*m_batches.front()))
         m_changed.wait_for(guard, std::chrono::milliseconds(50));
+    auto b = m_batches.front();
+    m_batches.pop_front();
+    if (m_batches.empty()) m_job.state.poolRunning = 0;
+    return b;
+}
+
+std::shared_ptr<AlbumBatch> DownloadPool::takeOldestIfSettled() {
+    std::lock_guard guard(m_lock);
+    if (m_batches.empty() || !settled(*m_batches.front())) return nullptr;
     auto b = m_batches.front();
     m_batches.pop_front();
     if (m_batches.empty()) m_job.state.poolRunning = 0;
@@ -152,6 +162,7 @@ void DownloadPool::work() {
         if (result == PicResult::Failed) m_job.state.noteFailedPicture(failure);
         guard.lock();
         if (result == PicResult::Failed) ++batch->failed;
+        if (result == PicResult::Stopped) ++batch->stopped;
         const int done = ++batch->done;
         m_job.doneCount = static_cast<uint32_t>(done);
         ++m_job.picturesDone;

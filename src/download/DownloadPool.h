@@ -18,9 +18,12 @@
 struct AlbumBatch {
     PicList pics;
     int total = 0;
-    int next = 0;   // the next index to hand out
-    int done = 0;   // finished, successful or not
-    int failed = 0; // finished without the picture (size refusals and stops are not failures)
+    int next = 0;    // the next index to hand out
+    int done = 0;    // finished, successful or not
+    int failed = 0;  // finished without the picture (size refusals and stops are not failures)
+    int stopped = 0; // cut by a stop
+    // False when a stop cut the reading of the album's pages: pictures may be missing from the batch.
+    bool collectedWhole = true;
     int shown =
         0; // the count the progress text shows (it never goes back); the batch settles once it is done
     // False while the album's pages are still being read: pictures are appended and already handed out,
@@ -48,6 +51,8 @@ public:
     // Waits until the oldest batch has settled (every picture done, or a stop and none in flight) and takes
     // it.
     std::shared_ptr<AlbumBatch> takeOldest();
+    // The oldest batch when it has settled; nothing (at once) when it has not.
+    std::shared_ptr<AlbumBatch> takeOldestIfSettled();
 
 private:
     void work();

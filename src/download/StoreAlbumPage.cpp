@@ -13,6 +13,7 @@ StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl) 
     page.description = StoreAlbumDescription(html);
     page.locked = HasLockForm(html);
     page.removed = IsRemovedAlbumPage(html);
+    page.lastPage = StoreAnnouncedLastPage(html);
 
     const QStringList itemClasses = {QStringLiteral("showalbum__children"), QStringLiteral("image__main")};
     std::vector<HtmlTag> starts;

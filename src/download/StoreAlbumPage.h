@@ -18,6 +18,7 @@ struct StoreAlbumPage {
     QString description;  // the description file's text; empty when there is none
     bool locked = false;  // the page asks for the album's password
     bool removed = false; // the store removed the album ("该相册已不存在")
+    int lastPage = 0;     // the number of pages the page announces; 0 when it announces none
     std::vector<StoreItem> items;
 };
 

@@ -24,7 +24,7 @@ bool AlbumEnded(const JobState& state) {
 
 } // namespace
 
-void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
+void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<StoreAlbumPageRead> ahead) {
     JobState& state = job.state;
     JobHost& host = job.host;
     const AlbumRecord r = AlbumAt(state.m_pAlbumList, albumIndex);
@@ -42,25 +42,29 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
     QString description;
     for (int n = 1;; ++n) {
         const QString url = album.albumPageUrl(n);
-        QString text, failure;
-        const bool fetched = FetchStorePage(req, url, referer, text, failure);
+        StoreAlbumPageRead read = size_t(n) <= ahead.size() ? std::move(ahead[size_t(n - 1)])
+                                                            : ReadStoreAlbumPage(req, url, referer);
         // A removed album is a failure of its own: asking again brings nothing, the job goes on.
-        const bool removed = IsRemovedAlbumPage(text);
-        if (removed) failure = U(u"相册已不存在");
-        if (!fetched || removed) {
-            state.noteFailedPicture(url + QStringLiteral(" (") + failure + u')');
+        if (read.removed) read.failure = U(u"相册已不存在");
+        if (!read.fetched || read.removed) {
+            state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
             job.picList.pageFailed = true;
             return;
         }
-        StoreAlbumPage page = ParseStoreAlbumPage(text, url);
+        StoreAlbumPage& page = read.page;
         if (n == 1 && page.locked) {
             if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) {
                 job.picList.leftLocked = true;
                 return;
             }
             host.openLoginBrowserAndWait(url);
-            if (!FetchStorePage(req, url, referer, text, failure)) return;
-            page = ParseStoreAlbumPage(text, url);
+            ahead.clear(); // read while still locked
+            read = ReadStoreAlbumPage(req, url, referer);
+            if (!read.fetched || read.removed) {
+                state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
+                job.picList.pageFailed = true;
+                return;
+            }
             job.picList.leftLocked = page.locked;
         }
         if (n == 1) description = page.description;
@@ -85,5 +89,6 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex) {
         }
         if (!anyNew) return; // past the last page the site repeats a page, or shows none
         if (job.picturesReady) job.picturesReady();
+        if (page.lastPage > 0 && n >= page.lastPage) return;
     }
 }

@@ -8,19 +8,6 @@
 
 namespace {
 
-int AnnouncedLastPage(const QString& html) {
-    static const QRegularExpression total(QStringLiteral("in total\\s+(\\d+)\\s+pages|共\\s*(\\d+)\\s*页"));
-    if (const auto m = total.match(html); m.hasMatch())
-        return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
-    HtmlTag input;
-    for (qsizetype from = 0; FindTag(html, from, QStringLiteral("input"), {}, input); from = input.end) {
-        if (input.attribute(QStringLiteral("name")) == QLatin1String("page") &&
-            input.has(QStringLiteral("max")))
-            return input.attribute(QStringLiteral("max")).toInt();
-    }
-    return 0;
-}
-
 bool IsCard(const HtmlTag& a) {
     return a.hasClass(QStringLiteral("album__main")) || a.hasClass(QStringLiteral("album3__main"));
 }
@@ -33,7 +20,7 @@ StoreListPage ParseStoreListPage(const QString& html, const QString& pageUrl) {
     page.suspended = IsSuspendedStorePage(html);
     page.paginated = html.contains(QLatin1String("pagination__main")) ||
                      html.contains(QLatin1String("pagination__jumpwrap"));
-    page.lastPage = AnnouncedLastPage(html);
+    page.lastPage = StoreAnnouncedLastPage(html);
     if (page.lastPage > 0) page.paginated = true;
 
     static const QRegularExpression albumId(QStringLiteral("/albums/(\\d+)"));

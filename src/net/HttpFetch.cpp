@@ -106,8 +106,7 @@ bool RefuseBySize(Transfer& t) {
 bool OpenTempFile(Transfer& t) {
     const QFileInfo target(t.req.outputPath);
     // Hidden and short, so it never shows under a picture's name and fits any name length limit.
-    t.tmpPath = QFile::encodeName(target.absolutePath() + QStringLiteral("/.norvale-part-XXXXXX"));
-    t.fd = UniqueFd(::mkostemp(t.tmpPath.data(), O_CLOEXEC));
+    t.fd = CreateLockedTemporary(target.absolutePath(), "part", t.tmpPath);
     if (!t.fd.valid()) {
         qCDebug(lcNet) << "write failed" << errno;
         t.resp.error = QStringLiteral("cannot create a file in %1: %2")
@@ -115,7 +114,6 @@ bool OpenTempFile(Transfer& t) {
         return false;
     }
     ::fchmod(t.fd.get(), 0666 & ~g_umask);
-    LockTemporary(t.fd.get()); // a clean-up of the folder leaves a file in transfer alone
     return true;
 }
 

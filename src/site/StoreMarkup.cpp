@@ -3,6 +3,8 @@
 #include "base/Utf16.h"
 #include "site/StoreAddress.h"
 
+#include <QRegularExpression>
+
 QString PictureAddressOf(const HtmlTag& img, const QString& pageUrl) {
     for (const char* attr : {"data-origin-src", "data-src", "src"}) {
         const QString value = img.attribute(QLatin1String(attr)).trimmed();
@@ -34,4 +36,17 @@ bool IsSuspendedStorePage(const QString& html) {
 bool IsRemovedAlbumPage(const QString& html) {
     HtmlTag tag;
     return FindTag(html, 0, QString(), {QStringLiteral("notfound__main")}, tag);
+}
+
+int StoreAnnouncedLastPage(const QString& html) {
+    static const QRegularExpression total(QStringLiteral("in total\\s+(\\d+)\\s+pages|共\\s*(\\d+)\\s*页"));
+    if (const auto m = total.match(html); m.hasMatch())
+        return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+    HtmlTag input;
+    for (qsizetype from = 0; FindTag(html, from, QStringLiteral("input"), {}, input); from = input.end) {
+        if (input.attribute(QStringLiteral("name")) == QLatin1String("page") &&
+            input.has(QStringLiteral("max")))
+            return input.attribute(QStringLiteral("max")).toInt();
+    }
+    return 0;
 }

@@ -93,10 +93,15 @@ TEST_F(Crash, KilledAtRandomMomentsLeavesWholeFilesAndResumes) {
     EXPECT_EQ(last.exitCode(), 0);
     checkTree();
     EXPECT_EQ(pictures(), 2 * 24);
-    // The killed runs' temporaries were cleared when the albums were visited again.
-    QDirIterator it(data.path() + "/save", {".norvale-*"}, QDir::Files | QDir::Hidden,
+    // The killed runs' temporaries were cleared when the albums were visited again; a file killed the moment
+    // it was made (still empty, not yet locked) waits a minute for its clean-up.
+    QDirIterator it(data.path() + "/save", {".norvale-part-*", ".norvale-save-*"}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
-    EXPECT_FALSE(it.hasNext());
+    EXPECT_FALSE(it.hasNext()) << (it.hasNext() ? it.next().toStdString() : std::string());
+    QDirIterator young(data.path() + "/save", {".norvale-new-*"}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (young.hasNext())
+        EXPECT_EQ(QFileInfo(young.next()).size(), 0);
 }
 
 TEST_F(Crash, ADiskThatFillsUpFailsPicturesWithoutPartialFiles) {

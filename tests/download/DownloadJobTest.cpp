@@ -512,6 +512,12 @@ TEST_F(DownloadJob, TheCleanUpOfASharedFolderTakesOnlyAbandonedTemporaries) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
+    // One being created this moment, not yet locked.
+    const QString young = member + ".norvale-new-young";
+    {
+        QFile file(young);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     QFile other(busy); // another program's transfer: it holds the file's lock
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     ASSERT_TRUE(LockTemporary(other.handle()));
@@ -521,6 +527,7 @@ TEST_F(DownloadJob, TheCleanUpOfASharedFolderTakesOnlyAbandonedTemporaries) {
     EXPECT_EQ(QDir(member).entryList({"*.jpg"}, QDir::Files).size(), 18);
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     EXPECT_TRUE(QFileInfo::exists(busy));
+    EXPECT_TRUE(QFileInfo::exists(young));
 }
 
 } // namespace

@@ -91,7 +91,7 @@ struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
         covers{0}, requests{0}, rateLimited{0}, storeRefused{0}, homeVisits{0}, failedPages{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0}, originalsInFlight{0},
-        maxOriginalsInFlight{0};
+        maxOriginalsInFlight{0}, albumPagesInFlight{0}, maxAlbumPagesInFlight{0};
     std::mutex orderLock;
     std::vector<std::string> pictureOrder; // picture paths in the order their requests arrived
     std::vector<std::string> order() {     // a copy, safe while requests are still served
@@ -103,6 +103,23 @@ struct DemoStats {
         std::lock_guard guard(orderLock);
         return requestLog;
     }
+};
+
+// Counts a request in flight for as long as it lives, and the most there were at once.
+class InFlight {
+public:
+    InFlight(std::atomic<int>& now, std::atomic<int>& most) : m_now(now) {
+        const int n = ++m_now;
+        int seen = most.load();
+        while (n > seen && !most.compare_exchange_weak(seen, n)) {
+        }
+    }
+    ~InFlight() { --m_now; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::atomic<int>& m_now;
 };
 
 class DemoSite {

@@ -11,6 +11,21 @@
 
 namespace {
 
+// The pager under a list or album page of more than one page, as the live site shows it.
+std::string PaginationNav(const std::string& path, int n, int pages) {
+    if (pages <= 1) return {};
+    const std::string pageLink = path + (path.find('?') == std::string::npos ? "?" : "&amp;") + "page&#x3D;";
+    std::string html = "<nav class=\"pagination__main\"><div class=\"none_select pagination__buttons\">";
+    for (int p = 1; p <= pages; ++p)
+        html += "<a href=\"" + pageLink + std::to_string(p) +
+                "\" class=\"pagination__number pagination__button" + (p == n ? " pagination__active" : "") +
+                "\">" + std::to_string(p) + "</a>";
+    html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + std::to_string(pages) +
+            " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" +
+            std::to_string(pages) + "\"></form></nav>";
+    return html;
+}
+
 const char* const kPlaceholder = "data:image/gif;base64,R0lGODlhAQABAAAAACw=";
 
 int PageParam(const httplib::Request& req) {
@@ -113,18 +128,7 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
                 "</div>\n  </a>\n</div>";
     }
     html += "</div>\n";
-    if (pages > 1) {
-        const std::string pageLink =
-            path + (path.find('?') == std::string::npos ? "?" : "&amp;") + "page&#x3D;";
-        html += "<nav class=\"pagination__main\"><div class=\"none_select pagination__buttons\">";
-        for (int p = 1; p <= pages; ++p)
-            html += "<a href=\"" + pageLink + std::to_string(p) +
-                    "\" class=\"pagination__number pagination__button" +
-                    (p == n ? " pagination__active" : "") + "\">" + std::to_string(p) + "</a>";
-        html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + std::to_string(pages) +
-                " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" +
-                std::to_string(pages) + "\"></form></nav>";
-    }
+    html += PaginationNav(path, n, pages);
     html += "</body></html>";
     sendPage(res, html);
 }
@@ -180,6 +184,7 @@ void DemoSite::storeRoutes() {
 
     // One album, page by page; a protected one shows its lock until its cookie is there.
     s.Get(R"(/albums/(\d+))", [=, this](const httplib::Request& req, httplib::Response& res) {
+        const InFlight inFlight(m_stats.albumPagesInFlight, m_stats.maxAlbumPagesInFlight);
         latency();
         ++m_stats.detailPages;
         const DemoAlbum* a = album(req.matches[1]);
@@ -223,7 +228,7 @@ void DemoSite::storeRoutes() {
                     (p.video ? ".jpg" : Extension(p)) + "\" class=\"autocover image__img\" src=\"" +
                     kPlaceholder + "\">\n  </div>\n</div>\n";
         }
-        html += "</div></body></html>";
+        html += "</div>" + PaginationNav("/albums/" + S(a->id) + "?uid=1", n, pages) + "</body></html>";
         sendPage(res, html);
     });
     s.Post(R"(/albums/(\d+)/unlock)", [=, this](const httplib::Request& req, httplib::Response& res) {
@@ -253,6 +258,7 @@ void DemoSite::storeRoutes() {
             const QByteArray bytes = PictureBytes(m_options.seed, std::stoull(id), 4096, false);
             return res.set_content(bytes.toStdString(), "image/jpeg");
         }
+        const InFlight inFlight(m_stats.picturesInFlight, m_stats.maxPicturesInFlight);
         latency();
         ++m_stats.pictures;
         {
