@@ -165,6 +165,80 @@ scenario() {
   say "norvale/aria2c wall ratio: $ratio"
 }
 
+# A store of today's layout, the shape users' stores have: many small albums. Norvale's whole job against curl on
+# the ready picture list, each picture with its own album page as Referer (the list-only .aria2 files give both):
+# albums photos kb latency threads label. Sets sratio.
+store_scenario() {
+  local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 label=$6
+  start_site --layout store --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 120 \
+    --picture-kb "$kb" --latency-ms "$latency" --locked-album -1
+  export NORVALE_SITE_ALT_HOST
+  NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
+  local addr
+  addr=$(grep -o 'http://demo\.x\.localhost:[0-9]*/albums' "$work/site.log" | head -n 1)
+  local data="$work/data" out="$work/out"
+  rm -rf "$data" "$out" && mkdir -p "$data"
+  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
+  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
+  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
+  "$cli" --data-dir "$data" settings set list-only on >/dev/null
+  "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1 || true
+  "$cli" --data-dir "$data" settings set list-only off >/dev/null
+  # One curl configuration block a picture: its address, a file of its own, its album page as Referer.
+  find "$work/lists" -name '*.aria2' -print0 | sort -z | xargs -0 cat | awk '
+    /^[^ ]/ { n++; split($0, a, "\t"); printf "%surl = \"%s\"\noutput = \"p%06d\"\n", (n > 1 ? "next\n" : ""), a[1], n }
+    /^  referer=/ { sub(/^  referer=/, ""); printf "header = \"Referer: %s\"\n", $0 }' >"$work/curl-store.cfg"
+  local n
+  n=$(grep -c '^url = ' "$work/curl-store.cfg")
+  rm -rf "$work/lists"
+  "$cli" --data-dir "$data" download "$addr" --save "$work/warm" >/dev/null 2>&1 || true
+  rm -rf "$work/warm"
+
+  say ""
+  say "### $label: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w (store layout)"
+  say ""
+  say "| tool | wall s | user+sys s | peak RSS MB | pictures | pictures/s | MB/s |"
+  say "|---|---|---|---|---|---|---|"
+  measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
+  local nwall=$wall
+  row "norvale-cli (whole job)" "$(count_files "$out")" "$(sum_bytes "$out")"
+  rm -rf "$out"
+  mkdir -p "$work/curl"
+  measure curl -s --parallel --parallel-max "$w" --output-dir "$work/curl" -K "$work/curl-store.cfg"
+  local cwall=$wall
+  row "curl --parallel-max $w (ready list, $n pictures)" "$(find "$work/curl" -type f | wc -l)" "$(sum_bytes "$work/curl")"
+  rm -rf "$work/curl"
+  sratio=$(awk -v a="$nwall" -v b="$cwall" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say ""
+  say "norvale/curl wall ratio: $sratio"
+  unset NORVALE_SITE_ALT_HOST
+}
+
+# Listing a large store: albums per-page latency. Its sequential floor is pages × latency. Sets lratio.
+store_listing() {
+  local albums=$1 per=$2 latency=$3
+  start_site --layout store --albums "$albums" --photos 1 --albums-per-page "$per" --latency-ms "$latency" \
+    --locked-album -1
+  export NORVALE_SITE_ALT_HOST
+  NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
+  local addr pages floor
+  addr=$(grep -o 'http://demo\.x\.localhost:[0-9]*/albums' "$work/site.log" | head -n 1)
+  pages=$(((albums + per - 1) / per))
+  floor=$(awk -v p="$pages" -v l="$latency" 'BEGIN { printf "%.2f", p * l / 1000 }')
+  rm -rf "$work/data" && mkdir -p "$work/data"
+  measure "$cli" --data-dir "$work/data" list "$addr"
+  local rows
+  rows=$(wc -l <"$work/out.txt")
+  lratio=$(awk -v a="$wall" -v b="$floor" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say ""
+  say "### Listing a store of $albums albums ($pages pages of $per), ${latency} ms latency"
+  say ""
+  say "| tool | wall s | user+sys s | peak RSS MB | rows | sequential floor s | wall / floor |"
+  say "|---|---|---|---|---|---|---|"
+  say "| norvale-cli list | $wall | $cpu | $rss | $rows | $floor | $lratio |"
+  unset NORVALE_SITE_ALT_HOST
+}
+
 loopback_rate
 say "# Benchmark run $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
 say ""
@@ -172,11 +246,17 @@ say "Loopback rate measured: $((rate / 1048576)) MB/s."
 if [ "$quick" -eq 1 ]; then
   scenario 4 50 200 20 15 "Quick (scenario 1 scaled down)"
   originals 4 50 200 20 15 "Quick originals (the same pictures)"
+  store_scenario 30 8 60 100 15 "Quick store (scenario 4 scaled down)"
+  store_listing 1440 120 100
 else
   scenario 20 50 200 20 15 "Scenario 1"
   originals 20 50 200 20 15 "Scenario 1 with originals"
   scenario 2 20 20480 0 15 "Scenario 2 (memory)"
   for w in 1 5 15; do scenario 1 300 50 50 "$w" "Scenario 3, W = $w"; done
+  store_scenario 150 8 60 100 15 "Scenario 4, a store of small albums"
+  store_listing 8640 120 100
 fi
 echo "original/big wall ratio: $obratio"
 echo "norvale/aria2c wall ratio: $ratio"
+echo "store norvale/curl wall ratio: $sratio"
+echo "store listing wall/floor ratio: $lratio"
