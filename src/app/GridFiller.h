@@ -1,6 +1,7 @@
 // What the grid shows and how it fills: rows or thumbnails for the albums a listing finds, covers fetched a
-// few at a time off the GUI thread (each once per listing), the layout switch's rebuild, and the one-rebuild
-// filter.
+// few at a time off the GUI thread (each once per listing, the rows on screen first), the layout switch's
+// rebuild, and the one-rebuild filter. Only so many covers stay decoded: those far off screen are let go and
+// loaded again from their cache file when they come back into view.
 #pragma once
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <cstdint>
 
 class AlbumGrid;
+class QTimer;
 class CoverFetcher;
 struct AlbumList;
 struct AlbumRecord;
@@ -32,6 +34,10 @@ public:
     uint8_t modeSwitch() const { return m_modeSwitch; }
     int coversPending() const { return static_cast<int>(m_pending.size()); }
     int coverCount() const { return static_cast<int>(m_images.size()); }
+    int decodedCovers() const { return static_cast<int>(m_decoded.size()); }
+    // The most covers held decoded at once (about 54 KB each).
+    static constexpr int kDecodedLimit = 1500;
+    void setDecodedLimit(int limit) { m_decodedLimit = limit; }
 
     // A listing starts: the grid is laid out anew and the covers of the last listing are forgotten.
     void newListing();
@@ -50,6 +56,12 @@ signals:
 
 private:
     void rebuild();
+    // The albums of the rows on screen, top row first.
+    QList<int> albumsOnScreen() const;
+    // After a scroll or a resize: covers of the rows on screen first, let-go ones loaded again.
+    void viewMoved();
+    void letGoFarCovers();
+    void requestCover(int albumIndex, const AlbumRecord& record, bool cached);
     void coverReady(int generation, int albumIndex, const QImage& image);
     void finishRebuild();
 
@@ -62,4 +74,8 @@ private:
     int m_generation = 0;
     QList<QPixmap> m_images; // the image list: a record's nImageIndex points into it
     QSet<int> m_pending;     // albums whose cover is being fetched
+    QSet<int> m_decoded;     // albums whose cover is held decoded in m_images
+    QSet<int> m_letGo;       // albums whose cover was fetched and let go again
+    int m_decodedLimit = kDecodedLimit;
+    QTimer* m_viewTimer;
 };

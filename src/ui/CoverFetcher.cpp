@@ -4,6 +4,10 @@
 #include "site/StoreHeaders.h"
 
 #include <QDir>
+#include <QHash>
+
+#include <algorithm>
+#include <climits>
 
 CoverFetcher::CoverFetcher(const QString& cacheFolder, int threads, QObject* parent)
     : QObject(parent), m_folder(cacheFolder) {
@@ -26,16 +30,27 @@ CoverFetcher::~CoverFetcher() {
         t.join();
 }
 
-void CoverFetcher::request(int generation, int albumIndex, const QString& address, const QString& referer) {
+void CoverFetcher::request(int generation, int albumIndex, const QString& address, const QString& referer,
+                           bool cached) {
     if (address.isEmpty()) {
         emit ready(generation, albumIndex, QImage());
         return;
     }
     {
         std::lock_guard guard(m_lock);
-        m_jobs.push_back({generation, albumIndex, address, referer});
+        m_jobs.push_back({generation, albumIndex, address, referer, cached});
     }
     m_wake.notify_one();
+}
+
+void CoverFetcher::prioritise(const QList<int>& albumIndexes) {
+    std::lock_guard guard(m_lock);
+    QHash<int, int> rank;
+    for (int i = 0; i < albumIndexes.size(); ++i)
+        rank.insert(albumIndexes[i], i);
+    std::stable_sort(m_jobs.begin(), m_jobs.end(), [&rank](const Job& a, const Job& b) {
+        return rank.value(a.albumIndex, INT_MAX) < rank.value(b.albumIndex, INT_MAX);
+    });
 }
 
 void CoverFetcher::dropQueued() {
@@ -48,6 +63,11 @@ void CoverFetcher::dropQueued() {
 QImage CoverFetcher::fetch(const Job& job, const std::atomic<uint8_t>& stop) {
     QDir().mkpath(m_folder);
     const QString path = QStringLiteral("%1/%2.jpg").arg(m_folder).arg(job.albumIndex);
+    if (job.cached) { // scrolled back into view: no second request for it
+        const QImage image(path);
+        if (!image.isNull())
+            return image.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     FetchRequest req(job.address, path, 20000);
     req.abortFlag = &stop;
     req.totalTimeoutMs = kTimeLimitMs;

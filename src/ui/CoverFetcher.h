@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -25,7 +26,11 @@ public:
 
     // generation tells results of an earlier listing apart. An empty address gives a null image at once.
     // referer: sent with the request when set (today's photo host refuses a picture without it).
-    void request(int generation, int albumIndex, const QString& address, const QString& referer = {});
+    // cached: the cover was fetched before in this listing; its cache file is loaded again when it is there.
+    void request(int generation, int albumIndex, const QString& address, const QString& referer = {},
+                 bool cached = false);
+    // The requests of these albums go first, in this order (the rows on screen); the others keep their order.
+    void prioritise(const QList<int>& albumIndexes);
     // Requests not yet started are dropped, and the ones in flight end at once (a new listing, a stop).
     void dropQueued();
 
@@ -43,6 +48,7 @@ private:
         int albumIndex;
         QString address;
         QString referer;
+        bool cached = false;
     };
     void work(std::atomic<uint8_t>& stop);
     QImage fetch(const Job& job, const std::atomic<uint8_t>& stop);

@@ -44,6 +44,52 @@ protected:
     }
 };
 
+// A long listing in the thumbnail layout: covers of the rows on screen come first, a scroll re-orders the
+// queue, and covers far off screen are let go and loaded again from their cache file, not asked for again.
+TEST_F(Grid, CoversOnScreenComeFirstAndFarOnesAreLetGo) {
+    DemoOptions o;
+    o.albums = 300;
+    o.albumsPerPage = 100;
+    o.photos = 1;
+    o.lockedAlbum = -1;
+    o.latencyMs = 60; // 300 covers at eight at a time: about two seconds of them after the listing
+    open(&o);
+    window->gridFiller().setDecodedLimit(40);
+    switchLayout(true);
+    list(300);
+    grid()->scrollToBottom();
+    ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }, 60000));
+
+    // The last album, on screen once scrolled there, came before one in the middle.
+    const std::vector<std::string> log = site->stats().log();
+    const auto position = [&log](int album) {
+        const std::string path = "/" + std::to_string(album) + ".jpg";
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].rfind("/cover/", 0) == 0 && log[i].size() > path.size() &&
+                log[i].compare(log[i].size() - path.size(), path.size(), path) == 0)
+                return int(i);
+        return -1;
+    };
+    const int last = position(site->albums()[299].id.toInt()), middle = position(site->albums()[150].id.toInt());
+    ASSERT_GE(last, 0);
+    ASSERT_GE(middle, 0);
+    EXPECT_LT(last, middle);
+
+    // Memory stays bounded; what is on screen shows its cover.
+    EXPECT_LE(window->gridFiller().decodedCovers(), 40);
+    const int lastRow = grid()->rowCount() - 1;
+    EXPECT_FALSE(grid()->item(lastRow, 0)->icon().isNull());
+    EXPECT_TRUE(grid()->item(0, 0)->icon().isNull()); // let go, far off screen
+    const int requested = site->stats().covers.load();
+    EXPECT_EQ(requested, 300);
+
+    grid()->scrollToTop();
+    ASSERT_TRUE(waitFor([&] { return !grid()->item(0, 0)->icon().isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
+    EXPECT_EQ(site->stats().covers.load(), requested); // from the cache file
+    EXPECT_LE(window->gridFiller().decodedCovers(), 40);
+}
+
 TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
     DemoOptions o;
     o.albums = 13;
