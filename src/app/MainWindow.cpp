@@ -5,6 +5,7 @@
 #include "app/WindowJobHost.h"
 #include "base/AtomicFile.h"
 #include "base/Utf16.h"
+#include "core/CompleteAlbums.h"
 #include "core/JobState.h"
 #include "download/DownloadJob.h"
 #include "download/DownloadJobState.h"
@@ -59,11 +60,15 @@ MainWindow::MainWindow(JobState& state, QWidget* parent)
     connect(m_ui->chooseFolderButton, &QPushButton::clicked, this, &MainWindow::onChooseFolder);
     connect(m_ui->openFolderButton, &QPushButton::clicked, this, &MainWindow::onOpenFolder);
     connect(m_ui->selectAllBox, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
+        if (on) {
+            const QSignalBlocker quiet(m_ui->newOnlyBox);
+            m_ui->newOnlyBox->setChecked(false);
             m_ui->albumGrid->selectAll();
-        else
+        } else {
             m_ui->albumGrid->clearSelection();
+        }
     });
+    connect(m_ui->newOnlyBox, &QCheckBox::toggled, this, &MainWindow::onNewOnlyToggled);
     connect(m_ui->addressBox, &QComboBox::editTextChanged, this, &MainWindow::classifyAddress);
     connect(m_ui->siteBox, &QComboBox::currentIndexChanged, this, &MainWindow::onSiteChanged);
 
@@ -226,7 +231,7 @@ void MainWindow::setAlbumCountCaption(const QString& text) {
 }
 
 void MainWindow::clearAlbumGrid() {
-    m_ui->selectAllBox->setChecked(false);
+    clearSelectionBoxes();
     m_filler->newListing();
 }
 
@@ -247,7 +252,7 @@ void MainWindow::enterListingLook() {
     for (QWidget* w : {static_cast<QWidget*>(m_ui->siteBox), static_cast<QWidget*>(m_ui->downloadButton),
                        static_cast<QWidget*>(m_ui->addressBox), static_cast<QWidget*>(m_ui->thumbnailBox)})
         w->setEnabled(false);
-    m_ui->selectAllBox->setChecked(false);
+    clearSelectionBoxes();
     m_ui->getAlbumsButton->setText(U(u"终止获取"));
     m_ui->albumGroup->setTitle(U(u"相册列表"));
     m_ui->stageLine->setText(U(u"正在获取相册列表，请稍等..."));
@@ -272,6 +277,26 @@ void MainWindow::enableGridLinks(bool enabled) {
     m_ui->exportLink->setEnabled(enabled);
 }
 
+void MainWindow::clearSelectionBoxes() {
+    m_ui->selectAllBox->setChecked(false);
+    m_ui->newOnlyBox->setChecked(false);
+}
+
+void MainWindow::onNewOnlyToggled(bool on) {
+    if (!on) {
+        m_ui->albumGrid->clearSelection();
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_ui->selectAllBox);
+        m_ui->selectAllBox->setChecked(false);
+    }
+    // The record as it is now: albums finished since the listing are no longer new.
+    const QString folder = MemberFolderOf(savePathText(), m_state.ownerDir(), m_state.subDir());
+    const QList<int> fresh = NewAlbums(m_state.m_pAlbumList, folder);
+    m_ui->albumGrid->SelectAlbums(QSet<int>(fresh.begin(), fresh.end()));
+}
+
 void MainWindow::onThumbnailToggled(bool on) {
     if (m_revertingLayoutBox) return;
     if (m_filler->modeSwitch() != MODE_SWITCH_IDLE) {
@@ -282,7 +307,7 @@ void MainWindow::onThumbnailToggled(bool on) {
         return;
     }
     if (on && m_findWindow) m_findWindow->hide();
-    m_ui->selectAllBox->setChecked(false);
+    clearSelectionBoxes();
     m_filler->switchLayout(on);
     enableGridLinks(true);
 }
@@ -301,7 +326,7 @@ void MainWindow::onFilter() {
     if (m_findWindow) m_findWindow->hide();
     FindDialog prompt(FindDialog::FilterMode);
     if (prompt.exec() != QDialog::Accepted) return;
-    m_ui->selectAllBox->setChecked(false);
+    clearSelectionBoxes();
     m_filler->filter(prompt.keyword());
 }
 

@@ -90,6 +90,9 @@ private:
     void onOpenFolder();
     void stopJobsAndWait();
     void onThumbnailToggled(bool on);
+    void onNewOnlyToggled(bool on);
+    // "全选" and "只选新相册" unchecked: a new list, layout or filter starts with nothing selected.
+    void clearSelectionBoxes();
     void onFind();
     void onFilter();
     void onExport();

@@ -80,11 +80,17 @@ void MenuCommands::toggleOption(QAction* action, uint16_t bit) {
 
 void MenuCommands::editDownloadSettings() {
     const int site = m_state.m_nListType.load();
-    ST_DOWNSET slot = m_state.settings.snapshot().downSet[site];
+    const ST_SETTINGS current = m_state.settings.snapshot();
+    ST_DOWNSET slot = current.downSet[site];
     DownloadSettingsDialog dialog(slot, &m_window);
+    dialog.setOptionFlags(current.saveSet[site].wFlags);
     if (dialog.exec() != QDialog::Accepted) return;
+    const uint16_t options = dialog.optionFlags();
     m_state.settings.modify([&](ST_SETTINGS& s) {
         s.downSet[site] = slot;
+        // Only the dialog's two bits: the others may have changed through the menu meanwhile.
+        s.saveSet[site].wFlags =
+            uint16_t((s.saveSet[site].wFlags & ~(SSF_REFETCH_EXISTING | SSF_VIDEOS)) | options);
         return true;
     });
 }

@@ -23,6 +23,9 @@ QString SiteMainHost() {
 QString SiteAltHost() {
     return Value("NORVALE_SITE_ALT_HOST", QStringLiteral("x.yupoo.com"));
 }
+QString SiteVideoHost() {
+    return Value("NORVALE_SITE_VIDEO_HOST", QStringLiteral("uvd.yupoo.com"));
+}
 QStringList ServiceUrls() {
     QStringList out;
     for (const QString& a : Value("NORVALE_SERVICE_URLS", QString()).split(u'|'))

@@ -14,6 +14,7 @@ QString CipherKeyText(); // NORVALE_CIPHER_KEY: the 81-character key of the enci
 QString SiteMainHost();  // NORVALE_SITE_MAIN_HOST
 QString SiteAltHost();   // NORVALE_SITE_ALT_HOST
 QString SiteLabel();     // NORVALE_SITE_LABEL
+QString SiteVideoHost(); // NORVALE_SITE_VIDEO_HOST: the host of stores' videos (may carry a port)
 // NORVALE_STORE_USER_AGENT: the browser agent text of every request to a store (pages, covers, pictures);
 // control characters are dropped, so the value is always one header line.
 QString StoreUserAgent();

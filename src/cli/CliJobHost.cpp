@@ -84,7 +84,7 @@ void CliJobHost::addAlbumRow(int albumIndex) {
         std::lock_guard guard(m_outLock);
         number = ++m_rows;
     }
-    if (!printRows || (rowWanted && !rowWanted(number))) return;
+    if (!printRows || (rowWanted && !rowWanted(number)) || (newOnly && r.bComplete)) return;
     if (json) {
         OutputLine(AlbumRowJson(number, r));
         return;
@@ -92,7 +92,7 @@ void CliJobHost::addAlbumRow(int albumIndex) {
     QString name = Printable(r.strName);
     name.replace(u'\t', u' ').replace(u'\n', u' ');
     OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' + CountText(r.nPicCount) + u'\t' +
-               RemarkText(r.nFlags));
+               RemarkText(r.nFlags) + u'\t' + (r.bComplete ? CompleteRemarkText() : QString()));
 }
 
 QList<int> CliJobHost::selectedAlbums() {

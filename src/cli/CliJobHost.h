@@ -33,6 +33,7 @@ public:
     bool json = false;     // rows and finished albums as JSON lines
     bool printRows = true;
     std::function<bool(int number)> rowWanted; // empty: every row (number is 1-based)
+    bool newOnly = false;                      // rows of albums downloaded whole before are left out
 
     void setStageText(const QString& text) override;
     void setDetailText(const QString& text) override;

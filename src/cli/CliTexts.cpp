@@ -17,9 +17,9 @@ QString Tr(const char* text, int n = -1) {
 
 QString Help() {
     return Tr(
-        "usage: norvale-cli [OPTIONS] list ADDRESS [--json] [--store-password TEXT]\n"
-        "       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--yes|--no] [--verbose]\n"
-        "                   [--json] [--store-password TEXT]\n"
+        "usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]\n"
+        "       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]\n"
+        "                   [--verbose] [--json] [--store-password TEXT]\n"
         "       norvale-cli [OPTIONS] settings [set KEY VALUE]\n"
         "       norvale-cli --help | --version\n"
         "\n"
@@ -33,9 +33,11 @@ QString Help() {
         "  -q, --quiet     errors and the final summary only\n"
         "  --json          list: one JSON object a line per album; download: one per finished album, then a\n"
         "                  summary object\n"
-        "  --save DIR      download: the save folder (the member's folder is made inside)\n"
+        "  --save DIR      download: the save folder (the member's folder is made inside); list: marks the\n"
+        "                  albums downloaded whole there before (\"已下载\" in a fifth column)\n"
         "  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5\n"
         "                  (default: every album)\n"
+        "  --new-only      download: only the albums not downloaded whole before into the save folder\n"
         "  --yes, --no     download: the answer to questions such as a protected album's password (default:\n"
         "                  no; there is no login browser here, a cookie unlocks an album)\n"
         "  --verbose       download: lists each failed picture with its cause\n"
@@ -47,7 +49,7 @@ QString Help() {
         "\n"
         "Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,\n"
         "folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,\n"
-        "skip-known, yupoo-large (see norvale-cli(1)).\n"
+        "skip-known, yupoo-large, skip-existing, videos (see norvale-cli(1)).\n"
         "\n"
         "Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.\n"
         "list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the\n"
@@ -125,6 +127,10 @@ QString NotACookieLine(const QString& path, int line) {
     return Tr("%1:%2: not a cookie line, skipped").arg(path).arg(line);
 }
 
+QString NoNewAlbums() {
+    return Tr("no new albums: every album of the list was downloaded whole before");
+}
+
 QString AlbumsNotInList(const QString& part, int albums) {
     return part.contains(u'-') ? Tr("albums %1 are not in the list (%2 albums)").arg(part).arg(albums)
                                : Tr("album %1 is not in the list (%2 albums)").arg(part).arg(albums);
@@ -194,7 +200,11 @@ QString PicturesFailed(int count, bool listed) {
 }
 
 QString VideosSkipped(int count) {
-    return Tr("%n videos skipped (only pictures are downloaded)", count);
+    return Tr("%n videos skipped (the setting videos downloads them)", count);
+}
+
+QString VideosFetched(int count) {
+    return Tr("%n videos", count);
 }
 
 QString ProtectedSkipped(int count) {

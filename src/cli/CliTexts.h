@@ -29,6 +29,7 @@ QString SettingsArguments();
 QString CookieFileUnreadable(const QString& path);
 QString NotACookieLine(const QString& path, int line);
 QString AlbumsNotInList(const QString& part, int albums);
+QString NoNewAlbums();
 QString SettingsNotSaved(const QString& dataDir);
 QString UnknownSettingsKey(const QString& key);
 QString RejectedValue(); // the settings dialogs' own words
@@ -48,6 +49,7 @@ QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int al
 QString Received(double megabytes, double seconds, double downloadSeconds);
 QString PicturesFailed(int count, bool listed);
 QString VideosSkipped(int count);
+QString VideosFetched(int count);
 QString ProtectedSkipped(int count);
 
 } // namespace CliText

@@ -19,7 +19,8 @@ const Option kOptions[] = {
     {{"--cookies", nullptr}, true, {}},
     {{"-q", "--quiet"}, false, {}},
     {{"--json", nullptr}, false, {Command::List, Command::Download}},
-    {{"--save", nullptr}, true, {Command::Download}},
+    {{"--save", nullptr}, true, {Command::List, Command::Download}},
+    {{"--new-only", nullptr}, false, {Command::Download}},
     {{"--albums", nullptr}, true, {Command::Download}},
     {{"--yes", nullptr}, false, {Command::Download}},
     {{"--no", nullptr}, false, {Command::Download}},
@@ -107,6 +108,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
             c.answerYes = true;
         else if (first == QLatin1String("--no"))
             c.answerYes = false;
+        else if (first == QLatin1String("--new-only"))
+            c.newOnly = true;
         else if (first == QLatin1String("--verbose"))
             c.verbose = true;
         else if (first == QLatin1String("--albums")) {

@@ -18,7 +18,8 @@ struct CommandLine {
     bool json = false;
     QString address;
     // download
-    QString savePath;
+    QString savePath;     // list: where to look for albums downloaded whole before
+    bool newOnly = false; // only albums the member folder's record does not hold
     bool albumsGiven = false;
     AlbumSelection albums;
     bool answerYes = false;

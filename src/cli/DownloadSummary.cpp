@@ -34,6 +34,7 @@ void PrintSummary(const DownloadSummary& s, bool verbose) {
             for (const QString& f : s.failedPictures)
                 ErrorLine(QStringLiteral("  ") + f);
     }
+    if (s.videosFetched > 0) ErrorLine(CliText::VideosFetched(s.videosFetched));
     if (s.videosSkipped > 0) ErrorLine(CliText::VideosSkipped(s.videosSkipped));
     if (const int locked = s.albumsThatEnded(AlbumOutcome::End::Protected); locked > 0)
         ErrorLine(CliText::ProtectedSkipped(locked));

@@ -16,6 +16,7 @@ struct DownloadSummary {
     QList<AlbumOutcome> ended;  // the albums that ended, in job order
     QStringList failedPictures; // address and cause of each failure
     int videosSkipped = 0;
+    int videosFetched = 0;
     int64_t bytes = 0;
     double seconds = 0, downloadSeconds = 0;
 

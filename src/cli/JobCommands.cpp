@@ -28,6 +28,7 @@ int RunList(JobState& state, CliJobHost& host) {
 int RunDownload(JobState& state, CliJobHost& host, const CommandLine& command) {
     DownloadJobState job(state, host);
     host.printRows = !command.json; // the JSON lines are the finished albums
+    host.newOnly = command.newOnly;
     if (command.albumsGiven)
         host.rowWanted = [&command](int number) { return command.albums.contains(number); };
     const int listed = RunList(state, host);
@@ -35,16 +36,26 @@ int RunDownload(JobState& state, CliJobHost& host, const CommandLine& command) {
         return kExitEndedEarly;
 
     const int count = AlbumCount(state.m_pAlbumList);
-    host.selectAll = !command.albumsGiven;
+    host.selectAll = !command.albumsGiven && !command.newOnly;
     if (command.albumsGiven) {
         for (const QString& part : command.albums.partsBeyond(count))
             ErrorLine(CliText::AlbumsNotInList(part, count));
         host.selection = command.albums.indexesUpTo(count);
-        if (host.selection.isEmpty()) return kExitEndedEarly;
+    } else if (command.newOnly) {
+        for (int i = 0; i < count; ++i)
+            host.selection.append(i);
+    }
+    if (command.newOnly) // the listing marked the albums its member folder's record holds
+        host.selection.removeIf([&state](int i) { return AlbumAt(state.m_pAlbumList, i).bComplete; });
+    if (!host.selectAll && host.selection.isEmpty()) {
+        // Keeping up with a store that has nothing new is no failure.
+        if (!command.newOnly) return kExitEndedEarly;
+        if (!command.quiet) ErrorLine(CliText::NoNewAlbums());
+        return kExitDone;
     }
 
     DownloadSummary summary;
-    summary.albums = command.albumsGiven ? static_cast<int>(host.selection.size()) : count;
+    summary.albums = host.selectAll ? count : static_cast<int>(host.selection.size());
     const int64_t bytesBefore = NetBytesReceived();
     const auto started = std::chrono::steady_clock::now();
     {
@@ -58,6 +69,7 @@ int RunDownload(JobState& state, CliJobHost& host, const CommandLine& command) {
     summary.ended = host.outcomes();
     summary.failedPictures = state.failedPictures();
     summary.videosSkipped = state.skippedVideos.load();
+    summary.videosFetched = state.fetchedVideos.load();
     summary.bytes = NetBytesReceived() - bytesBefore;
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.downloadSeconds = host.downloadPhaseSeconds();

@@ -37,6 +37,7 @@ QString AlbumRowJson(int number, const AlbumRecord& r) {
         {"count", r.nPicCount >= 0 ? QJsonValue(r.nPicCount) : QJsonValue()},
         {"remark", RemarkText(r.nFlags)},
         {"protected", (r.nFlags & ALBUM_ENCRYPTED) != 0},
+        {"downloaded", r.bComplete},
         {"address", r.strUrl},
         {"cover", r.strCoverUrl},
     });
@@ -71,6 +72,7 @@ QString SummaryJson(const DownloadSummary& s) {
         {"pictures_failed", static_cast<int>(s.failedPictures.size())},
         {"failures", failures},
         {"videos_skipped", s.videosSkipped},
+        {"videos", s.videosFetched},
         {"bytes", static_cast<qint64>(s.bytes)},
         {"seconds", s.seconds},
     });

@@ -10,11 +10,14 @@ namespace {
 struct OptionBit {
     const char* key;
     uint16_t bit;
+    bool onWhenClear = false; // a default-on option whose bit says "off"
 };
 const OptionBit kBits[] = {
-    {"fix-format", SSF_FIX_FORMAT},   {"fix-order", SSF_FIX_ORDER},     {"name-file", SSF_NAME_FILE},
-    {"list-only", SSF_LIST_ONLY},     {"open-folder", SSF_OPEN_FOLDER}, {"skip-known", SSF_SKIP_KNOWN},
-    {"yupoo-large", SSF_YUPOO_LARGE},
+    {"fix-format", SSF_FIX_FORMAT},   {"fix-order", SSF_FIX_ORDER},
+    {"name-file", SSF_NAME_FILE},     {"list-only", SSF_LIST_ONLY},
+    {"open-folder", SSF_OPEN_FOLDER}, {"skip-known", SSF_SKIP_KNOWN},
+    {"yupoo-large", SSF_YUPOO_LARGE}, {"skip-existing", SSF_REFETCH_EXISTING, true},
+    {"videos", SSF_VIDEOS},
 };
 
 struct TextField {
@@ -61,8 +64,8 @@ void Print(const ST_SETTINGS& rec, int t) {
             .arg(QLatin1String(s.nNameMode < 3 ? kNameModes[s.nNameMode] : "number")));
     Out(QStringLiteral("folder-mode\t%1").arg(QLatin1String(s.nFolderMode == 0 ? "album" : "none")));
     for (const OptionBit& b : kBits)
-        Out(QStringLiteral("%1\t%2").arg(QLatin1String(b.key),
-                                         QLatin1String(s.wFlags & b.bit ? "on" : "off")));
+        Out(QStringLiteral("%1\t%2").arg(
+            QLatin1String(b.key), QLatin1String(bool(s.wFlags & b.bit) != b.onWhenClear ? "on" : "off")));
 }
 
 } // namespace
@@ -111,7 +114,8 @@ int RunSettingsCommand(SettingsStore& store, int t, const QStringList& args) {
                     if (key == QLatin1String(b.key)) {
                         if (value != QLatin1String("on") && value != QLatin1String("off"))
                             return status = 3, false;
-                        s.wFlags = value == QLatin1String("on") ? (s.wFlags | b.bit) : (s.wFlags & ~b.bit);
+                        const bool set = (value == QLatin1String("on")) != b.onWhenClear;
+                        s.wFlags = set ? (s.wFlags | b.bit) : (s.wFlags & ~b.bit);
                         return status = 0, true;
                     }
                 }

@@ -110,3 +110,12 @@ QString RemarkText(uint32_t flags) {
     if (flags & ALBUM_FRIENDS_ONLY) return U(u"好友可见");
     return {};
 }
+
+QString CompleteRemarkText() {
+    return U(u"已下载");
+}
+
+QString RowRemarkText(const AlbumRecord& record) {
+    const QString site = RemarkText(record.nFlags);
+    return site.isEmpty() && record.bComplete ? CompleteRemarkText() : site;
+}

@@ -28,6 +28,7 @@ struct AlbumRecord {
     int32_t nValue5 = 0;
     int32_t nListIndex = 0;
     int32_t nImageIndex = -1;
+    bool bComplete = false; // in the member folder's record of albums downloaded whole
 };
 
 // The list job adds records while a window may read them, so access is locked; readers get copies.
@@ -59,3 +60,6 @@ constexpr int ROW_NAME_CHARS = 80;
 // The grid's texts: count "%4u" or "未知", remark by the first flag that applies.
 QString CountText(int32_t count);
 QString RemarkText(uint32_t flags);
+// The grid's remark of an album: the site's remark, else "已下载" for an album downloaded whole before.
+QString RowRemarkText(const AlbumRecord& record);
+QString CompleteRemarkText();

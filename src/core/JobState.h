@@ -6,6 +6,7 @@
 #include "settings/ExtSettings.h"
 #include "settings/Settings.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,11 @@ public:
     QString listFailure() const;
     void setListFailure(const QString& text);
 
+    // The member folder's record of complete albums, read by a listing when its first album comes (list
+    // thread only).
+    bool listCompleteLoaded = false;
+    QSet<QString> listComplete;
+
     // Download job and pool.
     std::atomic<uint8_t> stopDownFlag{0};
     std::atomic<uint8_t> poolRunning{0};
@@ -74,6 +80,8 @@ public:
     void clearFailedPictures();
     // Videos the current (or last) job found in its albums and left out: they are not pictures.
     std::atomic<int> skippedVideos{0};
+    // Videos of the current (or last) job handed to the pool (the option "下载视频").
+    std::atomic<int> fetchedVideos{0};
     // The folder pictures are going to ("打开" while a pool runs).
     QString albumFolder() const;
     void setAlbumFolder(const QString& folder);

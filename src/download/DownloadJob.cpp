@@ -2,6 +2,7 @@
 
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
+#include "core/CompleteAlbums.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
 #include "download/ClassicAlbumPhotos.h"
@@ -65,9 +66,10 @@ QString FailedPicturesText(int failed) {
     return U(u"%1张图片下载失败").arg(failed);
 }
 
-QString JobSummaryText(int failed, int videos) {
+QString JobSummaryText(int failed, int videos, int fetchedVideos) {
     QStringList parts;
     if (failed > 0) parts.append(FailedPicturesText(failed));
+    if (fetchedVideos > 0) parts.append(U(u"%1个视频").arg(fetchedVideos));
     if (videos > 0) parts.append(U(u"跳过%1个视频").arg(videos));
     return parts.join(U(u"，"));
 }
@@ -125,6 +127,7 @@ bool DownloadRun::prepare() {
     m_state.reloadExtSettings();
     m_state.clearFailedPictures();
     m_state.skippedVideos = 0;
+    m_state.fetchedVideos = 0;
     m_job.jobFilePaths.clear();
     m_job.picturesFound = 0;
     m_job.picturesDone = 0;
@@ -154,8 +157,8 @@ bool DownloadRun::prepare() {
     const ST_SETTINGS settings = m_state.settings.snapshot();
     m_listType = m_state.m_nListType.load();
     const ST_DOWNSET& d = settings.downSet[m_listType];
-    m_job.poolCopies = {d.nMinSizeK, d.nMaxSizeK, d.nThreads, d.nTimeout};
     m_flags = settings.saveSet[m_listType].wFlags;
+    m_job.poolCopies = {d.nMinSizeK, d.nMaxSizeK, d.nThreads, d.nTimeout, !(m_flags & SSF_REFETCH_EXISTING)};
 
     const int albumCount = AlbumCount(m_state.m_pAlbumList);
     for (int i : m_host.selectedAlbums())
@@ -218,6 +221,9 @@ void DownloadRun::reportLater(const AlbumOutcome& outcome) {
 }
 
 void DownloadRun::report(const AlbumOutcome& outcome) {
+    // Whole as the history says it (a list file is no download): the store's record keeps it.
+    if (outcome.end == AlbumOutcome::End::Complete && !(m_flags & SSF_LIST_ONLY))
+        NoteCompleteAlbum(m_state.m_pAlbumList, outcome.albumIndex, m_memberFolder);
     ++m_job.albumsDone;
     m_host.albumFinished(outcome);
 }
@@ -351,9 +357,9 @@ void DownloadRun::finish() {
     const bool stopped = stopping();
     m_host.leaveDownloadLook();
     m_host.setStageText(U(u"下载完毕"));
-    m_host.showProgress(
-        m_job.progress(DownloadProgress::Step::JobEnded, 0),
-        JobSummaryText(static_cast<int>(m_state.failedPictures().size()), m_state.skippedVideos.load()));
+    m_host.showProgress(m_job.progress(DownloadProgress::Step::JobEnded, 0),
+                        JobSummaryText(static_cast<int>(m_state.failedPictures().size()),
+                                       m_state.skippedVideos.load(), m_state.fetchedVideos.load()));
     if (m_collected > 0 && (m_flags & SSF_OPEN_FOLDER)) m_host.openFolder(m_job.picList.albumFolder);
     EndJob(m_state, stopped ? DownOutcome::Stopped : DownOutcome::Completed);
 }

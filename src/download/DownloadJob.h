@@ -13,5 +13,6 @@ int RunDownloadJob(DownloadJobState& job);
 QString NoAlbumSelectedNotice();
 // The detail line at the end of a job in which pictures failed.
 QString FailedPicturesText(int failed);
-// The detail line at the end of a job: failed pictures and skipped videos, empty when there were none.
-QString JobSummaryText(int failed, int videos);
+// The detail line at the end of a job: failed pictures, videos downloaded and skipped; empty when there were
+// none.
+QString JobSummaryText(int failed, int videos, int fetchedVideos = 0);

@@ -49,6 +49,8 @@ struct PoolCopies {
     uint16_t maxSizeK = 0;
     uint16_t threads = 5;
     uint16_t timeoutSec = 30;
+    // A picture whose final file is already there (bigger than the minimum) is not fetched again.
+    bool skipExisting = true;
 };
 
 struct DownloadJobState {

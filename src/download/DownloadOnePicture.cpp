@@ -3,6 +3,15 @@
 #include "base/DebugLog.h"
 #include "net/HttpFetch.h"
 
+#include <QFileInfo>
+
+bool FinalFileIsThere(const QString& path, uint16_t minSizeK) {
+    const QFileInfo info(path);
+    // A link is never taken for a picture: it may point anywhere.
+    if (!info.isFile() || info.isSymLink()) return false;
+    return info.size() > 0 && info.size() > int64_t(minSizeK) * 1024;
+}
+
 PicResult DownloadOnePicture(const PicList& pics, int index, const PoolCopies& copies,
                              const std::atomic<uint8_t>* abort, QString* failure,
                              const std::function<void(int)>& onBusyWait) {
@@ -20,6 +29,8 @@ PicResult DownloadOnePicture(const PicList& pics, int index, const PoolCopies& c
         req.minSizeKb = copies.minSizeK;
         req.maxSizeKb = copies.maxSizeK;
         req.outputPath = pics.albumFolder + pics.fileNames[index];
+        if (copies.skipExisting && FinalFileIsThere(req.outputPath, copies.minSizeK))
+            return PicResult::AlreadyThere;
         req.abortFlag = abort;
         req.onBusyWait = onBusyWait;
         req.url = primary;

@@ -22,6 +22,8 @@ StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl) 
         starts.push_back(tag);
     for (size_t i = 0; i < starts.size(); ++i) {
         const HtmlTag& div = starts[i];
+        // The viewer strip repeats the gallery's videos: one copy per item.
+        if (div.hasClass(QStringLiteral("viewer__thumbnail"))) continue;
         const qsizetype end = i + 1 < starts.size() ? starts[i + 1].begin : html.size();
         const QString content = html.mid(div.end, end - div.end);
         StoreItem item;
@@ -33,10 +35,18 @@ StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl) 
             item.address = PictureAddressOf(img, pageUrl);
             item.alt = img.attribute(QStringLiteral("alt")).trimmed();
         }
-        // The type may sit on the item, on its image wrapper or on the image.
+        // The type (and a video's path and formats) may sit on the item, on its image wrapper or on the
+        // image.
         const QString head = hasImg ? content.left(img.end) : content;
-        for (qsizetype f = 0; type.isEmpty() && FindTag(head, f, QString(), {}, inner); f = inner.end)
-            type = inner.attribute(QStringLiteral("data-type"));
+        const QString pathName = QStringLiteral("data-path"),
+                      formatsName = QStringLiteral("data-videoformats");
+        item.videoPath = div.attribute(pathName);
+        item.videoFormats = div.attribute(formatsName);
+        for (qsizetype f = 0; FindTag(head, f, QString(), {}, inner); f = inner.end) {
+            if (type.isEmpty()) type = inner.attribute(QStringLiteral("data-type"));
+            if (item.videoPath.isEmpty()) item.videoPath = inner.attribute(pathName);
+            if (item.videoFormats.isEmpty()) item.videoFormats = inner.attribute(formatsName);
+        }
         item.video = type.compare(QLatin1String("video"), Qt::CaseInsensitive) == 0;
         if (item.id.isEmpty()) item.id = item.address;
         page.items.push_back(item);

@@ -11,6 +11,10 @@ struct StoreItem {
     bool video = false;
     QString address; // the original picture, scheme resolved; empty when the item shows none
     QString alt;     // usually the uploaded file's name
+    // A video: its data-path ("/USER/ID.mp4") and data-videoformats; only the gallery's copy has a path (the
+    // viewer strip shows each video again).
+    QString videoPath;
+    QString videoFormats;
 };
 
 struct StoreAlbumPage {

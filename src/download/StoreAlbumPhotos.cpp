@@ -8,12 +8,14 @@
 #include "download/DownloadJobState.h"
 #include "download/Naming.h"
 #include "download/StoreAlbumPage.h"
+#include "download/StoreVideo.h"
 #include "site/SitePages.h"
 #include "site/StoreAddress.h"
 #include "site/StoreHeaders.h"
 #include "site/StoreMarkup.h"
 
 #include <QSet>
+#include <QUrl>
 
 namespace {
 
@@ -30,7 +32,10 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
     const AlbumRecord r = AlbumAt(state.m_pAlbumList, albumIndex);
     StoreAddress album;
     if (!ParseStoreAddress(r.strUrl, album) || album.albumId.isEmpty()) return;
-    const bool large = state.settings.snapshot().saveSet[state.m_nListType.load()].wFlags & SSF_YUPOO_LARGE;
+    const uint16_t flags = state.settings.snapshot().saveSet[state.m_nListType.load()].wFlags;
+    const bool large = flags & SSF_YUPOO_LARGE;
+    const bool videos = flags & SSF_VIDEOS;
+    const QString scheme = QUrl(album.origin).scheme(); // videos are asked for as the album page is
     const QString referer = album.albumUrl();
     // The site refuses a picture whose request does not name its album page.
     const QString headerLines = StorePictureHeaders(referer);
@@ -74,13 +79,22 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
             seen.insert(item.id);
             anyNew = true;
             if (item.video) {
-                ++state.skippedVideos;
-                continue;
+                const StoreVideo v =
+                    videos ? StoreVideoOf(item.videoPath, item.videoFormats, scheme) : StoreVideo{};
+                if (v.address.isEmpty()) {
+                    ++state.skippedVideos;
+                    continue;
+                }
+                ++state.fetchedVideos;
+                AddPicture(job,
+                           v.fallback.isEmpty() ? v.address : v.address + QStringLiteral("\r\n") + v.fallback,
+                           StoreNameText(item.alt, r.strName), headerLines, albumIndex, v.extension);
+            } else {
+                if (item.address.isEmpty()) continue;
+                const QString address = large ? BigPictureAddress(item.address) : item.address;
+                AddPicture(job, address, StoreNameText(item.alt, r.strName), headerLines, albumIndex,
+                           StorePictureExtension(address));
             }
-            if (item.address.isEmpty()) continue;
-            const QString address = large ? BigPictureAddress(item.address) : item.address;
-            AddPicture(job, address, StoreNameText(item.alt, r.strName), headerLines, albumIndex,
-                       StorePictureExtension(address));
             if (!description.isEmpty()) { // once the album's folder is there
                 WriteUnicodeTextFile(job.picList.albumFolder + U(u"相册描述.txt"), description);
                 description.clear();

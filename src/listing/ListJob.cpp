@@ -29,7 +29,7 @@ QString FetchFailedText(const QString& failure) {
     return U(u"获取页面失败：") + failure;
 }
 
-static QString FinishFolderText(QString text) {
+QString FinishFolderText(QString text) {
     CleanFileName(text, false);
     if (!text.isEmpty() && !text.endsWith(u'/')) text += u'/';
     return text;
@@ -40,6 +40,8 @@ int RunListJob(JobState& state, JobHost& host) {
     state.m_nListType = LIST_TYPE_YUPOO;
     state.setOwnerDir(QString());
     state.setSubDir(QString());
+    state.listCompleteLoaded = false;
+    state.listComplete.clear();
 
     const QString address = host.addressText().trimmed();
     if (address.isEmpty()) {

@@ -16,3 +16,5 @@ QString BadAddressNotice();
 QString NoAlbumsNotice();
 // The one line that says why a listing found nothing: "host: cause" of the first page that failed.
 QString FetchFailedText(const QString& failure);
+// A folder text as the listing leaves it: cleaned, and ending in "/" unless empty.
+QString FinishFolderText(QString text);

@@ -30,6 +30,10 @@ enum : uint16_t {
     SSF_SKIP_KNOWN = 0x040,
     SSF_YUPOO_LARGE = 0x080,
     SSF_TAOBAO_DESC = 0x100,
+    // Bits unused by older builds, so zero must mean the default: pictures already on disk are kept (set:
+    // every picture fetched again), videos are skipped (set: downloaded).
+    SSF_REFETCH_EXISTING = 0x200,
+    SSF_VIDEOS = 0x400,
 };
 
 struct ST_DOWNSET {

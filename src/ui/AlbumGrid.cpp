@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QLocale>
 #include <QMap>
 #include <QMimeData>
@@ -99,7 +100,7 @@ void AlbumGrid::FillAlbumRow(int albumIndex, const AlbumRecord& r) {
     const QString texts[] = {QString::asprintf("%04d", row + 1),
                              r.strName,
                              CountText(r.nPicCount),
-                             RemarkText(r.nFlags),
+                             RowRemarkText(r),
                              QString(),
                              QString()};
     for (int c = 0; c < columnCount(); ++c) {
@@ -149,6 +150,23 @@ QList<int> AlbumGrid::selectedAlbums() const {
     for (int row : sorted)
         if (const QTableWidgetItem* first = item(row, 0)) albums.append(first->data(kAlbumRole).toInt());
     return albums;
+}
+
+void AlbumGrid::SelectAlbums(const QSet<int>& albums) {
+    QItemSelection chosen;
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const QTableWidgetItem* it = item(r, c);
+            if (!it || !it->data(kAlbumRole).isValid() || !albums.contains(it->data(kAlbumRole).toInt()))
+                continue;
+            // A row stands for its album as a whole; a cell only for itself.
+            const QModelIndex left = model()->index(r, m_thumbnails ? c : 0);
+            const QModelIndex right = model()->index(r, m_thumbnails ? c : columnCount() - 1);
+            chosen.select(left, right);
+            if (!m_thumbnails) break;
+        }
+    }
+    selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 QMimeData* AlbumGrid::mimeData(const QList<QTableWidgetItem*>& items) const {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QTableWidget>
 
 class QAbstractItemDelegate;
@@ -31,6 +32,8 @@ public:
     void SetThumbPicture(int albumIndex, const QPixmap& cover);
     // Albums of the selected rows (list) or cells (thumbnails), in grid order.
     QList<int> selectedAlbums() const;
+    // Selects exactly the rows (cells) of these albums.
+    void SelectAlbums(const QSet<int>& albums);
 
     // Sorts the rows by a column's text (code-unit order; ascending first, then alternating) and numbers them
     // again; column 0 only numbers them. What a click on the list layout's header does.

@@ -41,3 +41,13 @@ void DownloadSettingsDialog::onOk() {
     m_slot.nMaxSizeK = Low16(m_ui->maxSizeEdit->text());
     accept();
 }
+
+void DownloadSettingsDialog::setOptionFlags(uint16_t flags) {
+    m_ui->skipExistingBox->setChecked(!(flags & SSF_REFETCH_EXISTING));
+    m_ui->videosBox->setChecked(flags & SSF_VIDEOS);
+}
+
+uint16_t DownloadSettingsDialog::optionFlags() const {
+    return uint16_t((m_ui->skipExistingBox->isChecked() ? 0 : SSF_REFETCH_EXISTING) |
+                    (m_ui->videosBox->isChecked() ? SSF_VIDEOS : 0));
+}

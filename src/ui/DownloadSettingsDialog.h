@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <memory>
 
 struct ST_DOWNSET;
@@ -16,6 +17,9 @@ public:
     // The slot is changed only when the dialog ends with OK.
     DownloadSettingsDialog(ST_DOWNSET& slot, QWidget* parent = nullptr);
     ~DownloadSettingsDialog() override;
+    // The two options of the site's option bits that the dialog shows: SSF_REFETCH_EXISTING and SSF_VIDEOS.
+    void setOptionFlags(uint16_t flags);
+    uint16_t optionFlags() const;
 
 private:
     void onOk();

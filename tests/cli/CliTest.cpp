@@ -14,8 +14,9 @@ TEST_F(Cli, ListPrintsTheRowsAndExitsByResult) {
     EXPECT_EQ(found.status, 0) << found.err.toStdString();
     const QStringList lines = found.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], "0001\t" + site->albums()[0].name + "\t   3\t");
-    EXPECT_EQ(lines[2], "0003\t" + site->albums()[2].name + "\t   3\t" + QString::fromUtf16(u"加密相册"));
+    EXPECT_EQ(lines[0], "0001\t" + site->albums()[0].name + "\t   3\t\t");
+    EXPECT_EQ(lines[2],
+              "0003\t" + site->albums()[2].name + "\t   3\t" + QString::fromUtf16(u"加密相册") + "\t");
     EXPECT_TRUE(found.err.contains(QString::fromUtf16(u"获取相册列表完成，共3个")));
 
     const CliRun none = cli({"list", QString::fromStdString(site->base()) + "/photos/nobody/albums/"});

@@ -43,6 +43,11 @@ DemoSite::DemoSite(const DemoOptions& options) : m_options(options) {
             }
             p.png = j % 5 == 4;
             p.video = options.layout == DemoLayout::Store && j % 9 == 8;
+            if (p.video) { // both forms, taking turns over the albums and within one
+                const bool transcoded = (i + j / 9) % 2 == 0;
+                p.videoFormats = transcoded ? QStringLiteral("v720p,v480p") : QStringLiteral("transcoding");
+                p.videoExt = transcoded ? QStringLiteral(".mp4") : QStringLiteral(".mov");
+            }
             a.photos.push_back(p);
         }
         a.listedCount = options.photos;
@@ -106,6 +111,10 @@ std::string DemoSite::storeBase() const {
 
 std::string DemoSite::photoBase() const {
     return "//photo.localhost:" + std::to_string(m_port);
+}
+
+std::string DemoSite::videoHost() const {
+    return "video.localhost:" + std::to_string(m_port);
 }
 
 std::string DemoSite::altHost() const {

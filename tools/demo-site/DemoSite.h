@@ -28,8 +28,12 @@ struct DemoPhoto {
     bool originalHidden = false; // the original page refuses to show the picture
     bool failing = false;        // the picture answers 503 while the site's faults are on
     bool video = false;          // the store markup: a video item, not a picture
-    bool missing = false;        // the store markup: the picture answers 404
-    QString storeExt; // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
+    // A video's data-videoformats ("v720p,v480p": transcoded copies exist; "transcoding": only the uploaded
+    // file) and the extension of its uploaded file (".mp4" or ".mov").
+    QString videoFormats;
+    QString videoExt;
+    bool missing = false; // the store markup: the picture answers 404
+    QString storeExt;     // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
 };
 
 enum class DemoCover {
@@ -89,7 +93,7 @@ struct DemoOptions {
 
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
-        covers{0}, requests{0}, rateLimited{0}, storeRefused{0}, homeVisits{0}, failedPages{0};
+        covers{0}, requests{0}, rateLimited{0}, storeRefused{0}, homeVisits{0}, failedPages{0}, videos{0};
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0}, originalsInFlight{0},
         maxOriginalsInFlight{0}, albumPagesInFlight{0}, maxAlbumPagesInFlight{0};
     std::mutex orderLock;
@@ -145,6 +149,7 @@ public:
     std::string storeBase() const; // the store layout: "http://MEMBER.x.localhost:PORT"
     std::string photoBase() const; // the store pictures: "//photo.localhost:PORT"
     std::string altHost() const;   // "x.localhost:PORT", for the second-host setting
+    std::string videoHost() const; // "video.localhost:PORT", for the video-host setting
 
     // Failing pictures heal when the faults are turned off (thread-safe, also while serving).
     void setFaults(bool on) { m_faults = on; }

@@ -221,13 +221,24 @@ void DemoSite::storeRoutes() {
             if (!alt.isEmpty() && j % 2 == 0) alt += QStringLiteral(".jpg"); // the uploaded file's name
             const std::string at = photoBase() + "/" + member + "/" + S(p.id) + "/";
             const std::string type = p.video ? "video" : "photo";
+            // A video's wrapper names its uploaded file and the transcoded copies there are.
+            const std::string video = p.video ? "\" data-path=\"/" + member + "/" + S(p.id) + S(p.videoExt) +
+                                                    "\" data-videoformats=\"" + S(p.videoFormats)
+                                              : "";
             html += "<div class=\"showalbum__children image__main\" data-id=\"" + S(p.id) +
-                    "\">\n  <div class=\"image__imagewrap\" data-type=\"" + type + "\">\n    <img alt=\"" +
-                    Html(alt) + "\" data-origin-src=\"" + at +
+                    "\">\n  <div class=\"image__imagewrap\" data-type=\"" + type + video +
+                    "\">\n    <img alt=\"" + Html(alt) + "\" data-origin-src=\"" + at +
                     (p.video ? "cover.jpg" : OriginalName(p) + Extension(p)) + "\" data-src=\"" + at + "big" +
                     (p.video ? ".jpg" : Extension(p)) + "\" class=\"autocover image__img\" src=\"" +
                     kPlaceholder + "\">\n  </div>\n</div>\n";
         }
+        html += "</div>\n<div class=\"viewer__main\">\n";
+        // The viewer strip shows every video of the page once more, without its path.
+        for (int j = (n - 1) * per; j < std::min<int>(n * per, int(a->photos.size())); ++j)
+            if (a->photos[size_t(j)].video)
+                html += "<div class=\"viewer__thumbnail image__main showalbum__children\" data-id=\"v" +
+                        S(a->photos[size_t(j)].id) + "\" data-type=\"video\"><img src=\"" + kPlaceholder +
+                        "\"></div>\n";
         html += "</div>" + PaginationNav("/albums/" + S(a->id) + "?uid=1", n, pages) + "</body></html>";
         sendPage(res, html);
     });
@@ -240,6 +251,38 @@ void DemoSite::storeRoutes() {
         }
         res.set_header("Set-Cookie", "album_" + S(a->id) + "=ok; Path=/");
         res.set_redirect("/albums/" + S(a->id) + "?uid=1");
+    });
+
+    // Videos on the video host, which asks for no Referer: the uploaded file, and the transcoded copies an
+    // item announces.
+    const auto video = [=, this](const httplib::Request& req, httplib::Response& res, const std::string& size,
+                                 const std::string& id, const std::string& ext) {
+        if (HostName(req) != "video.localhost") return notFound(res);
+        latency();
+        const DemoAlbum* a = album(std::to_string(std::stoll(id) / 1000));
+        const DemoPhoto* photo = nullptr;
+        if (a)
+            for (const DemoPhoto& p : a->photos)
+                if (S(p.id) == id && p.video) photo = &p;
+        const bool there = photo && (size.empty() ? ext == S(photo->videoExt)
+                                                  : ext == ".mp4" && photo->videoFormats.contains(
+                                                                         QString::fromStdString("v" + size)));
+        if (!there) return notFound(res);
+        ++m_stats.videos;
+        QByteArray bytes("\0\0\0\x18"
+                         "ftypmp42",
+                         12);
+        bytes += PictureBytes(m_options.seed, std::stoull(id) * 4 + 1, sizeOf("big"), false).mid(12);
+        res.set_content(bytes.toStdString(), ext == ".mov" ? "video/quicktime" : "video/mp4");
+    };
+    s.Get(R"(/(1080p|720p|480p)/([^/]+)/(\d+)\.mp4)",
+          [=](const httplib::Request& req, httplib::Response& res) {
+              if (req.matches[2] != member) return notFound(res);
+              video(req, res, req.matches[1], req.matches[3], ".mp4");
+          });
+    s.Get(R"(/([^/]+)/(\d+)\.(mp4|mov))", [=](const httplib::Request& req, httplib::Response& res) {
+        if (req.matches[1] != member) return notFound(res);
+        video(req, res, "", req.matches[2], "." + req.matches[3].str());
     });
 
     // Pictures and covers on the photo host.

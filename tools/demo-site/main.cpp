@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
     std::printf("norvale-demo-site listening on %s (member %s: %s)\n", site.base().c_str(),
                 o.member.toUtf8().constData(), site.memberListAddress().toUtf8().constData());
     if (o.layout == DemoLayout::Store)
-        std::printf("set NORVALE_SITE_ALT_HOST=%s for its addresses\n", site.altHost().c_str());
+        std::printf("set NORVALE_SITE_ALT_HOST=%s for its addresses and NORVALE_SITE_VIDEO_HOST=%s for its "
+                    "videos\n",
+                    site.altHost().c_str(), site.videoHost().c_str());
     std::fflush(stdout);
     std::thread stopper([&] {
         int sig = 0;

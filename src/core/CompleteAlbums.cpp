@@ -1,0 +1,94 @@
+#include "core/CompleteAlbums.h"
+
+#include "base/AtomicFile.h"
+#include "base/DataDirLock.h"
+#include "core/AlbumList.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+QString RecordPath(const QString& memberFolder) {
+    QString dir = memberFolder;
+    if (!dir.isEmpty() && !dir.endsWith(u'/')) dir += u'/';
+    return dir + QLatin1String(COMPLETE_ALBUMS_FILE_NAME);
+}
+
+bool IsAlbumId(const QString& text) {
+    if (text.isEmpty() || text.size() > 32) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// Kept small on purpose: a record never grows past what a store can hold.
+constexpr qint64 kMaxRecordBytes = 8 * 1024 * 1024;
+
+QSet<QString> ReadRecord(const QString& path) {
+    QSet<QString> ids;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return ids;
+    const QByteArray bytes = f.read(kMaxRecordBytes);
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QString id = QString::fromLatin1(line.trimmed());
+        if (IsAlbumId(id)) ids.insert(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+QString AlbumIdOf(const QString& albumAddress) {
+    static const QRegularExpression id(QStringLiteral("/albums/(\\d{1,32})(?:[/?#]|$)"));
+    QString last;
+    for (auto it = id.globalMatch(albumAddress); it.hasNext();)
+        last = it.next().captured(1);
+    return last;
+}
+
+QSet<QString> ReadCompleteAlbums(const QString& memberFolder) {
+    return ReadRecord(RecordPath(memberFolder));
+}
+
+bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId) {
+    if (!IsAlbumId(albumId)) return false;
+    // Another program may finish albums of the same store: read, add and write under the folder's lock.
+    const DataDirLock lock(memberFolder);
+    const QString path = RecordPath(memberFolder);
+    QFile f(path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.read(kMaxRecordBytes);
+    f.close();
+    if (ReadRecord(path).contains(albumId)) return true;
+    if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
+    bytes += albumId.toLatin1() + '\n';
+    return WriteFileAtomically(path, bytes, 0666, true);
+}
+
+QString MemberFolderOf(const QString& savePath, const QString& ownerDir, const QString& subDir) {
+    QString folder = savePath.trimmed();
+    if (folder.isEmpty()) return {};
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder + ownerDir + subDir;
+}
+
+void NoteCompleteAlbum(AlbumList& list, int albumIndex, const QString& memberFolder) {
+    const QString id = AlbumIdOf(AlbumAt(list, albumIndex).strUrl);
+    if (id.isEmpty()) return;
+    AddCompleteAlbum(memberFolder, id); // best effort, as the history: a rerun then lists it as new
+    std::lock_guard guard(list.lock);
+    if (albumIndex >= 0 && size_t(albumIndex) < list.records.size())
+        list.records[size_t(albumIndex)]->bComplete = true;
+}
+
+QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder) {
+    const QSet<QString> complete = ReadCompleteAlbums(memberFolder);
+    QList<int> out;
+    const int n = AlbumCount(list);
+    for (int i = 0; i < n; ++i) {
+        const QString id = AlbumIdOf(AlbumAt(list, i).strUrl);
+        if (id.isEmpty() || !complete.contains(id)) out.append(i);
+    }
+    return out;
+}

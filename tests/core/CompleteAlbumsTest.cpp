@@ -1,0 +1,53 @@
+// The member folder's record of albums downloaded whole: ids from album addresses, lines that are no id
+// ignored, additions kept once, and the grid's remark.
+#include "core/CompleteAlbums.h"
+
+#include "base/Utf16.h"
+#include "core/AlbumList.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(CompleteAlbums, IdsComeFromTheAlbumAddress) {
+    const struct {
+        const char* address;
+        const char* id;
+    } cases[] = {
+        {"https://shop.x.yupoo.com/albums/123456?uid=1", "123456"},
+        {"http://demo.x.localhost:8080/albums/3001?uid=1&page=2", "3001"},
+        {"http://www.yupoo.com/photos/member/albums/98765/", "98765"},
+        {"https://shop.x.yupoo.com/albums", ""},
+        {"https://shop.x.yupoo.com/albums/12ab", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlbumIdOf(QString::fromLatin1(c.address)), QString::fromLatin1(c.id)) << c.address;
+}
+
+TEST(CompleteAlbums, TheRecordKeepsEachIdOnceAndIgnoresOtherLines) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    EXPECT_TRUE(ReadCompleteAlbums(folder).isEmpty());
+    QFile f(folder + COMPLETE_ALBUMS_FILE_NAME);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("111\nnot an id\n\n../../etc\n 222 \r\n333"); // no line end after the last
+    f.close();
+    EXPECT_EQ(ReadCompleteAlbums(folder), (QSet<QString>{"111", "222", "333"}));
+    EXPECT_TRUE(AddCompleteAlbum(folder, "444"));
+    EXPECT_TRUE(AddCompleteAlbum(folder, "111"));
+    EXPECT_FALSE(AddCompleteAlbum(folder, "x\n555"));
+    EXPECT_EQ(ReadCompleteAlbums(folder), (QSet<QString>{"111", "222", "333", "444"}));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("333\n444\n"));
+}
+
+TEST(CompleteAlbums, ALockedAlbumKeepsItsRemark) {
+    AlbumRecord r;
+    EXPECT_EQ(RowRemarkText(r), "");
+    r.bComplete = true;
+    EXPECT_EQ(RowRemarkText(r), U(u"已下载"));
+    r.nFlags = ALBUM_ENCRYPTED;
+    EXPECT_EQ(RowRemarkText(r), U(u"加密相册"));
+}

@@ -1,0 +1,167 @@
+// Keeping up with a store against the demo site: a stopped album resumes with only its missing pictures, and
+// albums downloaded whole are remembered in the member folder, marked by the next listing and left out of
+// "only new albums".
+#include "download/DownloadJob.h"
+
+#include "DownloadFixture.h"
+#include "base/Utf16.h"
+#include "core/AlbumList.h"
+#include "core/CompleteAlbums.h"
+#include "download/PostDownload.h"
+#include "listing/ListJob.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class KeepUp : public DownloadFixture {
+protected:
+    static DemoOptions Options() {
+        DemoOptions o;
+        o.layout = DemoLayout::Store;
+        o.albums = 4;
+        o.albumsPerPage = 4;
+        o.photos = 12; // one video among them: eleven pictures
+        o.photosPerPage = 12;
+        o.lockedAlbum = -1;
+        o.pictureBytes = 16 * 1024;
+        return o;
+    }
+    QString save() const { return dataDir.path() + "/save"; }
+    QString member() const { return save() + "/demo/"; }
+    QString albumDir(int album) const { return member() + site->albums()[size_t(album)].name + "/"; }
+    QStringList pictures(int album) const {
+        return QDir(albumDir(album)).entryList({"*.jpg", "*.png"}, QDir::Files, QDir::Name);
+    }
+
+    void begin(uint16_t flags, uint16_t threads = 2) {
+        startSite(Options());
+        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = flags;
+            s.downSet[7].nThreads = threads;
+            return true;
+        });
+        host->savePath = save();
+    }
+    void setFlags(uint16_t flags) {
+        state->settings.modify([&](ST_SETTINGS& s) {
+            s.saveSet[7].wFlags = flags;
+            return true;
+        });
+    }
+    void list() {
+        host->address = site->memberListAddress();
+        StartOrStopListJob(*state, *host);
+        state->listThread.join();
+    }
+    void download(QList<int> albums) {
+        host->selection = albums;
+        StartOrStopDownloadJob(*downloadJob);
+        ASSERT_TRUE(state->downThread.joinable());
+        state->downThread.join();
+    }
+    void TearDown() override {
+        DownloadFixture::TearDown();
+        qunsetenv("NORVALE_SITE_ALT_HOST");
+    }
+};
+
+// A stop half-way through an album leaves only whole files; the rerun asks the site for the missing pictures
+// only, gives every picture the name it had, and then the album is complete (history and record).
+TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
+    begin(SSF_SKIP_KNOWN, 1);
+    list();
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 4);
+    host->onDetail = [this](const QString& text) {
+        if (text.startsWith(U(u"已下载5/"))) state->requestDownloadStop();
+    };
+    const int requestsBefore = site->stats().requests.load();
+    download({0});
+    host->onDetail = nullptr;
+    const int firstRunRequests = site->stats().requests.load() - requestsBefore;
+    const QStringList kept = pictures(0);
+    ASSERT_GE(kept.size(), 5);
+    ASSERT_LT(kept.size(), 11);
+    EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
+    EXPECT_TRUE(ReadCompleteAlbums(member()).isEmpty());
+
+    const int picturesBefore = site->stats().pictures.load();
+    const int rerunBefore = site->stats().requests.load();
+    download({0});
+    const int fetched = site->stats().pictures.load() - picturesBefore;
+    EXPECT_EQ(fetched, 11 - kept.size());
+    const QStringList all = pictures(0);
+    EXPECT_EQ(all.size(), 11) << all.join(",").toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(all.contains(name)) << name.toStdString();
+    EXPECT_TRUE(all.filter("(1)").isEmpty())
+        << all.join(",").toStdString(); // the same names, no numbered twins
+    EXPECT_TRUE(state->failedPictures().isEmpty());
+    EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
+    EXPECT_EQ(ReadCompleteAlbums(member()), QSet<QString>{site->albums()[0].id});
+    std::printf("requests: first run %d (stopped after %lld of 11 pictures), rerun %d (%d pictures)\n",
+                firstRunRequests, static_cast<long long>(kept.size()),
+                site->stats().requests.load() - rerunBefore, fetched);
+
+    // "跳过已存在的图片" off: every picture is fetched again (the history gone, so the album is read whole).
+    QFile::remove(albumDir(0) + ".pic.vrk");
+    setFlags(SSF_SKIP_KNOWN | SSF_REFETCH_EXISTING);
+    const int refreshBefore = site->stats().pictures.load();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - refreshBefore, 11);
+    EXPECT_EQ(pictures(0), all);
+}
+
+// A file below the minimum size is no finished picture: it is fetched again.
+TEST_F(KeepUp, AFileBelowTheMinimumSizeIsFetchedAgain) {
+    begin(0);
+    list();
+    download({1});
+    ASSERT_EQ(pictures(1).size(), 11);
+    QFile small(albumDir(1) + pictures(1).first());
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    small.write("tiny");
+    small.close();
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nMinSizeK = 1;
+        return true;
+    });
+    const int before = site->stats().pictures.load();
+    download({1});
+    EXPECT_EQ(site->stats().pictures.load() - before, 1);
+    EXPECT_GT(QFileInfo(small.fileName()).size(), 1024);
+}
+
+// Albums downloaded whole go into the member folder's record; the next listing marks them "已下载" and the
+// new albums are the others. A stopped or list-only album is not whole.
+TEST_F(KeepUp, ARerunMarksTheAlbumsDownloadedWhole) {
+    begin(SSF_SKIP_KNOWN);
+    list();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(AlbumAt(state->m_pAlbumList, i).bComplete);
+    download({0, 2});
+    EXPECT_EQ(ReadCompleteAlbums(member()), (QSet<QString>{site->albums()[0].id, site->albums()[2].id}));
+    setFlags(SSF_LIST_ONLY);
+    download({3}); // only the address lists: nothing downloaded
+    EXPECT_EQ(ReadCompleteAlbums(member()).size(), 2);
+
+    ClearAlbums(state->m_pAlbumList);
+    host->rows.clear();
+    list();
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 4);
+    QStringList remarks;
+    for (int i = 0; i < 4; ++i)
+        remarks << RowRemarkText(AlbumAt(state->m_pAlbumList, i));
+    EXPECT_EQ(remarks, (QStringList{U(u"已下载"), "", U(u"已下载"), ""}));
+    EXPECT_EQ(NewAlbums(state->m_pAlbumList, member()), (QList<int>{1, 3}));
+
+    // Another save folder has its own record: nothing there yet.
+    host->savePath = save() + "-other";
+    ClearAlbums(state->m_pAlbumList);
+    list();
+    EXPECT_FALSE(AlbumAt(state->m_pAlbumList, 0).bComplete);
+}
+
+} // namespace
