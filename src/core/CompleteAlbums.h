@@ -1,12 +1,12 @@
 // The albums of a store (member) that were once downloaded whole, kept in the member folder so that a later
-// run can tell the new albums from the finished ones: the dot-file ".norvale-complete", one album id a line.
+// run can tell the new albums from the finished ones: the dot-file ".complete-albums", one album id a line.
 #pragma once
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
-constexpr const char* COMPLETE_ALBUMS_FILE_NAME = ".norvale-complete";
+constexpr const char* COMPLETE_ALBUMS_FILE_NAME = ".complete-albums";
 
 // The album's id from its page address (the number after "/albums/"), empty when it has none.
 QString AlbumIdOf(const QString& albumAddress);

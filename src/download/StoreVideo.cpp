@@ -13,7 +13,7 @@ StoreVideo StoreVideoOf(const QString& path, const QString& formats, const QStri
     const QString base = scheme + QStringLiteral("://") + Config::SiteVideoHost() + u'/';
     const QString stem = m.captured(1) + u'/' + m.captured(2);
     const QString uploadedExt = u'.' + m.captured(3).toLower();
-    const QString uploaded = base + stem + uploadedExt;
+    const QString uploaded = base + stem + u'.' + m.captured(3); // as the site named it
 
     QStringList announced;
     for (const QString& f : formats.split(u',', Qt::SkipEmptyParts))

@@ -63,7 +63,7 @@ TEST_F(CliKeepUp, NewOnlyDownloadsTheAlbumsNotDownloadedWholeBefore) {
     const QString address = QString::fromStdString(site->storeBase()) + "/albums";
     const QString save = data.path() + "/p";
     ASSERT_EQ(cli({"download", address, "--save", save, "--albums", "2"}).status, 0);
-    EXPECT_EQ(Read(save + "/demo/.norvale-complete"), site->albums()[1].id.toLatin1() + "\n");
+    EXPECT_EQ(Read(save + "/demo/.complete-albums"), site->albums()[1].id.toLatin1() + "\n");
 
     const CliRun listed = cli({"list", address, "--save", save});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();

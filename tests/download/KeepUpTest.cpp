@@ -8,10 +8,13 @@
 #include "core/AlbumList.h"
 #include "core/CompleteAlbums.h"
 #include "download/PostDownload.h"
+#include "download/StoreVideo.h"
 #include "listing/ListJob.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -162,6 +165,101 @@ TEST_F(KeepUp, ARerunMarksTheAlbumsDownloadedWhole) {
     ClearAlbums(state->m_pAlbumList);
     list();
     EXPECT_FALSE(AlbumAt(state->m_pAlbumList, 0).bComplete);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoreVideoAddress, BestTranscodedCopyElseTheUploadedFile) {
+    qunsetenv("NORVALE_SITE_VIDEO_HOST");
+    const struct {
+        const char *path, *formats, *scheme, *address, *fallback, *ext;
+    } cases[] = {
+        {"/u/11.mp4", "v1080p,v720p,v480p", "https", "https://uvd.yupoo.com/1080p/u/11.mp4",
+         "https://uvd.yupoo.com/u/11.mp4", ".mp4"},
+        {"/u/11.mov", "v480p, v720p", "http", "http://uvd.yupoo.com/720p/u/11.mp4", "", ".mp4"},
+        {"/u/11.mov", "transcoding", "https", "https://uvd.yupoo.com/u/11.mov", "", ".mov"},
+        {"/u/11.MP4", "", "https", "https://uvd.yupoo.com/u/11.MP4", "", ".mp4"},
+        {"/u/11.mp4", "fail", "https", "https://uvd.yupoo.com/u/11.mp4", "", ".mp4"},
+        // The site's text never picks the host, leaves the path or names another kind of file.
+        {"//evil.example/x.mp4", "v720p", "https", "", "", ""},
+        {"/u/../11.mp4", "", "https", "", "", ""},
+        {"/u/11.mp4?x=@evil", "", "https", "", "", ""},
+        {"/u/11.exe", "", "https", "", "", ""},
+        {"/u/11.mp4", "v720p", "ftp", "", "", ""},
+        {"", "v720p", "https", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const StoreVideo v = StoreVideoOf(c.path, c.formats, c.scheme);
+        EXPECT_EQ(v.address, c.address) << c.path;
+        EXPECT_EQ(v.fallback, c.fallback) << c.path;
+        EXPECT_EQ(v.extension, c.ext) << c.path;
+    }
+    qputenv("NORVALE_SITE_VIDEO_HOST", "video.localhost:8080");
+    EXPECT_EQ(StoreVideoOf("/u/11.mov", "", "http").address, "http://video.localhost:8080/u/11.mov");
+    qunsetenv("NORVALE_SITE_VIDEO_HOST");
+}
+
+// Videos: off, skipped and counted as before; on, each one file beside the pictures (the best transcoded
+// copy, else the uploaded file), the viewer strip's copies left alone, counted in the progress and the
+// summary.
+TEST_F(KeepUp, VideosWithTheOptionOnAndOff) {
+    DemoOptions o = Options();
+    o.albums = 2;
+    o.photos = 20; // items 9 and 18 are videos: one transcoded, one still transcoding (".mov")
+    o.photosPerPage = 20;
+    startSite(o);
+    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
+    qputenv("NORVALE_SITE_VIDEO_HOST", QByteArray::fromStdString(site->videoHost()));
+    host->savePath = save();
+    list();
+    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 2);
+    const auto videoFiles = [this](int album) {
+        return QDir(albumDir(album)).entryList({"*.mp4", "*.mov"}, QDir::Files, QDir::Name);
+    };
+
+    setFlags(0);
+    download({0});
+    EXPECT_EQ(state->skippedVideos.load(), 2);
+    EXPECT_EQ(site->stats().videos.load(), 0);
+    EXPECT_TRUE(videoFiles(0).isEmpty());
+    EXPECT_EQ(host->details.last(), JobSummaryText(0, 2));
+
+    setFlags(SSF_VIDEOS);
+    host->progress.clear();
+    download({0, 1});
+    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    EXPECT_EQ(state->skippedVideos.load(), 0);
+    EXPECT_EQ(state->fetchedVideos.load(), 4);
+    EXPECT_EQ(site->stats().videos.load(), 4);
+    EXPECT_EQ(host->details.last(), U(u"4个视频"));
+    for (int a = 0; a < 2; ++a) {
+        const QStringList files = videoFiles(a);
+        ASSERT_EQ(files.size(), 2) << files.join(",").toStdString();
+        EXPECT_EQ(files.filter(".mp4").size(), 1);
+        EXPECT_EQ(files.filter(".mov").size(), 1);
+        QFile f(albumDir(a) + files.first());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(12).mid(4), "ftypmp42");
+    }
+    EXPECT_EQ(pictures(1).size(), 18);
+    const std::vector<std::string> log = site->stats().log();
+    const auto asked = [&](const std::string& path) {
+        return std::find(log.begin(), log.end(), path) != log.end();
+    };
+    EXPECT_TRUE(asked("/720p/demo/" + site->albums()[0].photos[8].id.toStdString() + ".mp4"));
+    EXPECT_TRUE(asked("/demo/" + site->albums()[0].photos[17].id.toStdString() + ".mov"));
+    // Every item counts in the progress, videos as pictures.
+    int albumTotal = 0;
+    for (const DownloadProgress& p : host->progress)
+        if (p.step == DownloadProgress::Step::PictureDone) albumTotal = std::max(albumTotal, p.albumPictures);
+    EXPECT_EQ(albumTotal, 20);
+
+    // A rerun keeps the videos there as it keeps pictures.
+    download({0, 1});
+    EXPECT_EQ(site->stats().videos.load(), 4);
+    qunsetenv("NORVALE_SITE_VIDEO_HOST");
 }
 
 } // namespace
