@@ -44,7 +44,7 @@ TEST_F(Cli, AUsageErrorIsOneLineThatNamesTheProblem) {
         {{"list"}, "ADDRESS"},
         {{"list", address, "more"}, "more"},
         {{"list", address, "--bogus"}, "--bogus"},
-        {{"list", address, "--save", "x"}, "--save"},
+        {{"list", address, "--new-only"}, "--new-only"},
         {{"download", address}, "--save"},
         {{"download", address, "--save"}, "--save"},
         {{"download", address, "--save", "x", "--albums", "3-1"}, "3-1"},
@@ -161,7 +161,10 @@ TEST_F(Cli, ALogGetsStageLinesAndTheSummaryOnly) {
         EXPECT_FALSE(han && latinWord) << "two languages in: " << line.toStdString();
     }
 
-    const CliRun quiet = cli(args + QStringList{"-q"});
+    // Into another save folder: the albums of the first run would be marked as downloaded there.
+    QStringList quietArgs = args;
+    quietArgs[3] = data.path() + "/q";
+    const CliRun quiet = cli(quietArgs + QStringList{"-q"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, plain.out);
     EXPECT_EQ(quiet.err.count('\n'), 1) << quiet.err.toStdString(); // the summary
@@ -181,7 +184,7 @@ TEST_F(Cli, OnlyTheSelectedRowsArePrinted) {
     const CliRun r = cli({"download", site->memberListAddress(), "--save", data.path() + "/p", "--albums",
                           "2,9,5-2147483647"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "0002\t" + site->albums()[1].name + "\t   3\t\n");
+    EXPECT_EQ(r.out, "0002\t" + site->albums()[1].name + "\t   3\t\t\n");
     EXPECT_TRUE(r.err.contains("album 9 is not in the list (3 albums)")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("albums 5-2147483647 are not in the list (3 albums)"));
     EXPECT_EQ(site->stats().pictures.load(), 3);
