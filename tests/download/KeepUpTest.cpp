@@ -38,8 +38,8 @@ protected:
         return QDir(albumDir(album)).entryList({"*.jpg", "*.png"}, QDir::Files, QDir::Name);
     }
 
-    void begin(uint16_t flags, uint16_t threads = 2) {
-        startSite(Options());
+    void begin(uint16_t flags, uint16_t threads = 2, const DemoOptions& o = Options()) {
+        startSite(o);
         qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
         state->settings.modify([&](ST_SETTINGS& s) {
             s.saveSet[7].wFlags = flags;
@@ -74,47 +74,53 @@ protected:
 // A stop half-way through an album leaves only whole files; the rerun asks the site for the missing pictures
 // only, gives every picture the name it had, and then the album is complete (history and record).
 TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
-    begin(SSF_SKIP_KNOWN, 1);
+    DemoOptions o = Options();
+    o.photos = 40; // four of them videos: 36 pictures on two pages
+    o.photosPerPage = 20;
+    begin(SSF_SKIP_KNOWN, 1, o);
     list();
     ASSERT_EQ(AlbumCount(state->m_pAlbumList), 4);
     host->onDetail = [this](const QString& text) {
-        if (text.startsWith(U(u"已下载5/"))) state->requestDownloadStop();
+        if (text.startsWith(U(u"已下载18/"))) state->requestDownloadStop();
     };
     const int requestsBefore = site->stats().requests.load();
     download({0});
     host->onDetail = nullptr;
     const int firstRunRequests = site->stats().requests.load() - requestsBefore;
     const QStringList kept = pictures(0);
-    ASSERT_GE(kept.size(), 5);
-    ASSERT_LT(kept.size(), 11);
+    ASSERT_GE(kept.size(), 18);
+    ASSERT_LT(kept.size(), 36);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
     EXPECT_TRUE(ReadCompleteAlbums(member()).isEmpty());
 
     const int picturesBefore = site->stats().pictures.load();
     const int rerunBefore = site->stats().requests.load();
     download({0});
+    const int rerunRequests = site->stats().requests.load() - rerunBefore;
     const int fetched = site->stats().pictures.load() - picturesBefore;
-    EXPECT_EQ(fetched, 11 - kept.size());
+    EXPECT_EQ(fetched, 36 - kept.size());
     const QStringList all = pictures(0);
-    EXPECT_EQ(all.size(), 11) << all.join(",").toStdString();
+    EXPECT_EQ(all.size(), 36) << all.join(",").toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(all.contains(name)) << name.toStdString();
-    EXPECT_TRUE(all.filter("(1)").isEmpty())
-        << all.join(",").toStdString(); // the same names, no numbered twins
+    // The same names as before: no numbered twins.
+    EXPECT_TRUE(all.filter("(1)").isEmpty()) << all.join(",").toStdString();
     EXPECT_TRUE(state->failedPictures().isEmpty());
     EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
     EXPECT_EQ(ReadCompleteAlbums(member()), QSet<QString>{site->albums()[0].id});
-    std::printf("requests: first run %d (stopped after %lld of 11 pictures), rerun %d (%d pictures)\n",
-                firstRunRequests, static_cast<long long>(kept.size()),
-                site->stats().requests.load() - rerunBefore, fetched);
 
     // "跳过已存在的图片" off: every picture is fetched again (the history gone, so the album is read whole).
     QFile::remove(albumDir(0) + ".pic.vrk");
     setFlags(SSF_SKIP_KNOWN | SSF_REFETCH_EXISTING);
     const int refreshBefore = site->stats().pictures.load();
+    const int fullBefore = site->stats().requests.load();
     download({0});
-    EXPECT_EQ(site->stats().pictures.load() - refreshBefore, 11);
+    EXPECT_EQ(site->stats().pictures.load() - refreshBefore, 36);
     EXPECT_EQ(pictures(0), all);
+    std::printf("requests: stopped run %d (%lld of 36 pictures kept), rerun %d (%d pictures), rerun fetching "
+                "everything %d\n",
+                firstRunRequests, static_cast<long long>(kept.size()), rerunRequests, fetched,
+                site->stats().requests.load() - fullBefore);
 }
 
 // A file below the minimum size is no finished picture: it is fetched again.
