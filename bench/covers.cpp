@@ -52,9 +52,8 @@ int main(int argc, char** argv) {
             listed = clock.elapsed();
         if (listed < 0 || window.gridFiller().coversPending() > 0) return false;
         for (int i = 0; i < albums; ++i) {
-            const QTableWidgetItem* it =
-                grid->item(i / AlbumGrid::kThumbColumns, i % AlbumGrid::kThumbColumns);
-            if (!it || it->icon().isNull()) return false;
+            const QTableWidgetItem* it = grid->item(i / grid->thumbColumns(), i % grid->thumbColumns());
+            if (!it || !it->data(AlbumGrid::kCoverRole).toBool()) return false;
         }
         return true;
     };

@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
+#include "app/DesktopNotice.h"
 #include "app/GridFiller.h"
 #include "app/MenuCommands.h"
+#include "app/TransferView.h"
+#include "app/WindowGeometry.h"
 #include "app/WindowJobHost.h"
 #include "base/AtomicFile.h"
 #include "base/Utf16.h"
@@ -28,8 +31,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
-#include <QShortcut>
 #include <QStandardPaths>
 
 MainWindow::MainWindow(JobState& state, QWidget* parent)
@@ -72,10 +76,13 @@ MainWindow::MainWindow(JobState& state, QWidget* parent)
     connect(m_ui->addressBox, &QComboBox::editTextChanged, this, &MainWindow::classifyAddress);
     connect(m_ui->siteBox, &QComboBox::currentIndexChanged, this, &MainWindow::onSiteChanged);
 
-    // Enter is "获取相册", wherever the focus is; Escape closes the window like its close box.
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
-        connect(new QShortcut(key, this), &QShortcut::activated, m_ui->getAlbumsButton, &QPushButton::click);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    m_transfers = new TransferView({m_ui->albumGrid, m_ui->transferBar, m_ui->summaryLine,
+                                    m_ui->summaryFolderLink, m_ui->retryLink, this},
+                                   this);
+    connect(m_transfers, &TransferView::openFolderRequested, this, [](const QString& folder) {
+        if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    });
+    connect(m_transfers, &TransferView::retryRequested, this, &MainWindow::retryAlbums);
 
     m_menus = new MenuCommands(*this, state, menuActions());
 }
@@ -175,6 +182,7 @@ void MainWindow::startupDone(const QStringList& siteNames) {
     onSiteChanged(m_ui->siteBox->currentIndex());
     classifyAddress();
     m_state.m_bStarted = 1;
+    restoreWindowGeometry();
     show();
     raise();
     activateWindow();
@@ -258,6 +266,7 @@ void MainWindow::enterListingLook() {
     m_ui->stageLine->setText(U(u"正在获取相册列表，请稍等..."));
     m_ui->detailLine->clear();
     m_ui->noticeLine->hide();
+    m_transfers->clear();
     enableGridLinks(false);
 }
 
@@ -307,8 +316,20 @@ void MainWindow::onThumbnailToggled(bool on) {
         return;
     }
     if (on && m_findWindow) m_findWindow->hide();
-    clearSelectionBoxes();
+    // The albums chosen in one layout stay chosen in the other; so do the boxes that chose them.
+    const QList<int> chosen = m_ui->albumGrid->selectedAlbums();
+    const bool all = m_ui->selectAllBox->isChecked(), newOnly = m_ui->newOnlyBox->isChecked();
+    {
+        const QSignalBlocker quietAll(m_ui->selectAllBox), quietNew(m_ui->newOnlyBox);
+        clearSelectionBoxes();
+    }
     m_filler->switchLayout(on);
+    m_ui->albumGrid->SelectAlbums(QSet<int>(chosen.cbegin(), chosen.cend()));
+    {
+        const QSignalBlocker quietAll(m_ui->selectAllBox), quietNew(m_ui->newOnlyBox);
+        m_ui->selectAllBox->setChecked(all);
+        m_ui->newOnlyBox->setChecked(newOnly);
+    }
     enableGridLinks(true);
 }
 
@@ -346,6 +367,11 @@ QList<QWidget*> MainWindow::lockedWhileDownloading() const {
 }
 
 void MainWindow::enterDownloadLook() {
+    // The job reads the same selection right after this, on this thread.
+    QString folder = savePathText().trimmed();
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+    m_jobFolder = folder.isEmpty() ? QString() : folder + m_state.ownerDir() + m_state.subDir();
+    m_transfers->begin(selectedAlbums());
     m_ui->downloadButton->setText(U(u"终止下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(false);
@@ -356,6 +382,29 @@ void MainWindow::leaveDownloadLook() {
     m_ui->downloadButton->setText(U(u"下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(true);
+}
+
+void MainWindow::showDownloadProgress(const DownloadProgress& progress) {
+    m_transfers->progress(progress);
+}
+
+void MainWindow::albumFinished(const AlbumOutcome& outcome) {
+    m_transfers->albumFinished(outcome);
+}
+
+void MainWindow::downloadEnded(bool stopped, int failedPictures) {
+    m_transfers->end(stopped, m_jobFolder, failedPictures);
+    // A long job that ended while the user looked elsewhere is worth a word on the desktop.
+    if (m_transfers->lastJobMs() > 60 * 1000 && !isActiveWindow() && !m_transfers->summaryText().isEmpty())
+        DesktopNotice::Send(QStringLiteral("Norvale"), m_transfers->summaryText());
+}
+
+void MainWindow::retryAlbums(const QList<int>& albums) {
+    if (albums.isEmpty() || m_state.m_nDownState.load() != DOWN_IDLE ||
+        m_state.m_nListState.load() != LIST_IDLE)
+        return;
+    m_ui->albumGrid->SelectAlbums(QSet<int>(albums.cbegin(), albums.cend()));
+    onDownload();
 }
 
 QString MainWindow::addressText() const {
@@ -438,7 +487,56 @@ void MainWindow::stopJobsAndWait() {
     m_state.waitForJobs();
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Only what no control took arrives here: a pop-up, a list or a dialog has had its Escape and Enter.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            closeOnEscape();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The grid takes Enter for its rows: a list is never fetched again from there.
+            if (focusWidget() != m_ui->albumGrid && m_ui->getAlbumsButton->isEnabled())
+                m_ui->getAlbumsButton->click();
+            return;
+        default:
+            break;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeOnEscape() {
+    const bool downloading = m_state.m_nDownState.load() != DOWN_IDLE;
+    const bool listing = m_state.m_nListState.load() != LIST_IDLE;
+    if (downloading || listing) {
+        const QString question = downloading ? U(u"正在下载，确定退出？") : U(u"正在获取相册，确定退出？");
+        if (!MessageBox::Show(this, question, true)) return;
+    }
+    close();
+}
+
+void MainWindow::restoreWindowGeometry() {
+    const WindowGeometry saved = WindowGeometry::Load(m_state.m_strDataDir);
+    if (!saved.geometry.isEmpty()) QMainWindow::restoreGeometry(saved.geometry);
+    if (!saved.columns.isEmpty()) m_ui->albumGrid->horizontalHeader()->restoreState(saved.columns);
+    m_ui->albumGrid->showStateColumn(false); // a job's column is not part of the layout
+    if (saved.thumbnails) m_ui->thumbnailBox->setChecked(true);
+}
+
+void MainWindow::rememberWindowGeometry() {
+    // Only a window that was shown has a size worth keeping.
+    if (!isVisible()) return;
+    WindowGeometry g = WindowGeometry::Load(m_state.m_strDataDir);
+    g.geometry = QMainWindow::saveGeometry();
+    if (!m_filler->thumbnails()) g.columns = m_ui->albumGrid->horizontalHeader()->saveState();
+    g.thumbnails = m_filler->thumbnails();
+    g.save(m_state.m_strDataDir);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    rememberWindowGeometry();
     stopJobsAndWait();
     event->accept();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/AlbumList.h"
+#include "core/JobHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ class LoginProfile;
 class MenuCommands;
 struct MenuActions;
 class QUrl;
+class TransferView;
 class WindowJobHost;
 struct DownloadJobState;
 namespace Ui {
@@ -52,6 +54,11 @@ public:
     void leaveListingLook(bool albumsFound);
     void enterDownloadLook();
     void leaveDownloadLook();
+    // The transfer list: a download's counts, an album's end, the job's end.
+    void showDownloadProgress(const DownloadProgress& progress);
+    void albumFinished(const AlbumOutcome& outcome);
+    void downloadEnded(bool stopped, int failedPictures);
+    TransferView& transfers() { return *m_transfers; }
     QString addressText() const;
     QString savePathText() const;
     void addAddressCompletion(const QString& address);
@@ -80,10 +87,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Escape on the window itself: ends the program, after asking when a job runs.
+    void closeOnEscape();
+    void retryAlbums(const QList<int>& albums);
+    void restoreWindowGeometry();
+    void rememberWindowGeometry();
     void onGetAlbums();
     void onDownload();
     void onChooseFolder();
@@ -106,6 +119,8 @@ private:
     WindowJobHost* m_host;
     std::unique_ptr<DownloadJobState> m_download;
     GridFiller* m_filler;
+    TransferView* m_transfers;
+    QString m_jobFolder; // where the running download's albums go
     MenuCommands* m_menus;
     FindDialog* m_findWindow = nullptr; // made at the first "查找", then shown and hidden
     LoginProfile* m_loginProfile = nullptr;

@@ -45,8 +45,40 @@ void WindowJobHost::setDetailText(const QString& text) {
         Qt::QueuedConnection);
 }
 
-void WindowJobHost::showProgress(const DownloadProgress&, const QString& text) {
-    setDetailText(text); // the window shows the counts as the job words them
+void WindowJobHost::showProgress(const DownloadProgress& progress, const QString& text) {
+    setDetailText(text); // the detail line shows the counts as the job words them
+    using Step = DownloadProgress::Step;
+    if (progress.step == Step::PictureDone || progress.step == Step::PictureFound) {
+        std::lock_guard guard(m_pendingLock);
+        m_pendingProgress = progress;
+        if (m_progressQueued) return;
+        m_progressQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                DownloadProgress latest;
+                {
+                    std::lock_guard inner(m_pendingLock);
+                    latest = m_pendingProgress;
+                    m_progressQueued = false;
+                }
+                m_window.showDownloadProgress(latest);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // An album's start and the job's end are few and each one counts.
+    post([this, progress] { m_window.showDownloadProgress(progress); });
+    if (progress.step == Step::JobEnded) {
+        // Read now: the job's state bytes are idle by the time the window runs this.
+        const bool stopped = m_state.m_nDownState.load() == DOWN_STOP;
+        const int failed = static_cast<int>(m_state.failedPictures().size());
+        post([this, stopped, failed] { m_window.downloadEnded(stopped, failed); });
+    }
+}
+
+void WindowJobHost::albumFinished(const AlbumOutcome& outcome) {
+    post([this, outcome] { m_window.albumFinished(outcome); });
 }
 
 void WindowJobHost::showProblem(const QString& text) {
@@ -58,6 +90,17 @@ void WindowJobHost::setAlbumCountCaption(const QString& text) {
 }
 
 bool WindowJobHost::message(const QString& text, MessageKind kind, const QString& caption) {
+    if (kind == MessageKind::YesNo && QThread::currentThread() != thread()) {
+        const bool yes = askLater<bool>(
+            [this, text, caption](std::function<void(bool)> answer) {
+                MessageBox::Ask(&m_window, text, caption, std::move(answer));
+            },
+            false);
+        // A stop pressed while the question was open is the answer: nothing more of the job starts.
+        const bool stopped =
+            m_state.m_nDownState.load() == DOWN_STOP || m_state.m_nListState.load() == LIST_STOP;
+        return yes && !stopped;
+    }
     return ask<bool>(
         [this, text, kind, caption] {
             return MessageBox::Show(&m_window, text, kind == MessageKind::YesNo, caption);

@@ -33,7 +33,7 @@ public:
     void setAlbumCountCaption(const QString& text) override;
     void showProgress(const DownloadProgress& progress, const QString& text) override;
     void showProblem(const QString& text) override;
-    void albumFinished(const AlbumOutcome&) override {} // the status line already says it
+    void albumFinished(const AlbumOutcome& outcome) override;
     bool message(const QString& text, MessageKind kind, const QString& caption) override;
     void clearAlbumGrid() override;
     void addAlbumRow(int albumIndex) override;
@@ -91,4 +91,7 @@ private:
     QList<std::pair<int, AlbumRecord>> m_pendingRows;
     QString m_pendingDetail;
     bool m_rowsQueued = false, m_detailQueued = false;
+    // Per-picture counts: the newest one and one pending refresh.
+    DownloadProgress m_pendingProgress;
+    bool m_progressQueued = false;
 };

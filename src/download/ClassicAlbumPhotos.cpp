@@ -6,6 +6,7 @@
 #include "core/JobHost.h"
 #include "core/JobState.h"
 #include "download/ClassicPhotoPage.h"
+#include "download/DownloadJob.h"
 #include "download/DownloadJobState.h"
 #include "download/Naming.h"
 #include "download/OriginalResolver.h"
@@ -115,7 +116,7 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
         }
         ClassicPhotoPage page = ParseClassicPhotoPage(text, n == 1);
         if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
-            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) {
+            if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo, U(u"提示"))) {
                 job.picList.leftLocked = true;
                 return;
             }

@@ -62,6 +62,10 @@ void StartOrStopDownloadJob(DownloadJobState& job) {
     }
 }
 
+QString ProtectedAlbumQuestion(const QString& albumName) {
+    return U(u"相册「%1」已加密，是否输入密码？").arg(albumName);
+}
+
 QString FailedPicturesText(int failed) {
     return U(u"%1张图片下载失败").arg(failed);
 }
@@ -356,7 +360,7 @@ bool DownloadRun::writeListFiles(int albumIndex) {
 void DownloadRun::finish() {
     const bool stopped = stopping();
     m_host.leaveDownloadLook();
-    m_host.setStageText(U(u"下载完毕"));
+    m_host.setStageText(stopped ? U(u"下载已终止") : U(u"下载完毕"));
     m_host.showProgress(m_job.progress(DownloadProgress::Step::JobEnded, 0),
                         JobSummaryText(static_cast<int>(m_state.failedPictures().size()),
                                        m_state.skippedVideos.load(), m_state.fetchedVideos.load()));

@@ -11,6 +11,8 @@ void StartOrStopDownloadJob(DownloadJobState& job);
 int RunDownloadJob(DownloadJobState& job);
 
 QString NoAlbumSelectedNotice();
+// The question before a protected album's password, naming the album.
+QString ProtectedAlbumQuestion(const QString& albumName);
 // The detail line at the end of a job in which pictures failed.
 QString FailedPicturesText(int failed);
 // The detail line at the end of a job: failed pictures, videos downloaded and skipped; empty when there were

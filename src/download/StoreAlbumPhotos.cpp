@@ -5,6 +5,7 @@
 #include "core/JobHost.h"
 #include "core/JobState.h"
 #include "download/ClassicAlbumPhotos.h"
+#include "download/DownloadJob.h"
 #include "download/DownloadJobState.h"
 #include "download/Naming.h"
 #include "download/StoreAlbumPage.h"
@@ -51,6 +52,7 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
                                                             : ReadStoreAlbumPage(req, url, referer);
         // A removed album is a failure of its own: asking again brings nothing, the job goes on.
         if (read.removed) read.failure = U(u"相册已不存在");
+        if (!read.fetched && state.stopDownFlag.load()) return; // a stop is no failure
         if (!read.fetched || read.removed) {
             state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
             job.picList.pageFailed = true;
@@ -58,7 +60,7 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
         }
         StoreAlbumPage& page = read.page;
         if (n == 1 && page.locked) {
-            if (!host.message(U(u"加密相册,是否输入密码"), MessageKind::YesNo, U(u"提示"))) {
+            if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo, U(u"提示"))) {
                 job.picList.leftLocked = true;
                 return;
             }

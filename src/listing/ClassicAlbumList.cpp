@@ -22,7 +22,8 @@ void SetOwnerDir(JobState& state, QString owner) {
 }
 
 bool Fetched(FetchRequest& req, FetchResponse& resp, QString* failure) {
-    if (FetchUrl(req, resp, 0)) return true;
+    // A missing member's page (404) is a cause to tell, not a page without albums.
+    if (FetchUrl(req, resp, 0) && resp.status < 400) return true;
     if (failure) *failure = DescribeFailure(req.url, resp);
     return false;
 }

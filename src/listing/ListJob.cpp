@@ -6,6 +6,7 @@
 #include "core/JobHost.h"
 #include "core/JobState.h"
 #include "listing/ClassicAlbumList.h"
+#include "listing/ListingProblems.h"
 #include "listing/StoreAlbumList.h"
 #include "site/ClassicAddress.h"
 #include "site/StoreAddress.h"
@@ -17,12 +18,6 @@
 
 QString BadAddressNotice() {
     return FixedTextOf(FixedText::BadAddress);
-}
-
-QString NoAlbumsNotice() {
-    return QString::fromUtf16(
-        u"没有获取到相册，如果你输入的网址正确，可能是因为被杀毒软件阻止了\r\n\r\n请按以下步骤操作\r\n\r\n"
-        u"1、将下载器添加到杀毒软件信任列表里\r\n2、重新打开下载器");
 }
 
 QString FetchFailedText(const QString& failure) {
@@ -44,8 +39,8 @@ int RunListJob(JobState& state, JobHost& host) {
     state.listComplete.clear();
 
     const QString address = host.addressText().trimmed();
-    if (address.isEmpty()) {
-        host.message(BadAddressNotice());
+    if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
+        host.message(problem);
         state.m_nListState = LIST_IDLE;
         return 0;
     }
@@ -53,23 +48,19 @@ int RunListJob(JobState& state, JobHost& host) {
     StoreAddress store;
     const bool isStore = ParseStoreAddress(address, store);
     QString failure;
-    if (!isStore && !address.contains(QLatin1String("http://"))) {
-        host.message(BadAddressNotice());
-    } else {
-        QString reason;
-        if (isStore)
-            reason = ParseStoreAlbumList(state, host, store, &failure);
-        else
-            ParseClassicAlbumList(state, host, NormaliseClassicAddress(address), &failure);
-        if (state.m_nListState.load() == LIST_STOP) failure.clear(); // a stop is no failure of the site
-        if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
-            // The store said why (locked, suspended, removed): that, and no general notice.
-            host.showProblem(reason);
-        } else if (AlbumCount(state.m_pAlbumList) == 0) {
-            // Why nothing came, once, before the general notice.
-            if (!failure.isEmpty()) host.showProblem(FetchFailedText(failure));
-            host.message(NoAlbumsNotice());
-        }
+    QString reason;
+    if (isStore)
+        reason = ParseStoreAlbumList(state, host, store, &failure);
+    else
+        ParseClassicAlbumList(state, host, NormaliseClassicAddress(ClassicListAddress(address)), &failure);
+    const bool stopped = state.m_nListState.load() == LIST_STOP;
+    if (stopped) failure.clear(); // a stop is no failure of the site
+    if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
+        // The store said why (locked, suspended, removed): that, and no general notice.
+        host.showProblem(reason);
+    } else if (AlbumCount(state.m_pAlbumList) == 0 && !stopped) {
+        if (!failure.isEmpty()) host.showProblem(FetchFailedText(failure));
+        host.message(NothingFoundText(failure));
     }
     // A page that could not be read after others were: the list is cut short, and says so.
     state.setListFailure(failure);
@@ -79,7 +70,7 @@ int RunListJob(JobState& state, JobHost& host) {
     host.finishAlbumRows();
     const int n = AlbumCount(state.m_pAlbumList);
     host.setAlbumCountCaption(U(u"相册列表(共%1个)").arg(n));
-    host.setStageText(U(u"获取相册列表完成，共%1个").arg(n));
+    host.setStageText((stopped ? U(u"获取相册列表已终止，共%1个") : U(u"获取相册列表完成，共%1个")).arg(n));
     if (n > 0 && !failure.isEmpty()) host.showProblem(FetchFailedText(failure));
     host.leaveListingLook(n > 0);
 
@@ -96,6 +87,11 @@ void StartOrStopListJob(JobState& state, JobHost& host) {
     if (state.m_bStarted.load() != 1) return;
     if (state.m_nListState.load() != LIST_IDLE) {
         state.requestListStop();
+        return;
+    }
+    // The list stays until the address is accepted.
+    if (const QString problem = AddressProblem(host.addressText().trimmed()); !problem.isEmpty()) {
+        host.message(problem);
         return;
     }
     state.stopListFlag = 0;

@@ -13,7 +13,6 @@ int RunListJob(JobState& state, JobHost& host);
 
 // The notice for an address that cannot be used.
 QString BadAddressNotice();
-QString NoAlbumsNotice();
 // The one line that says why a listing found nothing: "host: cause" of the first page that failed.
 QString FetchFailedText(const QString& failure);
 // A folder text as the listing leaves it: cleaned, and ending in "/" unless empty.

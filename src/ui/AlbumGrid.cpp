@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMap>
 #include <QMimeData>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QSet>
 #include <QStyledItemDelegate>
 
@@ -21,20 +23,68 @@ struct Column {
     const char16_t* title;
     int width;
 };
-const Column kColumns[] = {{u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100}, {u"", 0}, {u"", 0}};
+// The state column shows only while a download has something to say about the albums.
+const Column kColumns[] = {{u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100},
+                           {u"", 0},      {u"", 0},       {u"状态", 0}};
+constexpr int kStateWidth = 110;
 
-// Thumbnail cells draw their picture above their text.
+// Thumbnail cells draw their picture above their text, the picture count under it and a lock on the
+// picture of a protected album.
 class PictureAboveText : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(AlbumGrid::kLockedRole).toBool()) return;
+        // A small padlock in the picture's top right corner.
+        const QRect cell = option.rect;
+        const QRect body(cell.center().x() + AlbumGrid::kThumbWidth / 2 - 18, cell.top() + 16, 14, 10);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(0x33, 0x33, 0x33), 2));
+        painter->drawArc(QRect(body.left() + 3, body.top() - 7, 8, 12), 0, 180 * 16);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0xe0, 0xa8, 0x20));
+        painter->drawRoundedRect(body, 2, 2);
+        painter->restore();
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->decorationPosition = QStyleOptionViewItem::Top;
         option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+        const QString info = index.data(AlbumGrid::kInfoRole).toString();
+        if (!info.isEmpty()) option->text += QChar::LineSeparator + info;
     }
 };
+
+// The picture of an album whose cover is not there (yet, or at all).
+QPixmap Placeholder() {
+    static const QPixmap picture = [] {
+        QPixmap p(AlbumGrid::kThumbWidth, AlbumGrid::kThumbHeight);
+        p.fill(QColor(0xe8, 0xed, 0xf1));
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xb4, 0xc0, 0xcb), 1));
+        painter.drawRect(p.rect().adjusted(0, 0, -1, -1));
+        // A framed landscape: two hills and a sun.
+        const QRect frame = p.rect().adjusted(28, 34, -28, -34);
+        painter.drawRect(frame);
+        painter.setBrush(QColor(0xb4, 0xc0, 0xcb));
+        painter.drawEllipse(QPoint(frame.right() - 12, frame.top() + 11), 5, 5);
+        const QPoint hills[] = {{frame.left(), frame.bottom()},
+                                {frame.left() + 18, frame.center().y()},
+                                {frame.left() + 30, frame.bottom() - 12},
+                                {frame.left() + 42, frame.center().y() + 4},
+                                {frame.right(), frame.bottom()}};
+        painter.drawPolygon(hills, static_cast<int>(std::size(hills)));
+        return p;
+    }();
+    return picture;
+}
 
 } // namespace
 
@@ -56,19 +106,19 @@ AlbumGrid::AlbumGrid(QWidget* parent)
 }
 
 void AlbumGrid::LayoutAlbumGrid(bool thumbnails) {
+    // The list's column widths as the user left them survive a new listing and a trip to the thumbnails.
+    if (!m_thumbnails && columnCount() == static_cast<int>(std::size(kColumns)))
+        for (int c = 0; c < columnCount(); ++c)
+            if (!isColumnHidden(c)) m_listWidths[c] = columnWidth(c);
     m_thumbnails = thumbnails;
     m_sortColumn = -1;
     clear();
     setRowCount(0);
     setItemDelegate(thumbnails ? m_thumbDelegate : m_listDelegate);
     if (thumbnails) {
-        setColumnCount(kThumbColumns);
+        m_thumbColumns = fittingThumbColumns();
         horizontalHeader()->hide();
-        for (int c = 0; c < kThumbColumns; ++c) {
-            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
-            setColumnHidden(c, false);
-            setColumnWidth(c, kThumbWidth + 2 * kCellMargin);
-        }
+        setThumbColumnCount(m_thumbColumns);
         setIconSize(QSize(kThumbWidth, kThumbHeight));
         setSelectionBehavior(QAbstractItemView::SelectItems);
         setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -81,7 +131,7 @@ void AlbumGrid::LayoutAlbumGrid(bool thumbnails) {
     for (int c = 0; c < columnCount(); ++c) {
         setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf16(kColumns[c].title)));
         horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-        setColumnWidth(c, kColumns[c].width);
+        setColumnWidth(c, m_listWidths.value(c, kColumns[c].width));
         setColumnHidden(c, kColumns[c].width == 0);
     }
     // The name takes whatever room the window has beyond the other columns.
@@ -102,6 +152,7 @@ void AlbumGrid::FillAlbumRow(int albumIndex, const AlbumRecord& r) {
                              CountText(r.nPicCount),
                              RowRemarkText(r),
                              QString(),
+                             QString(),
                              QString()};
     for (int c = 0; c < columnCount(); ++c) {
         auto* item = new QTableWidgetItem(texts[c]);
@@ -111,23 +162,73 @@ void AlbumGrid::FillAlbumRow(int albumIndex, const AlbumRecord& r) {
     }
 }
 
-void AlbumGrid::FillThumbCell(int albumIndex, const AlbumRecord& r, const QPixmap& cover) {
-    const int row = albumIndex / kThumbColumns, column = albumIndex % kThumbColumns;
+int AlbumGrid::fittingThumbColumns() const {
+    return std::max(1, viewport()->width() / (kThumbWidth + 2 * kCellMargin));
+}
+
+void AlbumGrid::setThumbColumnCount(int columns) {
+    setColumnCount(columns);
+    for (int c = 0; c < columns; ++c) {
+        horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+        setColumnHidden(c, false);
+        setColumnWidth(c, kThumbWidth + 2 * kCellMargin);
+    }
+}
+
+void AlbumGrid::placeThumbCell(int albumIndex, QTableWidgetItem* item) {
+    const int row = albumIndex / m_thumbColumns, column = albumIndex % m_thumbColumns;
     while (rowCount() <= row) {
         insertRow(rowCount());
-        setRowHeight(rowCount() - 1, kThumbHeight + 10 + fontMetrics().height());
+        setRowHeight(rowCount() - 1, kThumbHeight + 10 + 2 * fontMetrics().height());
     }
-    auto* item = new QTableWidgetItem(QStringLiteral("%1.%2").arg(albumIndex + 1).arg(r.strName));
+    setItem(row, column, item);
+}
+
+void AlbumGrid::FillThumbCell(int albumIndex, const AlbumRecord& r, const QPixmap& cover) {
+    const QString text = QStringLiteral("%1.%2").arg(albumIndex + 1).arg(r.strName);
+    auto* item = new QTableWidgetItem(text);
     item->setData(kAlbumRole, albumIndex);
     item->setToolTip(r.strName);
-    if (!cover.isNull()) item->setIcon(QIcon(cover));
-    setItem(row, column, item);
+    const bool locked = r.nFlags & ALBUM_ENCRYPTED;
+    const QString info = U(u"%1张").arg(r.nPicCount) + (locked ? U(u"，加密") : QString());
+    item->setData(kInfoRole, info);
+    item->setData(kLockedRole, locked);
+    item->setData(Qt::AccessibleTextRole, text + U(u"，") + info);
+    item->setIcon(QIcon(cover.isNull() ? Placeholder() : cover));
+    item->setData(kCoverRole, !cover.isNull());
+    placeThumbCell(albumIndex, item);
 }
 
 void AlbumGrid::SetThumbPicture(int albumIndex, const QPixmap& cover) {
     if (!m_thumbnails) return;
-    if (QTableWidgetItem* it = item(albumIndex / kThumbColumns, albumIndex % kThumbColumns))
-        if (it->data(kAlbumRole).toInt() == albumIndex) it->setIcon(QIcon(cover));
+    if (QTableWidgetItem* it = item(albumIndex / m_thumbColumns, albumIndex % m_thumbColumns))
+        if (it->data(kAlbumRole).toInt() == albumIndex) {
+            it->setIcon(QIcon(cover.isNull() ? Placeholder() : cover));
+            it->setData(kCoverRole, !cover.isNull());
+        }
+}
+
+void AlbumGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    if (m_thumbnails && fittingThumbColumns() != m_thumbColumns) reflowThumbnails();
+}
+
+void AlbumGrid::reflowThumbnails() {
+    // As many a row as the width holds: the cells move, the selection stays with its albums.
+    const QList<int> selected = selectedAlbums();
+    QMap<int, QTableWidgetItem*> cells;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* it = item(r, c); it && it->data(kAlbumRole).isValid()) {
+                const int album = it->data(kAlbumRole).toInt();
+                cells.insert(album, takeItem(r, c));
+            }
+    setRowCount(0);
+    m_thumbColumns = fittingThumbColumns();
+    setThumbColumnCount(m_thumbColumns);
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        placeThumbCell(it.key(), it.value());
+    SelectAlbums(QSet<int>(selected.cbegin(), selected.cend()));
 }
 
 QList<int> AlbumGrid::selectedAlbums() const {
@@ -236,6 +337,39 @@ bool AlbumGrid::FindInGrid(int startRow, const QString& keyword, bool forward, b
     return false;
 }
 
+void AlbumGrid::showStateColumn(bool shown) {
+    if (m_thumbnails) return;
+    setColumnHidden(kStateColumn, !shown);
+    if (shown && columnWidth(kStateColumn) < kStateWidth) setColumnWidth(kStateColumn, kStateWidth);
+}
+
+bool AlbumGrid::stateColumnShown() const {
+    return !m_thumbnails && !isColumnHidden(kStateColumn);
+}
+
+void AlbumGrid::setAlbumState(int albumIndex, const QString& text) {
+    if (m_thumbnails) return;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem* first = item(r, 0);
+        if (!first || first->data(kAlbumRole).toInt() != albumIndex) continue;
+        if (QTableWidgetItem* cell = item(r, kStateColumn))
+            cell->setText(text);
+        else
+            setItem(r, kStateColumn, new QTableWidgetItem(text));
+        return;
+    }
+}
+
+QString AlbumGrid::albumState(int albumIndex) const {
+    if (m_thumbnails) return {};
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem* first = item(r, 0);
+        if (first && first->data(kAlbumRole).toInt() == albumIndex)
+            return item(r, kStateColumn) ? item(r, kStateColumn)->text() : QString();
+    }
+    return {};
+}
+
 QByteArray AlbumGrid::CsvBytes() const {
     // Rows after the first row of the classic grid: the list layout's header is not a row here, the first row
     // of thumbnails is.
@@ -243,6 +377,7 @@ QByteArray AlbumGrid::CsvBytes() const {
     for (int r = m_thumbnails ? 1 : 0; r < rowCount(); ++r) {
         QString line;
         for (int c = 0; c < columnCount(); ++c) {
+            if (!m_thumbnails && c == kStateColumn) continue; // a job's state is not part of the list
             QString text = item(r, c) ? item(r, c)->text() : QString();
             text.remove(u'\'');
             text.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -1,9 +1,11 @@
 // The album grid. List layout: a header and one row per album (number, name, count, remark). Thumbnail
-// layout: six albums a row, each cell its cover above "number.name". Every cell that stands for an album
-// carries the album's index in the album list, so sorting or filtering never loses which album it is.
-// Rows are touched on the GUI thread only: jobs hand their rows over, so no layout races a paint.
+// layout: as many albums a row as the width holds, each cell its cover above "number.name". Every cell that
+// stands for an album carries the album's index in the album list, so sorting or filtering never loses which
+// album it is. Rows are touched on the GUI thread only: jobs hand their rows over, so no layout races a
+// paint.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QSet>
@@ -19,7 +21,9 @@ public:
     explicit AlbumGrid(QWidget* parent = nullptr);
 
     static constexpr int kAlbumRole = Qt::UserRole + 1;
-    static constexpr int kThumbColumns = 6;
+    static constexpr int kInfoRole = Qt::UserRole + 2;   // thumbnails: the line under the name
+    static constexpr int kLockedRole = Qt::UserRole + 3; // thumbnails: a protected album
+    static constexpr int kCoverRole = Qt::UserRole + 4;  // thumbnails: the album's own cover shows
     static constexpr int kThumbWidth = 113, kThumbHeight = 120, kCellMargin = 8;
 
     // Empties the grid and lays it out for the layout.
@@ -27,7 +31,9 @@ public:
     bool thumbnails() const { return m_thumbnails; }
     // List layout: one row for the album, numbered by its position.
     void FillAlbumRow(int albumIndex, const AlbumRecord& record);
-    // Thumbnail layout: the album's cell (album i sits at row i / 6, column i % 6).
+    // Thumbnail layout: as many cells a row as the width holds (album i at row i / n, column i % n); each
+    // cell shows the cover (or a placeholder), "number.name", the picture count and a lock when protected.
+    int thumbColumns() const { return m_thumbColumns; }
     void FillThumbCell(int albumIndex, const AlbumRecord& record, const QPixmap& cover);
     void SetThumbPicture(int albumIndex, const QPixmap& cover);
     // Albums of the selected rows (list) or cells (thumbnails), in grid order.
@@ -41,19 +47,32 @@ public:
     // From start row (exclusive), forward or backward, the first row with a cell holding the keyword becomes
     // the only selected row. False when none; the keyword must not be empty.
     bool FindInGrid(int startRow, const QString& keyword, bool forward, bool ignoreCase, bool wholeMatch);
+    // List layout: the "状态" column after the four of the list, and an album's text in it.
+    static constexpr int kStateColumn = 6;
+    void showStateColumn(bool shown);
+    bool stateColumnShown() const;
+    void setAlbumState(int albumIndex, const QString& text);
+    QString albumState(int albumIndex) const;
     // The rows as the export file holds them: GBK, every field followed by ",", CR LF after each row.
     QByteArray CsvBytes() const;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     // Dragged cells go out as text: a row's cells joined by tabs, one line per row.
     QMimeData* mimeData(const QList<QTableWidgetItem*>& items) const override;
 
 private:
     void renumber();
+    int fittingThumbColumns() const;
+    void setThumbColumnCount(int columns);
+    void placeThumbCell(int albumIndex, QTableWidgetItem* item);
+    void reflowThumbnails();
 
     QAbstractItemDelegate* m_listDelegate; // each layout keeps its delegate: a switch only swaps them
     QAbstractItemDelegate* m_thumbDelegate;
     bool m_thumbnails = false;
+    int m_thumbColumns = 6;
+    QHash<int, int> m_listWidths; // list layout: column widths the user gave
     int m_sortColumn = -1;
     bool m_ascending = true;
 };

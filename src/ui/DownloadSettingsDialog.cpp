@@ -5,40 +5,48 @@
 #include "ui/MessageBox.h"
 #include "ui_DownloadSettingsDialog.h"
 
-namespace {
-
-// A signed decimal number (anything else reads as 0), low 16 bits kept.
-uint16_t Low16(const QString& text) {
-    bool ok = false;
-    const long long v = text.trimmed().toLongLong(&ok);
-    return ok ? static_cast<uint16_t>(v & 0xFFFF) : 0;
-}
-
-} // namespace
+#include <QLineEdit>
 
 DownloadSettingsDialog::DownloadSettingsDialog(ST_DOWNSET& slot, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::DownloadSettingsDialog>()), m_slot(slot) {
     m_ui->setupUi(this);
-    m_ui->threadsEdit->setText(QString::number(slot.nThreads));
-    m_ui->timeoutEdit->setText(QString::number(slot.nTimeout));
-    m_ui->minSizeEdit->setText(QString::number(slot.nMinSizeK));
-    m_ui->maxSizeEdit->setText(QString::number(slot.nMaxSizeK));
+    m_ui->threadsSpin->setValue(slot.nThreads);
+    m_ui->timeoutSpin->setValue(slot.nTimeout);
+    m_ui->minSizeSpin->setValue(slot.nMinSizeK);
+    m_ui->maxSizeSpin->setValue(slot.nMaxSizeK);
+    m_fields = {{m_ui->threadsSpin, U(u"线程数")},
+                {m_ui->timeoutSpin, U(u"超时(秒)")},
+                {m_ui->minSizeSpin, U(u"图片最小值(K)")},
+                {m_ui->maxSizeSpin, U(u"图片最大值(K)")}};
+    for (const Field& f : m_fields) {
+        // A spin box quietly puts back its last good value when it loses the focus: what the user typed
+        // is remembered, so that OK can say what was wrong instead of storing something else.
+        QSpinBox* spin = f.spin;
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, this,
+                [this, spin] { m_typedWrong[spin] = !spin->hasAcceptableInput(); });
+    }
     connect(m_ui->okButton, &QPushButton::clicked, this, &DownloadSettingsDialog::onOk);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 DownloadSettingsDialog::~DownloadSettingsDialog() = default;
 
 void DownloadSettingsDialog::onOk() {
-    const uint16_t threads = Low16(m_ui->threadsEdit->text());
-    const uint16_t timeout = Low16(m_ui->timeoutEdit->text());
-    if (threads < 1 || threads > 15 || timeout < 10) {
-        MessageBox::Show(this, U(u"参数错误"));
+    for (const Field& f : m_fields) {
+        if (!m_typedWrong.value(f.spin) && f.spin->hasAcceptableInput()) continue;
+        MessageBox::Show(
+            this,
+            U(u"%1须在%2到%3之间，请重新输入").arg(f.name).arg(f.spin->minimum()).arg(f.spin->maximum()),
+            false, U(u"参数错误"));
+        m_typedWrong[f.spin] = false;
+        f.spin->setFocus();
+        f.spin->selectAll();
         return;
     }
-    m_slot.nThreads = threads;
-    m_slot.nTimeout = timeout;
-    m_slot.nMinSizeK = Low16(m_ui->minSizeEdit->text());
-    m_slot.nMaxSizeK = Low16(m_ui->maxSizeEdit->text());
+    m_slot.nThreads = static_cast<uint16_t>(m_ui->threadsSpin->value());
+    m_slot.nTimeout = static_cast<uint16_t>(m_ui->timeoutSpin->value());
+    m_slot.nMinSizeK = static_cast<uint16_t>(m_ui->minSizeSpin->value());
+    m_slot.nMaxSizeK = static_cast<uint16_t>(m_ui->maxSizeSpin->value());
     accept();
 }
 

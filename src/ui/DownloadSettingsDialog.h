@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QList>
 
 #include <cstdint>
 #include <memory>
 
+class QSpinBox;
 struct ST_DOWNSET;
 namespace Ui {
 class DownloadSettingsDialog;
@@ -26,4 +29,10 @@ private:
 
     std::unique_ptr<Ui::DownloadSettingsDialog> m_ui;
     ST_DOWNSET& m_slot;
+    struct Field {
+        QSpinBox* spin;
+        QString name; // as its label names it, for the message
+    };
+    QList<Field> m_fields;
+    QHash<QSpinBox*, bool> m_typedWrong; // the text typed last was outside the range
 };

@@ -1,6 +1,9 @@
 #include "ui/FileNameSettingsDialog.h"
 
+#include "base/Utf16.h"
 #include "settings/Settings.h"
+#include "text/CleanFileName.h"
+#include "text/TextScan.h"
 #include "ui/MessageBox.h"
 #include "ui_FileNameSettingsDialog.h"
 
@@ -20,6 +23,14 @@ FileNameSettingsDialog::FileNameSettingsDialog(ST_SAVESET& slot, QWidget* parent
     if (slot.nNameMode < 3) nameModes[slot.nNameMode]->setChecked(true);
     (slot.nFolderMode == 0 ? m_ui->folderByAlbumRadio : m_ui->folderNoneRadio)->setChecked(true);
     connect(m_ui->okButton, &QPushButton::clicked, this, &FileNameSettingsDialog::onOk);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* edit : {m_ui->prefixEdit, m_ui->suffixEdit, m_ui->findEdit, m_ui->replaceEdit,
+                            m_ui->folderPrefixEdit, m_ui->folderSuffixEdit})
+        connect(edit, &QLineEdit::textChanged, this, &FileNameSettingsDialog::showExample);
+    for (QRadioButton* radio : {m_ui->nameByDescriptionRadio, m_ui->nameByNumberRadio,
+                                m_ui->nameByAddressRadio, m_ui->folderByAlbumRadio, m_ui->folderNoneRadio})
+        connect(radio, &QRadioButton::toggled, this, &FileNameSettingsDialog::showExample);
+    showExample();
     connect(m_ui->escapesLink, &QLabel::linkActivated, this,
             [this] { MessageBox::Show(this, EscapesHelpText()); });
 }
@@ -49,6 +60,39 @@ QString FileNameSettingsDialog::EscapesHelpText() {
     for (const char16_t* l : lines)
         out.append(QString::fromUtf16(l));
     return out.join(u'\n');
+}
+
+QString FileNameSettingsDialog::exampleText() const {
+    // A made-up album and picture: the 3rd album of 12 listed, 5 chosen; its 2nd picture.
+    const QString album = U(u"春季新款"), description = U(u"白色外套"), address = QStringLiteral("vrk42.jpg");
+    const auto escapes = [&](QString text, bool folder) {
+        text.replace(QStringLiteral("?1"), album);
+        text.replace(QStringLiteral("?3"), QStringLiteral("3"));
+        text.replace(QStringLiteral("?9"), QStringLiteral("0003"));
+        if (folder) return text; // album folders know only these three
+        text.replace(QStringLiteral("?2"), QStringLiteral("2"));
+        text.replace(QStringLiteral("?6"), QStringLiteral("5"));
+        text.replace(QStringLiteral("?7"), QStringLiteral("12"));
+        return text;
+    };
+    QString base = description;
+    if (m_ui->nameByNumberRadio->isChecked()) base = QStringLiteral("2");
+    if (m_ui->nameByAddressRadio->isChecked()) base = QStringLiteral("vrk42");
+    QString name = escapes(m_ui->prefixEdit->text() + base + m_ui->suffixEdit->text(), false);
+    ReplaceByLists(name, m_ui->findEdit->text(), m_ui->replaceEdit->text());
+    CleanFileName(name, true);
+    name += address.mid(address.lastIndexOf(u'.'));
+    QString folder;
+    if (!m_ui->folderNoneRadio->isChecked()) {
+        folder = escapes(m_ui->folderPrefixEdit->text() + album + m_ui->folderSuffixEdit->text(), true);
+        CleanFileName(folder, true);
+        folder += u'/';
+    }
+    return U(u"示例：") + folder + name;
+}
+
+void FileNameSettingsDialog::showExample() {
+    m_ui->exampleLine->setText(exampleText());
 }
 
 void FileNameSettingsDialog::onOk() {

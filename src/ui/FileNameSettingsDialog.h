@@ -19,9 +19,12 @@ public:
     ~FileNameSettingsDialog() override;
 
     static QString EscapesHelpText();
+    // The folder and file name the options give a made-up picture, as the dialog shows it while typing.
+    QString exampleText() const;
 
 private:
     void onOk();
+    void showExample();
 
     std::unique_ptr<Ui::FileNameSettingsDialog> m_ui;
     ST_SAVESET& m_slot;

@@ -63,6 +63,13 @@ void FindDialog::search(bool forward) {
         m_grid->FindInGrid(forward ? -1 : m_grid->rowCount(), keyword, forward, ignoreCase, whole);
 }
 
+void FindDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window is for typing: the keyword box has the keyboard, its old text ready to be replaced.
+    m_ui->keywordEdit->setFocus();
+    m_ui->keywordEdit->selectAll();
+}
+
 void FindDialog::reject() {
     if (m_mode == SearchMode) {
         if (m_grid) m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -23,6 +23,22 @@ bool Show(QWidget* parent, const QString& text, bool yesNo, const QString& capti
     return box.exec() == (yesNo ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
+void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done) {
+    if (!Queued().isEmpty()) {
+        done(Queued().takeFirst());
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Question, caption.isEmpty() ? QStringLiteral("Norvale") : caption, text,
+                        QMessageBox::Yes | QMessageBox::No, parent);
+    box->setObjectName(QStringLiteral("messageBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [done = std::move(done)](int result) { done(result == QMessageBox::Yes); });
+    box->show();
+}
+
 void QueueAnswer(bool answer) {
     Queued().append(answer);
 }

@@ -4,12 +4,18 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace MessageBox {
 
 // Returns true for OK and Yes.
 bool Show(QWidget* parent, const QString& text, bool yesNo = false, const QString& caption = {});
+
+// A Yes/No question that leaves the window usable while it is open (a job's question: the stop button
+// stays within reach); done gets the answer once the user gave it or closed the box (No).
+void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done);
 
 // The next boxes are answered with these values, in order, without being shown (tests only).
 void QueueAnswer(bool answer);

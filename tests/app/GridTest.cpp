@@ -112,9 +112,9 @@ TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
     EXPECT_EQ(grid()->item(2, 0)->data(AlbumGrid::kAlbumRole).toInt(), 12);
     for (int c = 1; c < 6; ++c)
         EXPECT_EQ(grid()->item(2, c), nullptr) << c; // empty cells carry no album
-    EXPECT_FALSE(grid()->item(0, 0)->icon().isNull());
-    EXPECT_TRUE(grid()->item(0, 1)->icon().isNull()); // not a picture: text only
-    EXPECT_TRUE(grid()->item(0, 2)->icon().isNull()); // no cover
+    EXPECT_TRUE(grid()->item(0, 0)->data(AlbumGrid::kCoverRole).toBool());
+    EXPECT_FALSE(grid()->item(0, 1)->data(AlbumGrid::kCoverRole).toBool()); // not a picture: the placeholder
+    EXPECT_FALSE(grid()->item(0, 2)->data(AlbumGrid::kCoverRole).toBool()); // no cover
     EXPECT_EQ(grid()->item(0, 2)->text(), "3." + site->albums()[2].name);
     EXPECT_EQ(window->gridFiller().coverCount(), 11);
     EXPECT_EQ(site->stats().covers.load(), 12);
@@ -132,7 +132,7 @@ TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
     switchLayout(true);
     // The good covers come from the image list; only the one that was no picture is asked for again.
     EXPECT_EQ(site->stats().covers.load(), 13);
-    EXPECT_FALSE(grid()->item(1, 5)->icon().isNull());
+    EXPECT_TRUE(grid()->item(1, 5)->data(AlbumGrid::kCoverRole).toBool());
 
     list(13); // a new listing forgets the covers
     ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
@@ -153,7 +153,7 @@ TEST_F(Grid, CoversOfAStoreCarryTheirReferer) {
     qunsetenv("NORVALE_SITE_ALT_HOST");
     EXPECT_EQ(site->stats().covers.load(), 3);
     EXPECT_EQ(window->gridFiller().coverCount(), 3);
-    EXPECT_FALSE(grid()->item(0, 2)->icon().isNull());
+    EXPECT_TRUE(grid()->item(0, 2)->data(AlbumGrid::kCoverRole).toBool());
 }
 
 TEST_F(Grid, ASecondClickDuringARebuildAsksAndKeepsTheBox) {

@@ -114,7 +114,7 @@ TEST_F(Road, TheDownloadButtonStopsAndLeavesNoPartialFile) {
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }))
         << ui().detailLine->text().toStdString();
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); }));
     EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
     EXPECT_LT(pictures().size(), 24);
     EXPECT_TRUE(temporaries().isEmpty());
@@ -168,7 +168,7 @@ TEST_F(Road, AProtectedAlbumsQuestionAnsweredNo) {
     answerNextBox(QMessageBox::No, &asked);
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
-    EXPECT_EQ(asked, U(u"加密相册,是否输入密码"));
+    EXPECT_EQ(asked, ProtectedAlbumQuestion(site->albums()[1].name));
     EXPECT_EQ(pictures().size(), 4); // the two open albums
     EXPECT_TRUE(
         QDir(dataDir.path() + "/save/demo/" + site->albums()[1].name).entryList(QDir::Files).isEmpty());

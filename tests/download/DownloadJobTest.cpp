@@ -147,7 +147,7 @@ TEST_F(DownloadJob, AProtectedAlbumAsksForItsPassword) {
     ASSERT_EQ(AlbumAt(state->m_pAlbumList, 2).nFlags, ALBUM_ENCRYPTED);
     host->answerYes = false;
     download({2});
-    EXPECT_EQ(host->questions, QStringList{U(u"加密相册,是否输入密码")});
+    EXPECT_EQ(host->questions, QStringList{ProtectedAlbumQuestion(site->albums()[2].name)});
     EXPECT_TRUE(host->logins.isEmpty());
     EXPECT_EQ(site->stats().pictures.load(), 0);
     EXPECT_EQ(site->stats().detailPages.load(), 1);
@@ -284,7 +284,7 @@ TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
     EXPECT_EQ(site->stats().pictures.load(), 0);
     EXPECT_TRUE(host->pools.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
-    EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+    EXPECT_EQ(host->stages.last(), U(u"下载已终止"));
 }
 
 // A picture that failed keeps the album unfinished: no history, the failures counted and shown, and the

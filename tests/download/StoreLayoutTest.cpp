@@ -220,7 +220,7 @@ TEST_F(StoreLayout, ALockedAlbumAsksAndOpensTheLoginBrowser) {
     list(site->memberListAddress());
     host->answerYes = false;
     download({1});
-    EXPECT_EQ(host->questions, QStringList{U(u"加密相册,是否输入密码")});
+    EXPECT_EQ(host->questions, QStringList{ProtectedAlbumQuestion(site->albums()[1].name)});
     EXPECT_EQ(pictureFiles(1), 0);
 
     host->answerYes = true;
@@ -238,7 +238,8 @@ TEST_F(StoreLayout, ALockedAlbumAsksAndOpensTheLoginBrowser) {
     EXPECT_EQ(pictureFiles(1), 11);
 }
 
-// A listing that found nothing says why before the general notice: the first page that failed and its cause.
+// A listing that found nothing says why: the first page that failed and its cause, and in the box in plain
+// words.
 TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
     begin(Options());
     const int closed = ClosedLoopbackPort();
@@ -246,11 +247,13 @@ TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
         QByteArray altHost;
         QString address;
         QString cause;
+        QString plain; // in the message box, in the user's words
     } cases[] = {
         {QByteArray::fromStdString(site->altHost()),
-         QString::fromStdString(site->storeBase()).replace("demo.", "nobody.") + "/albums", "HTTP 404"},
+         QString::fromStdString(site->storeBase()).replace("demo.", "nobody.") + "/albums", "HTTP 404",
+         U(u"没有这个用户或店铺")},
         {"x.localhost:" + QByteArray::number(closed),
-         QString("http://demo.x.localhost:%1/albums").arg(closed), "Connection refused"},
+         QString("http://demo.x.localhost:%1/albums").arg(closed), "Connection refused", U(u"连接被拒绝")},
     };
     for (const Case& c : cases) {
         qputenv("NORVALE_SITE_ALT_HOST", c.altHost);
@@ -261,7 +264,10 @@ TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
         ASSERT_EQ(host->details.size(), 1) << host->details.join("\n").toStdString();
         EXPECT_TRUE(host->details[0].startsWith(U(u"获取页面失败："))) << host->details[0].toStdString();
         EXPECT_TRUE(host->details[0].contains(c.cause)) << host->details[0].toStdString();
-        EXPECT_EQ(host->messages, QStringList{NoAlbumsNotice()});
+        ASSERT_EQ(host->messages.size(), 1);
+        EXPECT_TRUE(host->messages[0].startsWith(U(u"没有获取到相册："))) << host->messages[0].toStdString();
+        EXPECT_FALSE(host->messages[0].contains(U(u"杀毒")));
+        EXPECT_TRUE(host->messages[0].contains(c.plain)) << host->messages[0].toStdString();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "listing/ListJob.h"
+#include "listing/ListingProblems.h"
 
 #include "DemoFixture.h"
+#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "settings/Settings.h"
 #include "text/CleanFileName.h"
@@ -99,7 +101,7 @@ TEST_F(ListJob, AStopRequestEndsAfterTheAlbumBeingAdded) {
     list(member());
     EXPECT_EQ(AlbumCount(state->m_pAlbumList), 2);
     EXPECT_EQ(site->stats().listPages.load(), 1);
-    EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表完成，共2个"));
+    EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表已终止，共2个"));
     EXPECT_EQ(host->completions.size(), 1); // a stopped listing with albums is recorded
 }
 
@@ -135,7 +137,7 @@ TEST_F(ListJob, ASingleAlbumWithAnOverlongNameIsNotAdded) {
     startSite();
     list(member() + "3001/");
     EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-    EXPECT_EQ(host->messages, QStringList{NoAlbumsNotice()});
+    EXPECT_EQ(host->messages, QStringList{NothingFoundText(QString())});
     EXPECT_TRUE(host->completions.isEmpty());
 }
 
@@ -147,11 +149,13 @@ TEST_F(ListJob, LongListNamesAreCutForTheRowAndTheRecord) {
     EXPECT_EQ(AlbumAt(state->m_pAlbumList, 0).strName.size(), 80);
 }
 
-TEST_F(ListJob, NothingFoundShowsTheNoticeAndKeepsTheHistory) {
+TEST_F(ListJob, NothingFoundSaysWhyAndKeepsTheHistory) {
     startSite();
     list(QString::fromStdString(site->base()) + "/photos/nobody/albums/");
     EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-    EXPECT_EQ(host->messages, QStringList{NoAlbumsNotice()});
+    ASSERT_EQ(host->messages.size(), 1);
+    EXPECT_TRUE(host->messages[0].contains(U(u"没有这个用户或店铺（网页不存在，404）")))
+        << host->messages[0].toStdString();
     EXPECT_FALSE(host->lastAlbumsFound);
     EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表完成，共0个"));
     ST_SETTINGS saved;
@@ -159,19 +163,32 @@ TEST_F(ListJob, NothingFoundShowsTheNoticeAndKeepsTheHistory) {
     EXPECT_TRUE(HistoryEntries(saved, HISTORY_URL).isEmpty());
 }
 
+// An address that cannot be listed is refused before anything changes: no thread, no look, no cleared list.
 TEST_F(ListJob, UnusableAddresses) {
     startSite();
-    list("   ");
-    EXPECT_EQ(host->messages, QStringList{BadAddressNotice()});
-    EXPECT_EQ(host->listingLooks, 0); // the look was never entered
-    EXPECT_TRUE(host->stages.isEmpty());
+    const auto refused = [this](const QString& address) {
+        host->messages.clear();
+        host->address = address;
+        StartOrStopListJob(*state, *host);
+        EXPECT_FALSE(state->listThread.joinable()) << address.toStdString();
+        EXPECT_EQ(host->messages, QStringList{AddressProblem(address.trimmed())}) << address.toStdString();
+        EXPECT_EQ(host->listingLooks, 0) << address.toStdString();
+        EXPECT_EQ(host->clears, 0) << address.toStdString();
+    };
+    refused("   ");
+    EXPECT_EQ(AddressProblem(""), BadAddressNotice());
+    // Another site, another scheme: said so.
+    refused("https://photos.example.com/demo/albums/");
+    refused("ftp://" + QString::fromStdString(site->hostPort()) + "/");
+    EXPECT_TRUE(AddressProblem("https://photos.example.com/").contains("photos.example.com"));
+    EXPECT_TRUE(AddressProblem("ftp://x/").contains("https://"));
+    EXPECT_EQ(site->stats().listPages.load(), 0);
 
+    // The scheme in capitals means the same pages.
     host->messages.clear();
     list("HTTP://" + QString::fromStdString(site->hostPort()) + "/photos/demo/albums/");
-    EXPECT_EQ(host->messages, QStringList{BadAddressNotice()});
-    EXPECT_EQ(host->listingLeft, 1); // finishing steps with 0 albums
-    EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表完成，共0个"));
-    EXPECT_EQ(site->stats().listPages.load(), 0);
+    EXPECT_TRUE(host->messages.isEmpty()) << host->messages.join("\n").toStdString();
+    EXPECT_GT(AlbumCount(state->m_pAlbumList), 0);
 }
 
 TEST_F(ListJob, TheButtonDoesNothingBeforeStartUpEnds) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -16,6 +17,10 @@ inline void AnswerNextBox(QMessageBox::StandardButton answer, QString* seenText 
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        // A job's question leaves the window usable: it is not modal.
+        if (!box)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<QMessageBox*>(w); shown && shown->isVisible()) box = shown;
         if (!box) {
             if (++*tries > 800) timer->deleteLater();
             return;

@@ -11,43 +11,91 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include <cstring>
 #include <tuple>
 
 namespace {
 
-TEST(SettingsDialogs, DownloadParametersAreCheckedAsTheDialogDoes) {
+// What is typed into the spin boxes: a value outside a field's range names the field and the range, and the
+// slot stays as it was.
+TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
     struct Case {
         QString threads, timeout, minK, maxK;
-        bool accepted;
+        QString told; // empty: accepted
         ST_DOWNSET after;
     } cases[] = {
-        {"0", "30", "0", "0", false, {1, 2, 5, 30}},
-        {"16", "30", "0", "0", false, {1, 2, 5, 30}},
-        {"abc", "30", "0", "0", false, {1, 2, 5, 30}},
-        {"5", "9", "0", "0", false, {1, 2, 5, 30}},
-        {"15", "10", "0", "0", true, {0, 0, 15, 10}},
-        {"65541", "30", "0", "0", true, {0, 0, 5, 30}}, // low 16 bits
-        {"5", "30", "500", "100", true, {500, 100, 5, 30}},
+        {"0", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {1, 2, 5, 30}},
+        {"5", "9", "0", "0", U(u"超时(秒)须在10到65535之间，请重新输入"), {1, 2, 5, 30}},
+        {"", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {1, 2, 5, 30}},
+        {"15", "10", "0", "0", {}, {0, 0, 15, 10}},
+        {"16", "30", "0", "0", {}, {0, 0, 1, 30}}, // "6" is refused as it is typed
+        {"5", "30", "500", "100", {}, {500, 100, 5, 30}},
     };
     for (const Case& c : cases) {
         ST_DOWNSET slot{1, 2, 5, 30};
         DownloadSettingsDialog dialog(slot);
-        dialog.findChild<QLineEdit*>("threadsEdit")->setText(c.threads);
-        dialog.findChild<QLineEdit*>("timeoutEdit")->setText(c.timeout);
-        dialog.findChild<QLineEdit*>("minSizeEdit")->setText(c.minK);
-        dialog.findChild<QLineEdit*>("maxSizeEdit")->setText(c.maxK);
-        QString shown;
-        if (!c.accepted) AnswerNextBox(QMessageBox::Ok, &shown);
         dialog.show();
+        const std::pair<const char*, QString> typed[] = {{"threadsSpin", c.threads},
+                                                         {"timeoutSpin", c.timeout},
+                                                         {"minSizeSpin", c.minK},
+                                                         {"maxSizeSpin", c.maxK}};
+        for (const auto& [name, text] : typed) {
+            auto* spin = dialog.findChild<QSpinBox*>(name);
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClick(spin, Qt::Key_Delete);
+            QTest::keyClicks(spin, text);
+        }
+        QString shown;
+        if (!c.told.isEmpty()) AnswerNextBox(QMessageBox::Ok, &shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.threads.toStdString();
-        EXPECT_EQ(shown, c.accepted ? QString() : U(u"参数错误")) << c.threads.toStdString();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.told.isEmpty()) << c.threads.toStdString();
+        EXPECT_EQ(shown, c.told) << c.threads.toStdString();
         EXPECT_EQ(std::tie(slot.nMinSizeK, slot.nMaxSizeK, slot.nThreads, slot.nTimeout),
                   std::tie(c.after.nMinSizeK, c.after.nMaxSizeK, c.after.nThreads, c.after.nTimeout))
             << c.threads.toStdString();
     }
+}
+
+TEST(SettingsDialogs, CancelAndEscapeLeaveTheSlot) {
+    ST_DOWNSET slot{1, 2, 5, 30};
+    DownloadSettingsDialog dialog(slot);
+    dialog.show();
+    dialog.findChild<QSpinBox*>("threadsSpin")->setValue(9);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.findChild<QPushButton*>("cancelButton")->text(), U(u"取消"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>("okButton")->text(), U(u"确定"));
+    EXPECT_EQ(slot.nThreads, 5);
+
+    ST_SAVESET names{};
+    FileNameSettingsDialog second(names);
+    second.show();
+    second.findChild<QLineEdit*>("prefixEdit")->setText("x");
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(FieldText(names.szPrefix), QString());
+}
+
+TEST(SettingsDialogs, TheFileNameDialogShowsALiveExample) {
+    ST_SAVESET slot{};
+    slot.nNameMode = 1;
+    slot.nFolderMode = 0;
+    FileNameSettingsDialog dialog(slot);
+    dialog.show();
+    auto* example = dialog.findChild<QLabel*>("exampleLine");
+    EXPECT_EQ(example->text(), U(u"示例：春季新款/2.jpg"));
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("prefixEdit"), "?9_");
+    EXPECT_EQ(example->text(), U(u"示例：春季新款/0003_2.jpg"));
+    dialog.findChild<QRadioButton*>("folderNoneRadio")->click();
+    EXPECT_EQ(example->text(), U(u"示例：0003_2.jpg"));
+    // Typing stops at 38 characters.
+    auto* suffix = dialog.findChild<QLineEdit*>("suffixEdit");
+    QTest::keyClicks(suffix, QString(50, 'y'));
+    EXPECT_EQ(suffix->text(), QString(38, 'y'));
 }
 
 TEST(SettingsDialogs, FileNameDialogCutsTextsAndKeepsAnUntouchedSlot) {

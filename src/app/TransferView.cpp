@@ -1,0 +1,173 @@
+#include "app/TransferView.h"
+
+#include "base/Utf16.h"
+#include "ui/AlbumGrid.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <algorithm>
+
+TransferView::TransferView(const TransferWidgets& widgets, QObject* parent)
+    : QObject(parent), m_w(widgets), m_baseTitle(widgets.window->windowTitle()) {
+    connect(m_w.folderLink, &QLabel::linkActivated, this, [this] { emit openFolderRequested(m_folder); });
+    connect(m_w.retryLink, &QLabel::linkActivated, this, [this] { emit retryRequested(m_failedAlbums); });
+}
+
+QString TransferView::StateText(const AlbumOutcome& o) {
+    switch (o.end) {
+    case AlbumOutcome::End::Complete:
+        return o.pictures == 0 ? U(u"已跳过") : U(u"完成");
+    case AlbumOutcome::End::Failed:
+        return o.failed > 0 ? U(u"失败 %1").arg(o.failed) : U(u"失败");
+    case AlbumOutcome::End::Protected:
+        return U(u"加密");
+    case AlbumOutcome::End::Stopped:
+        break;
+    }
+    return U(u"已终止");
+}
+
+QString TransferView::SpeedText(double bytesPerSecond) {
+    return QStringLiteral("%1 MB/s").arg(bytesPerSecond / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+QString TransferView::DurationText(qint64 seconds) {
+    if (seconds < 60) return U(u"%1秒").arg(seconds);
+    if (seconds < 3600) return U(u"%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return U(u"%1小时%2分").arg(seconds / 3600).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
+}
+
+void TransferView::clear() {
+    m_w.grid->showStateColumn(false);
+    m_w.bar->hide();
+    m_w.summary->hide();
+    m_w.folderLink->hide();
+    m_w.retryLink->hide();
+    m_failedAlbums.clear();
+    m_summary.clear();
+}
+
+void TransferView::begin(const QList<int>& albums) {
+    clear();
+    m_running = true;
+    m_albums = albums;
+    m_unfinished.clear();
+    m_found.clear();
+    m_done.clear();
+    m_started = 0;
+    m_albumsDone = m_pictures = m_failedPictures = 0;
+    m_last = DownloadProgress();
+    m_clock.start();
+    if (!albums.isEmpty()) m_w.grid->showStateColumn(true);
+    for (int album : albums)
+        setState(album, U(u"等待"));
+    m_w.bar->setRange(0, 0); // busy until the first pictures are found
+    m_w.bar->setFormat(U(u"正在读取相册..."));
+    m_w.bar->show();
+}
+
+void TransferView::setState(int album, const QString& text) {
+    m_w.grid->setAlbumState(album, text);
+}
+
+void TransferView::progress(const DownloadProgress& p) {
+    if (!m_running) return;
+    switch (p.step) {
+    case DownloadProgress::Step::AlbumStarted:
+        if (m_started < m_albums.size()) {
+            const int album = m_albums[m_started++];
+            m_unfinished.append(album);
+            setState(album, U(u"下载中"));
+        }
+        break;
+    case DownloadProgress::Step::PictureFound:
+    case DownloadProgress::Step::PicturesStarted:
+        // The album being read is the newest one begun.
+        if (!m_unfinished.isEmpty()) {
+            const int album = m_unfinished.last();
+            m_found[album] = std::max(m_found.value(album), p.albumPictures);
+            setState(album, U(u"下载中 %1/%2").arg(m_done.value(album)).arg(m_found.value(album)));
+        }
+        break;
+    case DownloadProgress::Step::PictureDone:
+        // The pool works on the oldest album first.
+        if (!m_unfinished.isEmpty()) {
+            const int album = m_unfinished.first();
+            m_found[album] = std::max(m_found.value(album), p.albumPictures);
+            m_done[album] = std::max(m_done.value(album), p.albumDone);
+            setState(album, U(u"下载中 %1/%2").arg(m_done.value(album)).arg(m_found.value(album)));
+        }
+        break;
+    case DownloadProgress::Step::JobEnded:
+        break;
+    }
+    m_last = p;
+    showBar(p);
+}
+
+void TransferView::showBar(const DownloadProgress& p) {
+    if (p.jobPictures <= 0) return;
+    m_w.bar->setRange(0, p.jobPictures);
+    m_w.bar->setValue(std::min(p.jobDone, p.jobPictures));
+    const double seconds = std::max<qint64>(1, m_clock.elapsed()) / 1000.0;
+    QString text = U(u"%1/%2张").arg(p.jobDone).arg(p.jobPictures) + QStringLiteral("  ") +
+                   SpeedText(double(p.jobBytes) / seconds);
+    if (p.jobDone > 0 && p.jobDone < p.jobPictures) {
+        const double each = seconds / p.jobDone;
+        // Albums not read yet are guessed to be like the ones read so far.
+        const int begun = std::max(1, m_started);
+        const double albumsAhead = std::max(0, int(m_albums.size()) - begun);
+        const double picturesAhead =
+            (p.jobPictures - p.jobDone) + albumsAhead * (double(p.jobPictures) / begun);
+        text += QStringLiteral("  ") + U(u"剩余") + DurationText(qint64(picturesAhead * each + 0.5));
+    }
+    // The bar's format knows %p, %v and %m; a literal percent sign must be doubled.
+    m_w.bar->setFormat(QString(text).replace(u'%', QStringLiteral("%%")));
+    setTitlePercent(p.jobPictures > 0 ? int(100.0 * p.jobDone / p.jobPictures) : 0);
+}
+
+void TransferView::setTitlePercent(int percent) {
+    m_w.window->setWindowTitle(QStringLiteral("%1% - %2").arg(percent).arg(m_baseTitle));
+}
+
+void TransferView::albumFinished(const AlbumOutcome& o) {
+    m_unfinished.removeOne(o.albumIndex);
+    setState(o.albumIndex, StateText(o));
+    if (o.end == AlbumOutcome::End::Complete || o.end == AlbumOutcome::End::Failed) ++m_albumsDone;
+    m_pictures += std::max(0, o.pictures - o.failed);
+    m_failedPictures += o.failed;
+    if (o.failed > 0 || o.end == AlbumOutcome::End::Failed) m_failedAlbums.append(o.albumIndex);
+}
+
+void TransferView::end(bool stopped, const QString& folder, int failed) {
+    if (!m_running) return;
+    m_running = false;
+    m_lastJobMs = m_clock.elapsed();
+    m_folder = folder;
+    // Albums the stop never let finish say so; nothing stays "waiting" after a job.
+    for (int album : std::as_const(m_albums)) {
+        const QString now = m_w.grid->albumState(album);
+        if (now == U(u"等待") || now.startsWith(U(u"下载中"))) setState(album, U(u"已终止"));
+    }
+    m_w.bar->hide();
+    m_w.window->setWindowTitle(m_baseTitle);
+    if (m_albums.isEmpty()) return; // nothing was chosen: the box said so
+    const double mb = double(m_last.jobBytes) / (1024.0 * 1024.0);
+    m_summary = (stopped ? U(u"下载已终止：完成") : U(u"下载完毕：")) +
+                U(u"%1个相册，%2张图片，%3 MB，用时%4")
+                    .arg(m_albumsDone)
+                    .arg(m_pictures)
+                    .arg(mb, 0, 'f', 1)
+                    .arg(DurationText((m_lastJobMs + 500) / 1000));
+    if (failed > 0) m_summary += U(u"，%1张失败").arg(failed);
+    m_w.summary->setText(m_summary);
+    m_w.summary->show();
+    m_w.folderLink->setVisible(!folder.isEmpty());
+    m_w.retryLink->setVisible(!m_failedAlbums.isEmpty());
+}
+
+QString TransferView::summaryText() const {
+    return m_summary;
+}

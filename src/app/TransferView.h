@@ -1,0 +1,77 @@
+// The download as the window shows it: the grid's "状态" column, the progress bar under the grid with the
+// speed and the time left, the percentage in the window title, and at the end the summary line with
+// "打开文件夹" and "重试失败". Fed on the GUI thread by the job host.
+#pragma once
+
+#include "core/JobHost.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class AlbumGrid;
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+struct TransferWidgets {
+    AlbumGrid* grid = nullptr;
+    QProgressBar* bar = nullptr;
+    QLabel* summary = nullptr;
+    QLabel* folderLink = nullptr;
+    QLabel* retryLink = nullptr;
+    QWidget* window = nullptr; // its title carries the percentage
+};
+
+class TransferView : public QObject {
+    Q_OBJECT
+public:
+    TransferView(const TransferWidgets& widgets, QObject* parent = nullptr);
+
+    // A download starts with these albums (indexes into the album list, in job order).
+    void begin(const QList<int>& albums);
+    void progress(const DownloadProgress& p);
+    void albumFinished(const AlbumOutcome& o);
+    // The job ended; folder is where its albums went, failed the pictures that did not arrive.
+    void end(bool stopped, const QString& folder, int failed);
+    // A listing starts: the last job's traces go.
+    void clear();
+
+    bool running() const { return m_running; }
+    qint64 lastJobMs() const { return m_lastJobMs; }
+    // Albums of the last job that had pictures fail, in job order.
+    QList<int> failedAlbums() const { return m_failedAlbums; }
+    QString summaryText() const;
+
+    static QString StateText(const AlbumOutcome& o);
+    // "1.5 MB/s", "剩余 2分05秒" and the like.
+    static QString SpeedText(double bytesPerSecond);
+    static QString DurationText(qint64 seconds);
+
+signals:
+    void openFolderRequested(const QString& folder);
+    void retryRequested(const QList<int>& albums);
+
+private:
+    void setState(int album, const QString& text);
+    void showBar(const DownloadProgress& p);
+    void setTitlePercent(int percent);
+
+    TransferWidgets m_w;
+    QString m_baseTitle;
+    bool m_running = false;
+    QList<int> m_albums;     // in job order
+    QList<int> m_unfinished; // started, not yet ended, oldest first
+    int m_started = 0;       // albums begun
+    QHash<int, int> m_found; // pictures found per album
+    QHash<int, int> m_done;  // of those, the ones that ended
+    QElapsedTimer m_clock;
+    qint64 m_lastJobMs = 0;
+    DownloadProgress m_last;
+    int m_albumsDone = 0, m_pictures = 0, m_failedPictures = 0;
+    QList<int> m_failedAlbums;
+    QString m_folder;
+    QString m_summary;
+};

@@ -1,0 +1,220 @@
+// What a job's end and its progress tell the user: honest end states, plain causes, the transfer list, the
+// summary, and the same texts for assistive technology.
+#include "WindowFixture.h"
+
+#include "app/GridFiller.h"
+#include "app/TransferView.h"
+#include "app/WindowGeometry.h"
+#include "download/DownloadJob.h"
+#include "listing/ListingProblems.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QFile>
+#include <QProgressBar>
+
+namespace {
+
+class Transfers : public WindowTest {
+protected:
+    void listAll() {
+        QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    }
+    void listAndDownloadAll() {
+        listAll();
+        QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+        QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    }
+    QProgressBar* bar() { return window->findChild<QProgressBar*>("transferBar"); }
+    QLabel* label(const char* name) { return window->findChild<QLabel*>(name); }
+    QString albumState(int album) { return ui().albumGrid->albumState(album); }
+};
+
+TEST_F(Transfers, AStoppedDownloadSaysSoAndCountsNoFailure) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 12;
+    o.latencyMs = 200;
+    o.lockedAlbum = -1;
+    open(&o);
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nThreads = 2;
+        return true;
+    });
+    listAndDownloadAll();
+    ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }));
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return state->m_nDownState.load() == DOWN_IDLE; }));
+    EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); })) << stage().toStdString();
+    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    EXPECT_TRUE(waitFor([&] { return label("summaryLine")->isVisible(); }));
+    EXPECT_TRUE(label("summaryLine")->text().startsWith(U(u"下载已终止：完成")));
+    EXPECT_FALSE(label("summaryLine")->text().contains(U(u"失败")));
+    EXPECT_FALSE(label("retryLink")->isVisible());
+    EXPECT_EQ(albumState(1), U(u"已终止"));
+}
+
+TEST_F(Transfers, AStoppedListingSaysSo) {
+    DemoOptions o;
+    o.albums = 40;
+    o.albumsPerPage = 2;
+    o.latencyMs = 150;
+    open(&o);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().albumGrid->rowCount() >= 2; }));
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
+    const int n = ui().albumGrid->rowCount();
+    EXPECT_LT(n, 40);
+    EXPECT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表已终止，共%1个").arg(n); }))
+        << stage().toStdString();
+}
+
+// The question names the album; a stop pressed while it is open ends the job once it is answered.
+TEST_F(Transfers, AStopWhileThePasswordQuestionIsOpenEndsTheJob) {
+    DemoOptions o;
+    o.albums = 3;
+    o.photos = 2;
+    o.lockedAlbum = 0;
+    open(&o);
+    listAll();
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        box = window->findChild<QMessageBox*>("messageBox");
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->text(), U(u"相册「%1」已加密，是否输入密码？").arg(site->albums()[0].name));
+    ASSERT_TRUE(ui().downloadButton->isEnabled()) << "the question locks the stop button away";
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton); // stop
+    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return state->m_nDownState.load() == DOWN_IDLE; }));
+    EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); })) << stage().toStdString();
+    EXPECT_EQ(window->findChild<QWidget*>("loginBrowser"), nullptr);
+    EXPECT_EQ(site->stats().pictures.load(), 0) << "an album started after the stop";
+}
+
+TEST_F(Transfers, TheCauseOfAnEmptyListingAndAnAddressOfAnotherSite) {
+    DemoOptions o;
+    o.albums = 3;
+    o.lockedAlbum = -1;
+    open(&o);
+    listAll();
+
+    // Another site: said so, and the list stays.
+    QString told;
+    answerNextBox(QMessageBox::Ok, &told);
+    ui().addressBox->setEditText(QStringLiteral("https://photos.example.com/demo/albums"));
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }));
+    EXPECT_EQ(told, AddressProblem(QStringLiteral("https://photos.example.com/demo/albums")));
+    EXPECT_TRUE(told.contains(QStringLiteral("photos.example.com"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("http://")) && told.contains(U(u"开头")));
+    EXPECT_EQ(ui().albumGrid->rowCount(), 3);
+
+    // No such member: the 404, not the antivirus advice.
+    told.clear();
+    answerNextBox(QMessageBox::Ok, &told);
+    ui().addressBox->setEditText(QString::fromStdString(site->base()) + "/photos/nobody/albums/");
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }));
+    EXPECT_TRUE(told.contains(QStringLiteral("404"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(U(u"杀毒")));
+}
+
+// The transfer list after a download with one failing picture, the summary and its links; the export keeps
+// its four columns.
+TEST_F(Transfers, TheStateColumnAndTheSummaryAfterAFailedPicture) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 4;
+    o.lockedAlbum = -1;
+    site = std::make_unique<DemoSite>(o);
+    site->albums()[1].photos[2].failing = true;
+    ASSERT_GT(site->start(), 0);
+    qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
+    open();
+    ui().addressBox->setEditText(site->memberListAddress());
+    listAll();
+    const QByteArray csvBefore = ui().albumGrid->CsvBytes();
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return label("summaryLine")->isVisible(); }));
+    EXPECT_EQ(ui().albumGrid->horizontalHeaderItem(AlbumGrid::kStateColumn)->text(), U(u"状态"));
+    EXPECT_FALSE(ui().albumGrid->isColumnHidden(AlbumGrid::kStateColumn));
+    EXPECT_EQ(albumState(0), U(u"完成"));
+    EXPECT_EQ(albumState(1), U(u"失败 1"));
+    const QString summary = label("summaryLine")->text();
+    EXPECT_TRUE(summary.startsWith(U(u"下载完毕：2个相册，7张图片，"))) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(U(u"，1张失败"))) << summary.toStdString();
+    EXPECT_TRUE(label("summaryFolderLink")->isVisible());
+    EXPECT_TRUE(label("retryLink")->isVisible());
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvale"));
+    EXPECT_EQ(ui().albumGrid->CsvBytes(), csvBefore);
+    EXPECT_EQ(window->transfers().failedAlbums(), QList<int>{1});
+
+    // "重试失败" downloads the album with the failure again.
+    const int before = site->stats().pictures.load();
+    emit label("retryLink")->linkActivated(QStringLiteral("#retry"));
+    ASSERT_TRUE(waitFor([&] { return site->stats().pictures.load() > before; }));
+    ASSERT_TRUE(waitFor([&] { return state->m_nDownState.load() == DOWN_IDLE; }));
+    EXPECT_EQ(window->selectedAlbums(), QList<int>{1});
+}
+
+// The progress bar mid-download, and what a screen reader hears of the status lines and the bar.
+TEST_F(Transfers, ProgressAndStatusLinesReachAssistiveTechnology) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 20;
+    o.latencyMs = 100;
+    o.lockedAlbum = -1;
+    open(&o);
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nThreads = 1;
+        return true;
+    });
+    listAndDownloadAll();
+    ASSERT_TRUE(waitFor([&] { return bar()->isVisible() && bar()->value() >= 2; }));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("% - Norvale")))
+        << window->windowTitle().toStdString();
+    EXPECT_TRUE(bar()->text().contains(QStringLiteral("MB/s"))) << bar()->text().toStdString();
+    EXPECT_TRUE(ui().albumGrid->albumState(0).startsWith(U(u"下载中 "))) << albumState(0).toStdString();
+    QAccessibleInterface* barAccess = QAccessible::queryAccessibleInterface(bar());
+    ASSERT_TRUE(barAccess && barAccess->valueInterface());
+    EXPECT_GE(barAccess->valueInterface()->currentValue().toInt(), 2);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
+    EXPECT_TRUE(ui().stageLine->accessibleName().isEmpty());
+    QAccessibleInterface* stageAccess = QAccessible::queryAccessibleInterface(ui().stageLine);
+    ASSERT_TRUE(stageAccess);
+    EXPECT_EQ(stageAccess->text(QAccessible::Name), U(u"下载完毕"));
+}
+
+// Size and layout come back at the next start, from a file of their own; the settings file is untouched.
+TEST_F(Transfers, TheWindowComesBackAsItWasLeft) {
+    open();
+    window->resize(1011, 707);
+    QTest::mouseClick(ui().thumbnailBox, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return window->gridFiller().modeSwitch() == MODE_SWITCH_IDLE; }));
+    QFile soft(dataDir.path() + "/soft.dat");
+    const QByteArray settingsBefore = soft.open(QIODevice::ReadOnly) ? soft.readAll() : QByteArray();
+    soft.close();
+    window->close();
+    EXPECT_TRUE(QFile::exists(WindowGeometry::FilePath(dataDir.path() + "/")));
+    QFile again(dataDir.path() + "/soft.dat");
+    EXPECT_EQ(again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray(), settingsBefore);
+
+    controls.reset();
+    window.reset();
+    window = std::make_unique<MainWindow>(*state);
+    window->initialise(QString(), false);
+    controls = std::make_unique<WindowControls>(*window);
+    window->startupDone(BuiltInSiteNames());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->size(), QSize(1011, 707));
+    EXPECT_TRUE(ui().thumbnailBox->isChecked());
+}
+
+} // namespace

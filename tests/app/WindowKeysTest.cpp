@@ -1,0 +1,127 @@
+// Escape and Enter as the user presses them: one layer at a time, and the control that has the focus first.
+#include "WindowFixture.h"
+
+#include "ui/FindDialog.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+
+namespace {
+
+class Keys : public WindowTest {
+protected:
+    // A key as the keyboard delivers it: to the pop-up when one is open, else to the focus.
+    void press(Qt::Key key) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target) target = QApplication::focusWidget();
+        if (!target) target = window.get();
+        QTest::keyClick(target, key);
+    }
+    void listAll() {
+        QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    }
+};
+
+TEST_F(Keys, EscapeClosesTheOpenLayerFirstAndTheIdleWindowLast) {
+    open();
+    window->activateWindow();
+    // The address box's suggestion list.
+    ui().addressBox->AddEntry(QStringLiteral("http://one.example/a"));
+    ui().addressBox->setFocus();
+    QTest::keyClicks(ui().addressBox->lineEdit(), QStringLiteral("one"));
+    ASSERT_FALSE(ui().addressBox->offered().isEmpty());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(ui().addressBox->offered().isEmpty());
+    EXPECT_TRUE(window->isVisible()) << "Escape in the suggestion list closed the window";
+
+    // The history drop-down.
+    ui().addressBox->showPopup();
+    ASSERT_TRUE(waitFor([&] { return ui().addressBox->view()->isVisible(); }));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !ui().addressBox->view()->isVisible(); }));
+    EXPECT_TRUE(window->isVisible()) << "Escape in the drop-down closed the window";
+
+    // The search window.
+    emit ui().findLink->linkActivated(QStringLiteral("#find"));
+    FindDialog* search = window->findWindow();
+    ASSERT_TRUE(search && search->isVisible());
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_TRUE(window->isVisible()) << "Escape in the search window closed the window";
+
+    // Nothing open, nothing running: the program ends as before.
+    ui().addressBox->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {
+    DemoOptions o;
+    o.albums = 2;
+    o.photos = 30;
+    o.latencyMs = 150;
+    o.lockedAlbum = -1;
+    open(&o);
+    state->settings.modify([](ST_SETTINGS& s) {
+        s.downSet[7].nThreads = 1;
+        return true;
+    });
+    listAll();
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载")); }));
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    QTest::keyClick(ui().albumGrid, Qt::Key_Escape);
+    EXPECT_EQ(asked, U(u"正在下载，确定退出？"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(state->m_nDownState.load(), DOWN_IDLE) << "the download was cut";
+    EXPECT_EQ(ui().downloadButton->text(), U(u"终止下载"));
+}
+
+TEST_F(Keys, EnterBelongsToTheControlThatHasIt) {
+    DemoOptions o;
+    o.albums = 3;
+    o.photos = 2;
+    o.lockedAlbum = -1;
+    open(&o);
+    listAll();
+    const int listed = site->stats().listPages.load();
+
+    // The search window: Enter is "下一个", and the window opens with its keyword box ready.
+    emit ui().findLink->linkActivated(QStringLiteral("#find"));
+    FindDialog* search = window->findWindow();
+    ASSERT_TRUE(search && search->isVisible());
+    auto* keyword = search->findChild<QLineEdit*>("keywordEdit");
+    EXPECT_EQ(search->focusWidget(), keyword);
+    keyword->setText(site->albums()[1].name);
+    QTest::keyClick(keyword, Qt::Key_Return);
+    EXPECT_EQ(window->selectedAlbums(), QList<int>{1});
+    EXPECT_EQ(ui().albumGrid->rowCount(), 3);
+    EXPECT_EQ(ui().getAlbumsButton->text(), U(u"获取相册")) << "Enter in the search window listed again";
+    QTest::keyClick(search, Qt::Key_Escape);
+
+    // A focused "下载" downloads.
+    ui().downloadButton->setFocus();
+    QTest::keyClick(ui().downloadButton, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    EXPECT_EQ(site->stats().listPages.load(), listed) << "Enter on 下载 listed instead";
+    EXPECT_EQ(ui().albumGrid->rowCount(), 3);
+
+    // The filter prompt opens with its keyword box ready.
+    auto ready = std::make_shared<bool>(false);
+    auto* poll = new QTimer(window.get());
+    QObject::connect(poll, &QTimer::timeout, window.get(), [poll, ready] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (!prompt || !prompt->isVisible()) return;
+        poll->stop();
+        *ready = prompt->focusWidget() == prompt->findChild<QLineEdit*>("keywordEdit");
+        QTest::keyClick(prompt, Qt::Key_Escape);
+    });
+    poll->start(20);
+    emit ui().filterLink->linkActivated(QStringLiteral("#filter"));
+    EXPECT_TRUE(*ready);
+}
+
+} // namespace
