@@ -371,7 +371,12 @@ void MainWindow::enterDownloadLook() {
     QString folder = savePathText().trimmed();
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
     m_jobFolder = folder.isEmpty() ? QString() : folder + m_state.ownerDir() + m_state.subDir();
-    m_transfers->begin(selectedAlbums());
+    const QList<int> albums = selectedAlbums();
+    QList<int> listed;
+    for (int album : albums)
+        listed.append(
+            album < AlbumCount(m_state.m_pAlbumList) ? AlbumAt(m_state.m_pAlbumList, album).nPicCount : 0);
+    m_transfers->begin(albums, listed);
     m_ui->downloadButton->setText(U(u"终止下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(false);

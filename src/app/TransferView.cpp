@@ -49,13 +49,17 @@ void TransferView::clear() {
     m_summary.clear();
 }
 
-void TransferView::begin(const QList<int>& albums) {
+void TransferView::begin(const QList<int>& albums, const QList<int>& listedCounts) {
     clear();
     m_running = true;
     m_albums = albums;
     m_unfinished.clear();
     m_found.clear();
     m_done.clear();
+    m_listed.clear();
+    m_sealed.clear();
+    for (qsizetype i = 0; i < albums.size() && i < listedCounts.size(); ++i)
+        m_listed[albums[i]] = std::max(0, listedCounts[i]);
     m_started = 0;
     m_albumsDone = m_pictures = m_failedPictures = 0;
     m_last = DownloadProgress();
@@ -77,9 +81,11 @@ void TransferView::progress(const DownloadProgress& p) {
     switch (p.step) {
     case DownloadProgress::Step::AlbumStarted:
         if (m_started < m_albums.size()) {
+            // The album read before this one has all its pictures found.
+            if (m_started > 0) m_sealed.insert(m_albums[m_started - 1]);
             const int album = m_albums[m_started++];
             m_unfinished.append(album);
-            setState(album, U(u"下载中"));
+            setState(album, U(u"下载中 0/%1").arg(m_listed.value(album)));
         }
         break;
     case DownloadProgress::Step::PictureFound:
@@ -88,7 +94,7 @@ void TransferView::progress(const DownloadProgress& p) {
         if (!m_unfinished.isEmpty()) {
             const int album = m_unfinished.last();
             m_found[album] = std::max(m_found.value(album), p.albumPictures);
-            setState(album, U(u"下载中 %1/%2").arg(m_done.value(album)).arg(m_found.value(album)));
+            showAlbumProgress(album);
         }
         break;
     case DownloadProgress::Step::PictureDone:
@@ -97,7 +103,7 @@ void TransferView::progress(const DownloadProgress& p) {
             const int album = m_unfinished.first();
             m_found[album] = std::max(m_found.value(album), p.albumPictures);
             m_done[album] = std::max(m_done.value(album), p.albumDone);
-            setState(album, U(u"下载中 %1/%2").arg(m_done.value(album)).arg(m_found.value(album)));
+            showAlbumProgress(album);
         }
         break;
     case DownloadProgress::Step::JobEnded:
@@ -107,25 +113,36 @@ void TransferView::progress(const DownloadProgress& p) {
     showBar(p);
 }
 
+void TransferView::showAlbumProgress(int album) {
+    // Pictures found so far, or the listing's count while more are still being found.
+    const int found = m_found.value(album);
+    const int of = m_sealed.contains(album) ? found : std::max(found, m_listed.value(album));
+    setState(album, U(u"下载中 %1/%2").arg(m_done.value(album)).arg(of));
+}
+
 void TransferView::showBar(const DownloadProgress& p) {
-    if (p.jobPictures <= 0) return;
-    m_w.bar->setRange(0, p.jobPictures);
-    m_w.bar->setValue(std::min(p.jobDone, p.jobPictures));
+    // The pictures found so far, and for what is still being read the listing's counts.
+    int total = p.jobPictures;
+    for (qsizetype i = 0; i < m_albums.size(); ++i) {
+        const int album = m_albums[i];
+        if (i >= m_started)
+            total += m_listed.value(album);
+        else if (m_unfinished.contains(album) && !m_sealed.contains(album))
+            total += std::max(0, m_listed.value(album) - m_found.value(album));
+    }
+    if (total <= 0) return;
+    m_w.bar->setRange(0, total);
+    m_w.bar->setValue(std::min(p.jobDone, total));
     const double seconds = std::max<qint64>(1, m_clock.elapsed()) / 1000.0;
-    QString text = U(u"%1/%2张").arg(p.jobDone).arg(p.jobPictures) + QStringLiteral("  ") +
+    QString text = U(u"%1/%2张").arg(p.jobDone).arg(total) + QStringLiteral("  ") +
                    SpeedText(double(p.jobBytes) / seconds);
-    if (p.jobDone > 0 && p.jobDone < p.jobPictures) {
+    if (p.jobDone > 0 && p.jobDone < total) {
         const double each = seconds / p.jobDone;
-        // Albums not read yet are guessed to be like the ones read so far.
-        const int begun = std::max(1, m_started);
-        const double albumsAhead = std::max(0, int(m_albums.size()) - begun);
-        const double picturesAhead =
-            (p.jobPictures - p.jobDone) + albumsAhead * (double(p.jobPictures) / begun);
-        text += QStringLiteral("  ") + U(u"剩余") + DurationText(qint64(picturesAhead * each + 0.5));
+        text += QStringLiteral("  ") + U(u"剩余") + DurationText(qint64((total - p.jobDone) * each + 0.5));
     }
     // The bar's format knows %p, %v and %m; a literal percent sign must be doubled.
     m_w.bar->setFormat(QString(text).replace(u'%', QStringLiteral("%%")));
-    setTitlePercent(p.jobPictures > 0 ? int(100.0 * p.jobDone / p.jobPictures) : 0);
+    setTitlePercent(int(100.0 * std::min(p.jobDone, total) / total));
 }
 
 void TransferView::setTitlePercent(int percent) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class AlbumGrid;
@@ -30,8 +31,9 @@ class TransferView : public QObject {
 public:
     TransferView(const TransferWidgets& widgets, QObject* parent = nullptr);
 
-    // A download starts with these albums (indexes into the album list, in job order).
-    void begin(const QList<int>& albums);
+    // A download starts with these albums (indexes into the album list, in job order) and the picture
+    // counts the listing gave them (0 or less: not known).
+    void begin(const QList<int>& albums, const QList<int>& listedCounts);
     void progress(const DownloadProgress& p);
     void albumFinished(const AlbumOutcome& o);
     // The job ended; folder is where its albums went, failed the pictures that did not arrive.
@@ -57,16 +59,19 @@ signals:
 private:
     void setState(int album, const QString& text);
     void showBar(const DownloadProgress& p);
+    void showAlbumProgress(int album);
     void setTitlePercent(int percent);
 
     TransferWidgets m_w;
     QString m_baseTitle;
     bool m_running = false;
-    QList<int> m_albums;     // in job order
-    QList<int> m_unfinished; // started, not yet ended, oldest first
-    int m_started = 0;       // albums begun
-    QHash<int, int> m_found; // pictures found per album
-    QHash<int, int> m_done;  // of those, the ones that ended
+    QList<int> m_albums;      // in job order
+    QList<int> m_unfinished;  // started, not yet ended, oldest first
+    int m_started = 0;        // albums begun
+    QHash<int, int> m_listed; // pictures per album as the listing counted them
+    QSet<int> m_sealed;       // albums read to their end: their pictures found are all there are
+    QHash<int, int> m_found;  // pictures found per album
+    QHash<int, int> m_done;   // of those, the ones that ended
     QElapsedTimer m_clock;
     qint64 m_lastJobMs = 0;
     DownloadProgress m_last;

@@ -96,6 +96,8 @@ AlbumGrid::AlbumGrid(QWidget* parent)
     setDragDropMode(QAbstractItemView::DragOnly);
     setWordWrap(false);
     verticalHeader()->hide();
+    // Tab leaves the grid for the next control, as everywhere else; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
     setAccessibleName(U(u"相册列表"));
     setStyleSheet(
