@@ -78,39 +78,40 @@ void TransferView::setState(int album, const QString& text) {
 
 void TransferView::progress(const DownloadProgress& p) {
     if (!m_running) return;
+    // Albums are read one after another but download side by side: each step names its album.
+    const int position = p.albumPosition;
+    const bool known = position >= 1 && position <= m_albums.size();
+    const int album = known ? m_albums[position - 1] : -1;
     switch (p.step) {
     case DownloadProgress::Step::AlbumStarted:
-        if (m_started < m_albums.size()) {
-            // The album read before this one has all its pictures found.
-            if (m_started > 0) m_sealed.insert(m_albums[m_started - 1]);
-            const int album = m_albums[m_started++];
-            m_unfinished.append(album);
-            setState(album, U(u"下载中 0/%1").arg(m_listed.value(album)));
-        }
+        if (!known) break;
+        // The albums read before this one have all their pictures found.
+        for (int i = 0; i < position - 1; ++i)
+            m_sealed.insert(m_albums[i]);
+        m_started = std::max(m_started, position);
+        if (!m_unfinished.contains(album)) m_unfinished.append(album);
+        showAlbumProgress(album);
         break;
     case DownloadProgress::Step::PictureFound:
     case DownloadProgress::Step::PicturesStarted:
-        // The album being read is the newest one begun.
-        if (!m_unfinished.isEmpty()) {
-            const int album = m_unfinished.last();
-            m_found[album] = std::max(m_found.value(album), p.albumPictures);
-            showAlbumProgress(album);
-        }
+        if (!known || !m_unfinished.contains(album)) break;
+        m_found[album] = std::max(m_found.value(album), p.albumPictures);
+        showAlbumProgress(album);
         break;
     case DownloadProgress::Step::PictureDone:
-        // The pool works on the oldest album first.
-        if (!m_unfinished.isEmpty()) {
-            const int album = m_unfinished.first();
-            m_found[album] = std::max(m_found.value(album), p.albumPictures);
-            m_done[album] = std::max(m_done.value(album), p.albumDone);
-            showAlbumProgress(album);
-        }
+        if (!known || !m_unfinished.contains(album)) break;
+        m_found[album] = std::max(m_found.value(album), p.albumPictures);
+        m_done[album] = std::max(m_done.value(album), p.albumDone);
+        showAlbumProgress(album);
         break;
     case DownloadProgress::Step::JobEnded:
         break;
     }
-    m_last = p;
-    showBar(p);
+    // Counts of several albums may arrive out of order: the job's counts only grow.
+    m_last.jobPictures = std::max(m_last.jobPictures, p.jobPictures);
+    m_last.jobDone = std::max(m_last.jobDone, p.jobDone);
+    m_last.jobBytes = std::max(m_last.jobBytes, p.jobBytes);
+    showBar(m_last);
 }
 
 void TransferView::showAlbumProgress(int album) {

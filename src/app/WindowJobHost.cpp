@@ -50,19 +50,20 @@ void WindowJobHost::showProgress(const DownloadProgress& progress, const QString
     using Step = DownloadProgress::Step;
     if (progress.step == Step::PictureDone || progress.step == Step::PictureFound) {
         std::lock_guard guard(m_pendingLock);
-        m_pendingProgress = progress;
+        m_pendingProgress[progress.albumPosition] = progress;
         if (m_progressQueued) return;
         m_progressQueued = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
-                DownloadProgress latest;
+                QMap<int, DownloadProgress> latest;
                 {
                     std::lock_guard inner(m_pendingLock);
-                    latest = m_pendingProgress;
+                    latest.swap(m_pendingProgress);
                     m_progressQueued = false;
                 }
-                m_window.showDownloadProgress(latest);
+                for (const DownloadProgress& p : std::as_const(latest))
+                    m_window.showDownloadProgress(p);
             },
             Qt::QueuedConnection);
         return;

@@ -6,6 +6,7 @@
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 
+#include <QMap>
 #include <QObject>
 #include <QThread>
 
@@ -91,7 +92,7 @@ private:
     QList<std::pair<int, AlbumRecord>> m_pendingRows;
     QString m_pendingDetail;
     bool m_rowsQueued = false, m_detailQueued = false;
-    // Per-picture counts: the newest one and one pending refresh.
-    DownloadProgress m_pendingProgress;
+    // Per-picture counts: the newest one of each album and one pending refresh.
+    QMap<int, DownloadProgress> m_pendingProgress;
     bool m_progressQueued = false;
 };

@@ -24,6 +24,7 @@ struct DownloadProgress {
         JobEnded,        // the last album is done: the text sums up failures and skipped videos
     };
     Step step = Step::PictureFound;
+    int albumPosition = 0; // the album the step is about: 1-based among the job's albums (0: none)
     int albumPictures = 0; // of the album the step is about: pictures found so far, or handed to the pool
     int albumDone = 0;     // of those, the ones that ended
     int jobPictures = 0;   // over the whole job: pictures found so far

@@ -137,6 +137,7 @@ bool DownloadRun::prepare() {
     m_job.picturesDone = 0;
     m_job.albumsSelected = 0;
     m_job.albumsDone = 0;
+    m_job.albumPosition = 0;
     m_job.bytesAtStart = NetBytesReceived();
     m_memberFolder = m_host.savePathText().trimmed();
     if (m_memberFolder.isEmpty()) {
@@ -267,6 +268,7 @@ void DownloadRun::downloadAlbum(qsizetype a) {
     uint8_t albumDone = DOWN_ALBUM_DONE; // the last album ended early; a stop stays
     m_state.m_nDownState.compare_exchange_strong(albumDone, DOWN_RUNNING);
     m_host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(m_albums.size()));
+    m_job.albumPosition = static_cast<int>(a + 1);
     m_host.showProgress(m_job.progress(DownloadProgress::Step::AlbumStarted, 0), QStringLiteral("......"));
     AlbumOutcome outcome;
     outcome.albumIndex = m_albums[a];
@@ -290,6 +292,7 @@ void DownloadRun::downloadAlbum(qsizetype a) {
     if (!listOnly) {
         if (!m_pool) m_pool = std::make_unique<DownloadPool>(m_job, m_job.poolCopies.threads);
         batch = std::make_shared<AlbumBatch>();
+        batch->position = static_cast<int>(a + 1);
         batch->sealed = false;
         m_pool->submit(batch);
         m_job.picturesReady = handOver;

@@ -12,6 +12,7 @@ DownloadProgress DownloadJobState::progress(DownloadProgress::Step step, int alb
                                             int albumDone) const {
     DownloadProgress p;
     p.step = step;
+    p.albumPosition = albumPosition.load();
     p.albumPictures = albumPictures;
     p.albumDone = albumDone;
     p.jobPictures = picturesFound.load();

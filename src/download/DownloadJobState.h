@@ -79,6 +79,7 @@ struct DownloadJobState {
     std::atomic<int> picturesDone{0};   // over the job
     std::atomic<int> albumsSelected{0}; // albums the job downloads
     std::atomic<int> albumsDone{0};     // albums that ended
+    std::atomic<int> albumPosition{0};  // the album being read, 1-based among the job's albums
     int64_t bytesAtStart = 0;
 
     // The album's folder for the naming step and for the window's "打开".

@@ -178,8 +178,9 @@ void DownloadPool::work() {
                 shown = batch->shown;
             }
             if (now > shown) {
-                m_job.host.showProgress(m_job.progress(DownloadProgress::Step::PictureDone, total, now),
-                                        U(u"已下载%1/%2......").arg(now).arg(total));
+                DownloadProgress p = m_job.progress(DownloadProgress::Step::PictureDone, total, now);
+                p.albumPosition = batch->position; // albums download side by side
+                m_job.host.showProgress(p, U(u"已下载%1/%2......").arg(now).arg(total));
                 std::lock_guard inner(m_lock);
                 batch->shown = now;
             }

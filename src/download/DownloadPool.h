@@ -17,6 +17,7 @@
 // One album's pictures, copied from the picture list when it is handed to the pool.
 struct AlbumBatch {
     PicList pics;
+    int position = 0; // 1-based among the job's albums, for the progress the host shows
     int total = 0;
     int next = 0;    // the next index to hand out
     int done = 0;    // finished, successful or not

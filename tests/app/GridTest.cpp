@@ -1,4 +1,5 @@
-// The grid complete: thumbnails, the layout switch, sorting, find, filter, export.
+// The grid complete: thumbnails, the layout switch, sorting, find, filter, export. The window's default
+// width holds six thumbnails a row.
 #include "WindowFixture.h"
 
 #include "app/GridFiller.h"
@@ -70,7 +71,8 @@ TEST_F(Grid, CoversOnScreenComeFirstAndFarOnesAreLetGo) {
                 return int(i);
         return -1;
     };
-    const int last = position(site->albums()[299].id.toInt()), middle = position(site->albums()[150].id.toInt());
+    const int last = position(site->albums()[299].id.toInt()),
+              middle = position(site->albums()[150].id.toInt());
     ASSERT_GE(last, 0);
     ASSERT_GE(middle, 0);
     EXPECT_LT(last, middle);
@@ -78,16 +80,31 @@ TEST_F(Grid, CoversOnScreenComeFirstAndFarOnesAreLetGo) {
     // Memory stays bounded; what is on screen shows its cover.
     EXPECT_LE(window->gridFiller().decodedCovers(), 40);
     const int lastRow = grid()->rowCount() - 1;
-    EXPECT_FALSE(grid()->item(lastRow, 0)->icon().isNull());
-    EXPECT_TRUE(grid()->item(0, 0)->icon().isNull()); // let go, far off screen
+    EXPECT_TRUE(grid()->item(lastRow, 0)->data(AlbumGrid::kCoverRole).toBool());
+    EXPECT_FALSE(grid()->item(0, 0)->data(AlbumGrid::kCoverRole).toBool()); // let go: the placeholder
     const int requested = site->stats().covers.load();
     EXPECT_EQ(requested, 300);
 
     grid()->scrollToTop();
-    ASSERT_TRUE(waitFor([&] { return !grid()->item(0, 0)->icon().isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return grid()->item(0, 0)->data(AlbumGrid::kCoverRole).toBool(); }));
     ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
     EXPECT_EQ(site->stats().covers.load(), requested); // from the cache file
     EXPECT_LE(window->gridFiller().decodedCovers(), 40);
+}
+
+// The albums chosen in one layout are chosen in the other, both ways.
+TEST_F(Grid, TheSelectionGoesAcrossLayouts) {
+    DemoOptions o;
+    o.albums = 8;
+    o.lockedAlbum = -1;
+    open(&o);
+    list(8);
+    grid()->selectAlbums({1, 6});
+    switchLayout(true);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{1, 6}));
+    grid()->selectAlbums({2, 6, 7});
+    switchLayout(false);
+    EXPECT_EQ(window->selectedAlbums(), (QList<int>{2, 6, 7}));
 }
 
 TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {

@@ -17,9 +17,11 @@ namespace {
 
 class Transfers : public WindowTest {
 protected:
+    // "获取相册", until the listing's job is over (a click before that would be a stop).
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
     }
     void listAndDownloadAll() {
         listAll();
@@ -119,7 +121,8 @@ TEST_F(Transfers, TheCauseOfAnEmptyListingAndAnAddressOfAnotherSite) {
     answerNextBox(QMessageBox::Ok, &told);
     ui().addressBox->setEditText(QString::fromStdString(site->base()) + "/photos/nobody/albums/");
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !told.isEmpty(); }))
+        << stage().toStdString() << " / " << ui().detailLine->text().toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("404"))) << told.toStdString();
     EXPECT_FALSE(told.contains(U(u"杀毒")));
 }

@@ -20,6 +20,7 @@ protected:
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
     }
 };
 
