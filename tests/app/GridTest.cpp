@@ -99,10 +99,10 @@ TEST_F(Grid, TheSelectionGoesAcrossLayouts) {
     o.lockedAlbum = -1;
     open(&o);
     list(8);
-    grid()->selectAlbums({1, 6});
+    grid()->SelectAlbums({1, 6});
     switchLayout(true);
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{1, 6}));
-    grid()->selectAlbums({2, 6, 7});
+    grid()->SelectAlbums({2, 6, 7});
     switchLayout(false);
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{2, 6, 7}));
 }
