@@ -86,8 +86,11 @@ void TransferView::progress(const DownloadProgress& p) {
     case DownloadProgress::Step::AlbumStarted:
         if (!known) break;
         // The albums read before this one have all their pictures found.
-        for (int i = 0; i < position - 1; ++i)
+        for (int i = 0; i < position - 1; ++i) {
+            if (m_sealed.contains(m_albums[i])) continue;
             m_sealed.insert(m_albums[i]);
+            if (m_unfinished.contains(m_albums[i])) showAlbumProgress(m_albums[i]);
+        }
         m_started = std::max(m_started, position);
         if (!m_unfinished.contains(album)) m_unfinished.append(album);
         showAlbumProgress(album);
