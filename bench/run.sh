@@ -239,6 +239,18 @@ store_listing() {
   unset NORVALE_SITE_ALT_HOST
 }
 
+# The thumbnail layout of a large store in the real window, offscreen: covers on screen first, decoded covers
+# bounded, the GUI thread's longest stall.
+store_thumbnails() {
+  local albums=$1 latency=$2
+  say ""
+  say "### Thumbnail layout of a store of $albums albums, ${latency} ms latency (the window, offscreen)"
+  say ""
+  say '```'
+  "$root/$build/bench/norvale-bench-covers" "$albums" "$latency" --store 2>/dev/null | tee -a "$results"
+  say '```'
+}
+
 loopback_rate
 say "# Benchmark run $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
 say ""
@@ -255,6 +267,7 @@ else
   for w in 1 5 15; do scenario 1 300 50 50 "$w" "Scenario 3, W = $w"; done
   store_scenario 150 8 60 100 15 "Scenario 4, a store of small albums"
   store_listing 8640 120 100
+  store_thumbnails 8640 20
 fi
 echo "original/big wall ratio: $obratio"
 echo "norvale/aria2c wall ratio: $ratio"

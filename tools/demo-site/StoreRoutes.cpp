@@ -293,6 +293,7 @@ void DemoSite::storeRoutes() {
         const std::string referer = req.get_header_value("Referer");
         const std::string fromStore = "http://" + storeHost + ":" + std::to_string(m_port) + "/";
         if (kind == "medium") { // a cover: any page of the store may show it
+            latency();
             ++m_stats.covers;
             if (!album(id) || referer.rfind(fromStore, 0) != 0) {
                 res.status = album(id) ? 567 : 404;
