@@ -204,7 +204,9 @@ store_scenario() {
   row "norvale-cli (whole job)" "$(count_files "$out")" "$(sum_bytes "$out")"
   rm -rf "$out"
   mkdir -p "$work/curl"
-  measure curl -s --parallel --parallel-max "$w" --output-dir "$work/curl" -K "$work/curl-store.cfg"
+  # Options reset at each "next" of the configuration: the pictures go to the folder curl runs in.
+  measure sh -c 'cd "$1" && exec curl -s --parallel --parallel-max "$2" -K "$3"' curl "$work/curl" "$w" \
+    "$work/curl-store.cfg"
   local cwall=$wall
   row "curl --parallel-max $w (ready list, $n pictures)" "$(find "$work/curl" -type f | wc -l)" "$(sum_bytes "$work/curl")"
   rm -rf "$work/curl"
