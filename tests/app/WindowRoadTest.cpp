@@ -208,7 +208,10 @@ TEST_F(Road, AStoreListsAndDownloads) {
     qunsetenv("NORVALE_SITE_ALT_HOST");
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(pictures().size(), 27); // ten items an album, one of them a video
-    EXPECT_EQ(ui().detailLine->text(), JobSummaryText(0, 3));
+    // The stage and the detail line come as two queued updates: the summary may follow the stage a moment
+    // later.
+    EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == JobSummaryText(0, 3); }))
+        << ui().detailLine->text().toStdString();
     EXPECT_EQ(site->stats().refused.load(), 0);
 }
 
