@@ -7,7 +7,6 @@
 #include "app/WindowGeometry.h"
 #include "app/WindowJobHost.h"
 #include "base/AtomicFile.h"
-#include "base/Utf16.h"
 #include "core/CompleteAlbums.h"
 #include "core/JobState.h"
 #include "download/DownloadJob.h"
@@ -53,7 +52,7 @@ MainWindow::MainWindow(JobState& state, QWidget* parent)
     const QUrl questions = HelpPageAddress(HelpPage::Questions);
     if (questions.isValid())
         m_ui->makerLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(questions.toString().toHtmlEscaped(), U(u"软件咨询")));
+                                     .arg(questions.toString().toHtmlEscaped(), tr("软件咨询")));
     connect(m_ui->makerLink, &QLabel::linkActivated, this, [](const QString& link) {
         const QUrl url(link);
         if (IsOpenableAddress(url)) QDesktopServices::openUrl(url);
@@ -176,7 +175,8 @@ void MainWindow::startupDone(const QStringList& siteNames) {
     {
         const QSignalBlocker quiet(m_ui->siteBox);
         m_ui->siteBox->clear();
-        m_ui->siteBox->addItems(siteNames);
+        for (const QString& name : siteNames)
+            m_ui->siteBox->addItem(ShownSiteName(name));
         m_ui->siteBox->setCurrentIndex(7);
     }
     onSiteChanged(m_ui->siteBox->currentIndex());
@@ -193,7 +193,7 @@ void MainWindow::onSiteChanged(int index) {
     m_state.m_nListType = LIST_TYPE_YUPOO; // the jobs serve Yupoo whatever the box shows
     if (index == 0) {
         m_ui->qqKindBox->clear();
-        m_ui->qqKindBox->addItems({U(u"QQ空间相册"), U(u"QQ群相册"), U(u"腾讯微博相册")});
+        m_ui->qqKindBox->addItems({tr("QQ空间相册"), tr("QQ群相册"), tr("腾讯微博相册")});
         m_ui->qqKindBox->show();
         m_ui->qqKindBox->setCurrentIndex(0);
     } else {
@@ -261,9 +261,9 @@ void MainWindow::enterListingLook() {
                        static_cast<QWidget*>(m_ui->addressBox), static_cast<QWidget*>(m_ui->thumbnailBox)})
         w->setEnabled(false);
     clearSelectionBoxes();
-    m_ui->getAlbumsButton->setText(U(u"终止获取"));
-    m_ui->albumGroup->setTitle(U(u"相册列表"));
-    m_ui->stageLine->setText(U(u"正在获取相册列表，请稍等..."));
+    m_ui->getAlbumsButton->setText(tr("终止获取"));
+    m_ui->albumGroup->setTitle(tr("相册列表"));
+    m_ui->stageLine->setText(tr("正在获取相册列表，请稍等..."));
     m_ui->detailLine->clear();
     m_ui->noticeLine->hide();
     m_transfers->clear();
@@ -273,7 +273,7 @@ void MainWindow::enterListingLook() {
 void MainWindow::leaveListingLook(bool albumsFound) {
     m_ui->siteBox->setEnabled(true);
     m_ui->downloadButton->setEnabled(albumsFound);
-    m_ui->getAlbumsButton->setText(U(u"获取相册"));
+    m_ui->getAlbumsButton->setText(tr("获取相册"));
     m_ui->addressBox->setEnabled(true);
     m_ui->thumbnailBox->setEnabled(true);
     enableGridLinks(true);
@@ -309,7 +309,7 @@ void MainWindow::onNewOnlyToggled(bool on) {
 void MainWindow::onThumbnailToggled(bool on) {
     if (m_revertingLayoutBox) return;
     if (m_filler->modeSwitch() != MODE_SWITCH_IDLE) {
-        if (MessageBox::Show(this, U(u"模式转换未完成,是否中断?"), true, U(u"提示"))) m_filler->stopRebuild();
+        if (MessageBox::Show(this, tr("模式转换未完成,是否中断?"), true, tr("提示"))) m_filler->stopRebuild();
         m_revertingLayoutBox = true;
         m_ui->thumbnailBox->setChecked(!on); // the box keeps the state of the switch that runs
         m_revertingLayoutBox = false;
@@ -353,11 +353,11 @@ void MainWindow::onFilter() {
 
 void MainWindow::onExport() {
     const QString path =
-        FolderChooser::ChooseSaveFile(this, U(u"导出后，自行调整列宽(*.csv)"), QStringLiteral("csv"));
+        FolderChooser::ChooseSaveFile(this, tr("导出后，自行调整列宽(*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) return;
     // Through a temporary file: a failed export never leaves half a file where an older one was.
     if (!WriteFileAtomically(path, m_ui->albumGrid->CsvBytes(), 0666, true))
-        MessageBox::Show(this, U(u"无法写入文件：") + path);
+        MessageBox::Show(this, tr("无法写入文件：") + path);
 }
 
 // The controls a download locks: nothing that changes the album list, the address or the save folder.
@@ -377,14 +377,14 @@ void MainWindow::enterDownloadLook() {
         listed.append(
             album < AlbumCount(m_state.m_pAlbumList) ? AlbumAt(m_state.m_pAlbumList, album).nPicCount : 0);
     m_transfers->begin(albums, listed);
-    m_ui->downloadButton->setText(U(u"终止下载"));
+    m_ui->downloadButton->setText(tr("终止下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(false);
 }
 
 void MainWindow::leaveDownloadLook() {
     // The job writes the stage and detail lines itself ("下载完毕", failures).
-    m_ui->downloadButton->setText(U(u"下载"));
+    m_ui->downloadButton->setText(tr("下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(true);
 }
@@ -462,7 +462,7 @@ void MainWindow::onDownload() {
 }
 
 void MainWindow::onChooseFolder() {
-    const QString folder = FolderChooser::Choose(this, U(u"请选择文件保存目录："));
+    const QString folder = FolderChooser::Choose(this, tr("请选择文件保存目录："));
     if (!folder.isEmpty()) takeSaveFolder(folder);
 }
 
@@ -516,7 +516,7 @@ void MainWindow::closeOnEscape() {
     const bool downloading = m_state.m_nDownState.load() != DOWN_IDLE;
     const bool listing = m_state.m_nListState.load() != LIST_IDLE;
     if (downloading || listing) {
-        const QString question = downloading ? U(u"正在下载，确定退出？") : U(u"正在获取相册，确定退出？");
+        const QString question = downloading ? tr("正在下载，确定退出？") : tr("正在获取相册，确定退出？");
         if (!MessageBox::Show(this, question, true)) return;
     }
     close();

@@ -10,25 +10,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLibraryInfo>
 #include <QTimer>
-#include <QTranslator>
 
 namespace {
 
 constexpr int kFadeInMs = 500;
 
 } // namespace
-
-bool InstallChineseTranslations(QApplication& app) {
-    auto* qt = new QTranslator(&app);
-    if (!qt->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
-        return false;
-    }
-    app.installTranslator(qt);
-    return true;
-}
 
 Startup::Startup(MainWindow& window) : m_window(window), m_client(Config::ServiceUrls()) {}
 

@@ -1,4 +1,4 @@
-// Start-up of the desktop program: Qt's own texts in Chinese, the splash window, the start-up work on a
+// Start-up of the desktop program: the splash window, the start-up work on a
 // thread of its own, then the main window.
 #pragma once
 
@@ -11,10 +11,6 @@
 
 class MainWindow;
 class SplashWindow;
-class QApplication;
-
-// Qt's zh_CN translations (standard buttons, file dialog). False when they are not installed.
-bool InstallChineseTranslations(QApplication& app);
 
 class Startup : public QObject {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "app/TransferView.h"
 
-#include "base/Utf16.h"
 #include "ui/AlbumGrid.h"
 
 #include <QLabel>
@@ -18,15 +17,15 @@ TransferView::TransferView(const TransferWidgets& widgets, QObject* parent)
 QString TransferView::StateText(const AlbumOutcome& o) {
     switch (o.end) {
     case AlbumOutcome::End::Complete:
-        return o.pictures == 0 ? U(u"已跳过") : U(u"完成");
+        return o.pictures == 0 ? tr("已跳过") : tr("完成");
     case AlbumOutcome::End::Failed:
-        return o.failed > 0 ? U(u"失败 %1").arg(o.failed) : U(u"失败");
+        return o.failed > 0 ? tr("失败 %1").arg(o.failed) : tr("失败");
     case AlbumOutcome::End::Protected:
-        return U(u"加密");
+        return tr("加密");
     case AlbumOutcome::End::Stopped:
         break;
     }
-    return U(u"已终止");
+    return tr("已终止");
 }
 
 QString TransferView::SpeedText(double bytesPerSecond) {
@@ -34,9 +33,9 @@ QString TransferView::SpeedText(double bytesPerSecond) {
 }
 
 QString TransferView::DurationText(qint64 seconds) {
-    if (seconds < 60) return U(u"%1秒").arg(seconds);
-    if (seconds < 3600) return U(u"%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return U(u"%1小时%2分").arg(seconds / 3600).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
+    if (seconds < 60) return tr("%1秒").arg(seconds);
+    if (seconds < 3600) return tr("%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return tr("%1小时%2分").arg(seconds / 3600).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
 }
 
 void TransferView::clear() {
@@ -66,9 +65,9 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_clock.start();
     if (!albums.isEmpty()) m_w.grid->showStateColumn(true);
     for (int album : albums)
-        setState(album, U(u"等待"));
+        setState(album, tr("等待"));
     m_w.bar->setRange(0, 0); // busy until the first pictures are found
-    m_w.bar->setFormat(U(u"正在读取相册..."));
+    m_w.bar->setFormat(tr("正在读取相册..."));
     m_w.bar->show();
 }
 
@@ -121,7 +120,7 @@ void TransferView::showAlbumProgress(int album) {
     // Pictures found so far, or the listing's count while more are still being found.
     const int found = m_found.value(album);
     const int of = m_sealed.contains(album) ? found : std::max(found, m_listed.value(album));
-    setState(album, U(u"下载中 %1/%2").arg(m_done.value(album)).arg(of));
+    setState(album, tr("下载中 %1/%2").arg(m_done.value(album)).arg(of));
 }
 
 void TransferView::showBar(const DownloadProgress& p) {
@@ -138,11 +137,11 @@ void TransferView::showBar(const DownloadProgress& p) {
     m_w.bar->setRange(0, total);
     m_w.bar->setValue(std::min(p.jobDone, total));
     const double seconds = std::max<qint64>(1, m_clock.elapsed()) / 1000.0;
-    QString text = U(u"%1/%2张").arg(p.jobDone).arg(total) + QStringLiteral("  ") +
+    QString text = tr("%1/%2张").arg(p.jobDone).arg(total) + QStringLiteral("  ") +
                    SpeedText(double(p.jobBytes) / seconds);
     if (p.jobDone > 0 && p.jobDone < total) {
         const double each = seconds / p.jobDone;
-        text += QStringLiteral("  ") + U(u"剩余") + DurationText(qint64((total - p.jobDone) * each + 0.5));
+        text += QStringLiteral("  ") + tr("剩余") + DurationText(qint64((total - p.jobDone) * each + 0.5));
     }
     // The bar's format knows %p, %v and %m; a literal percent sign must be doubled.
     m_w.bar->setFormat(QString(text).replace(u'%', QStringLiteral("%%")));
@@ -170,19 +169,19 @@ void TransferView::end(bool stopped, const QString& folder, int failed) {
     // Albums the stop never let finish say so; nothing stays "waiting" after a job.
     for (int album : std::as_const(m_albums)) {
         const QString now = m_w.grid->albumState(album);
-        if (now == U(u"等待") || now.startsWith(U(u"下载中"))) setState(album, U(u"已终止"));
+        if (now == tr("等待") || now.startsWith(tr("下载中"))) setState(album, tr("已终止"));
     }
     m_w.bar->hide();
     m_w.window->setWindowTitle(m_baseTitle);
     if (m_albums.isEmpty()) return; // nothing was chosen: the box said so
     const double mb = double(m_last.jobBytes) / (1024.0 * 1024.0);
-    m_summary = (stopped ? U(u"下载已终止：完成") : U(u"下载完毕：")) +
-                U(u"%1个相册，%2张图片，%3 MB，用时%4")
+    m_summary = (stopped ? tr("下载已终止：完成") : tr("下载完毕：")) +
+                tr("%1个相册，%2张图片，%3 MB，用时%4")
                     .arg(m_albumsDone)
                     .arg(m_pictures)
                     .arg(mb, 0, 'f', 1)
                     .arg(DurationText((m_lastJobMs + 500) / 1000));
-    if (failed > 0) m_summary += U(u"，%1张失败").arg(failed);
+    if (failed > 0) m_summary += tr("，%n张失败", nullptr, failed);
     m_w.summary->setText(m_summary);
     m_w.summary->show();
     m_w.folderLink->setVisible(!folder.isEmpty());

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "base/DataDir.h"
-#include "base/Utf16.h"
+#include "base/UiLanguage.h"
 #include "base/Version.h"
 #include "core/JobState.h"
 #include "net/CookieStore.h"
@@ -19,23 +19,27 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(NORVALE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("norvale"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/norvale/norvale.svg")));
-    InstallChineseTranslations(app);
+    InstallUiTranslations(app, ChosenUiLanguage());
 
     QCommandLineParser args;
-    args.setApplicationDescription(U(u"Norvale：批量下载整个相册，每个相册一个文件夹。"));
+    args.setApplicationDescription(
+        QCoreApplication::translate("main", "Norvale：批量下载整个相册，每个相册一个文件夹。"));
     args.addHelpOption();
     args.addVersionOption();
-    // Qt's own words of the help are Chinese (its translation is installed above): these are too.
+    // In the interface's language, like Qt's own words of the help (translated above).
     const QCommandLineOption dataDir(
         QStringLiteral("data-dir"),
-        U(u"数据文件夹（设置、Cookie）。默认为 NORVALE_DATA_DIR，否则为 $XDG_DATA_HOME/Norvale"
-          u"（~/.local/share/Norvale）；不存在时创建，只有本用户可读写（0700）。"),
+        QCoreApplication::translate("main", "数据文件夹（设置、Cookie）。默认为 NORVALE_DATA_DIR，否则为 "
+                                            "$XDG_DATA_HOME/Norvale（~/.local/share/Norvale）；不存在时创建，"
+                                            "只有本用户可读写（0700）。"),
         QStringLiteral("DIR"));
-    const QCommandLineOption fromDesktop(QStringLiteral("from-desktop"),
-                                         U(u"从桌面菜单启动：首个保存文件夹为文档文件夹下的 Norvale/。"));
+    const QCommandLineOption fromDesktop(
+        QStringLiteral("from-desktop"),
+        QCoreApplication::translate("main", "从桌面菜单启动：首个保存文件夹为文档文件夹下的 Norvale/。"));
     args.addOption(dataDir);
     args.addOption(fromDesktop);
-    args.addPositionalArgument(QStringLiteral("ADDRESS"), U(u"填入相册地址框的会员或店铺地址。"),
+    args.addPositionalArgument(QStringLiteral("ADDRESS"),
+                               QCoreApplication::translate("main", "填入相册地址框的会员或店铺地址。"),
                                QStringLiteral("[ADDRESS]"));
     args.process(app);
 

@@ -1,4 +1,5 @@
-// Chinese texts are written as UTF-16 literals (u"…") so that no source encoding can change them.
+// Chinese texts that are not shown to the user (page markers, names of files Norvale writes) are UTF-16
+// literals (u"…"), which no language setting touches. Texts shown go through Qt's translate() instead.
 #pragma once
 
 #include <QString>

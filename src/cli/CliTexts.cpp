@@ -1,22 +1,14 @@
 #include "cli/CliTexts.h"
 
-#include "base/Utf16.h"
 #include "base/Version.h"
 
 #include <QCoreApplication>
 
 namespace CliText {
 
-namespace {
-
-QString Tr(const char* text, int n = -1) {
-    return QCoreApplication::translate("norvale-cli", text, nullptr, n);
-}
-
-} // namespace
-
 QString Help() {
-    return Tr(
+    return QCoreApplication::translate(
+        "CliText",
         "usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]\n"
         "       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]\n"
         "                   [--verbose] [--json] [--store-password TEXT]\n"
@@ -66,100 +58,113 @@ QString Version() {
 }
 
 QString UsageError(const QString& problem) {
-    return Tr("norvale-cli: %1; see --help").arg(problem);
+    return QCoreApplication::translate("CliText", "norvale-cli: %1; see --help").arg(problem);
 }
 
 QString NoCommand() {
-    return Tr("no command given (list, download or settings)");
+    return QCoreApplication::translate("CliText", "no command given (list, download or settings)");
 }
 
 QString UnknownCommand(const QString& command) {
-    return Tr("unknown command \"%1\" (list, download or settings)").arg(command);
+    return QCoreApplication::translate("CliText", "unknown command \"%1\" (list, download or settings)")
+        .arg(command);
 }
 
 QString UnknownOption(const QString& option) {
-    return Tr("unknown option %1").arg(option);
+    return QCoreApplication::translate("CliText", "unknown option %1").arg(option);
 }
 
 QString OptionNeedsValue(const QString& option) {
-    return Tr("%1 needs a value").arg(option);
+    return QCoreApplication::translate("CliText", "%1 needs a value").arg(option);
 }
 
 QString OptionNotForCommand(const QString& option, const QString& command) {
-    return Tr("%1 does not go with %2").arg(option, command);
+    return QCoreApplication::translate("CliText", "%1 does not go with %2").arg(option, command);
 }
 
 QString OptionTakesNoValue(const QString& option) {
-    return Tr("%1 takes no value").arg(option);
+    return QCoreApplication::translate("CliText", "%1 takes no value").arg(option);
 }
 
 QString ExtraArgument(const QString& argument) {
-    return Tr("unexpected argument \"%1\"").arg(argument);
+    return QCoreApplication::translate("CliText", "unexpected argument \"%1\"").arg(argument);
 }
 
 QString ListNeedsAddress() {
-    return Tr("list needs an ADDRESS");
+    return QCoreApplication::translate("CliText", "list needs an ADDRESS");
 }
 
 QString DownloadNeedsAddress() {
-    return Tr("download needs an ADDRESS");
+    return QCoreApplication::translate("CliText", "download needs an ADDRESS");
 }
 
 QString DownloadNeedsSave() {
-    return Tr("download needs --save DIR");
+    return QCoreApplication::translate("CliText", "download needs --save DIR");
 }
 
 QString BadAlbumList(const QString& list) {
-    return Tr("--albums \"%1\" is not a list of album numbers (1, 2, ... and ranges like 3-5, "
-              "comma-separated)")
+    return QCoreApplication::translate(
+               "CliText", "--albums \"%1\" is not a list of album numbers (1, 2, ... and ranges like 3-5, "
+                          "comma-separated)")
         .arg(list);
 }
 
 QString SettingsArguments() {
-    return Tr("settings takes nothing, or set KEY VALUE");
+    return QCoreApplication::translate("CliText", "settings takes nothing, or set KEY VALUE");
 }
 
 QString CookieFileUnreadable(const QString& path) {
-    return Tr("cannot read the cookie file %1").arg(path);
+    return QCoreApplication::translate("CliText", "cannot read the cookie file %1").arg(path);
 }
 
 QString NotACookieLine(const QString& path, int line) {
-    return Tr("%1:%2: not a cookie line, skipped").arg(path).arg(line);
+    return QCoreApplication::translate("CliText", "%1:%2: not a cookie line, skipped").arg(path).arg(line);
 }
 
 QString NoNewAlbums() {
-    return Tr("no new albums: every album of the list was downloaded whole before");
+    return QCoreApplication::translate("CliText",
+                                       "no new albums: every album of the list was downloaded whole before");
 }
 
 QString AlbumsNotInList(const QString& part, int albums) {
-    return part.contains(u'-') ? Tr("albums %1 are not in the list (%2 albums)").arg(part).arg(albums)
-                               : Tr("album %1 is not in the list (%2 albums)").arg(part).arg(albums);
+    return part.contains(u'-')
+               ? QCoreApplication::translate("CliText", "albums %1 are not in the list (%2 albums)")
+                     .arg(part)
+                     .arg(albums)
+               : QCoreApplication::translate("CliText", "album %1 is not in the list (%2 albums)")
+                     .arg(part)
+                     .arg(albums);
 }
 
 QString SettingsNotSaved(const QString& dataDir) {
-    return Tr("the settings could not be saved (soft.dat in %1): the value is not kept").arg(dataDir);
+    return QCoreApplication::translate(
+               "CliText", "the settings could not be saved (soft.dat in %1): the value is not kept")
+        .arg(dataDir);
 }
 
 QString UnknownSettingsKey(const QString& key) {
-    return Tr("unknown settings key: %1").arg(key);
+    return QCoreApplication::translate("CliText", "unknown settings key: %1").arg(key);
 }
 
 QString RejectedValue() {
-    return U(u"参数错误");
+    return QCoreApplication::translate("CliText", "invalid value");
 }
 
 QString NoLoginBrowser(const QString& address) {
-    return Tr("no login browser on the command line: unlock %1 in the window, or import its cookie with "
-              "--cookies")
+    return QCoreApplication::translate(
+               "CliText",
+               "no login browser on the command line: unlock %1 in the window, or import its cookie with "
+               "--cookies")
         .arg(address);
 }
 
 QString StorePasswordNeeded() {
-    return U(u"此主页已加密：需要密码 (--store-password)");
+    return QCoreApplication::translate("CliText",
+                                       "this store is locked: it needs a password (--store-password)");
 }
 
 QString CookiesImported(int count) {
-    return Tr("%n cookies imported", count);
+    return QCoreApplication::translate("CliText", "%n cookies imported", nullptr, count);
 }
 
 QString Question(const QString& caption, const QString& text) {
@@ -167,20 +172,21 @@ QString Question(const QString& caption, const QString& text) {
 }
 
 QString Answer(bool yes) {
-    return yes ? Tr("-> yes (--yes)") : Tr("-> no (--no)");
+    return yes ? QCoreApplication::translate("CliText", "-> yes (--yes)")
+               : QCoreApplication::translate("CliText", "-> no (--no)");
 }
 
 QString Stopping() {
-    return Tr("stopping (Ctrl-C again quits at once)");
+    return QCoreApplication::translate("CliText", "stopping (Ctrl-C again quits at once)");
 }
 
 QString OpenFolder(const QString& folder) {
-    return Tr("folder: %1").arg(folder);
+    return QCoreApplication::translate("CliText", "folder: %1").arg(folder);
 }
 
 QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
                      double megabytesPerSecond) {
-    return Tr("%1/%2 pictures  %3/%4 albums  %5 MB/s")
+    return QCoreApplication::translate("CliText", "%1/%2 pictures  %3/%4 albums  %5 MB/s")
         .arg(picturesDone)
         .arg(picturesKnown)
         .arg(albumsDone)
@@ -189,26 +195,31 @@ QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int al
 }
 
 QString Received(double megabytes, double seconds, double downloadSeconds) {
-    return Tr("received %1 MB in %2 s; download phase %3 s")
+    return QCoreApplication::translate("CliText", "received %1 MB in %2 s; download phase %3 s")
         .arg(megabytes, 0, 'f', 1)
         .arg(seconds, 0, 'f', 2)
         .arg(downloadSeconds, 0, 'f', 3);
 }
 
 QString PicturesFailed(int count, bool listed) {
-    return listed ? Tr("%n pictures failed:", count) : Tr("%n pictures failed (--verbose lists them)", count);
+    return listed ? QCoreApplication::translate("CliText", "%n pictures failed:", nullptr, count)
+                  : QCoreApplication::translate("CliText", "%n pictures failed (--verbose lists them)",
+                                                nullptr, count);
 }
 
 QString VideosSkipped(int count) {
-    return Tr("%n videos skipped (the setting videos downloads them)", count);
+    return QCoreApplication::translate("CliText", "%n videos skipped (the setting videos downloads them)",
+                                       nullptr, count);
 }
 
 QString VideosFetched(int count) {
-    return Tr("%n videos", count);
+    return QCoreApplication::translate("CliText", "%n videos", nullptr, count);
 }
 
 QString ProtectedSkipped(int count) {
-    return Tr("%n protected albums skipped (no password given; --cookies can unlock them)", count);
+    return QCoreApplication::translate(
+        "CliText", "%n protected albums skipped (no password given; --cookies can unlock them)", nullptr,
+        count);
 }
 
 } // namespace CliText

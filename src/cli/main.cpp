@@ -1,5 +1,6 @@
 // norvale-cli: the window's jobs without a window.
 #include "base/DataDir.h"
+#include "base/UiLanguage.h"
 #include "cli/CliJobHost.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     StopSignals::Start();
 
     QCoreApplication app(argc, argv);
+    InstallUiTranslations(app, ChosenUiLanguage());
     QStringList args = app.arguments().mid(1);
     QString storePassword; // taken out first, so that it is never part of a shown line
     if (!TakeStorePassword(args, argc, argv, storePassword)) {

@@ -3,6 +3,8 @@
 #include "base/Utf16.h"
 #include "text/CleanFileName.h"
 
+#include <QCoreApplication>
+
 static bool NameExistsLocked(const AlbumList& list, const QString& name) {
     return list.nameCounts.value(name) > 0;
 }
@@ -99,20 +101,24 @@ void SetAlbumImageIndex(AlbumList& list, int index, int32_t imageIndex) {
 }
 
 QString CountText(int32_t count) {
-    if (count == -1) return U(u"未知");
+    if (count == -1) return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "未知"));
     return QString::asprintf("%4u", static_cast<unsigned>(count));
 }
 
 QString RemarkText(uint32_t flags) {
     if (flags & ALBUM_CODE) return QString::asprintf("%08u", flags & 0x7FFFFFFFu);
-    if (flags & ALBUM_ENCRYPTED) return U(u"加密相册");
-    if (flags & ALBUM_PRIVATE) return U(u"私密相册");
-    if (flags & ALBUM_FRIENDS_ONLY) return U(u"好友可见");
+    if (flags & ALBUM_ENCRYPTED) return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "加密相册"));
+    if (flags & ALBUM_PRIVATE) return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "私密相册"));
+    if (flags & ALBUM_FRIENDS_ONLY) return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "好友可见"));
     return {};
 }
 
 QString CompleteRemarkText() {
-    return U(u"已下载");
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "已下载"));
+}
+
+QString ShownAlbumText(const QString& text) {
+    return QCoreApplication::translate("AlbumList", text.toUtf8().constData());
 }
 
 QString RowRemarkText(const AlbumRecord& record) {

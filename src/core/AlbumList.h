@@ -57,9 +57,12 @@ void SetAlbumImageIndex(AlbumList& list, int index, int32_t imageIndex);
 
 constexpr int ROW_NAME_CHARS = 80;
 
-// The grid's texts: count "%4u" or "未知", remark by the first flag that applies.
+// The grid's texts as files and machine output hold them, whatever the interface's language: count "%4u" or
+// "未知", remark by the first flag that applies.
 QString CountText(int32_t count);
 QString RemarkText(uint32_t flags);
 // The grid's remark of an album: the site's remark, else "已下载" for an album downloaded whole before.
 QString RowRemarkText(const AlbumRecord& record);
 QString CompleteRemarkText();
+// One of the texts above as the interface shows it.
+QString ShownAlbumText(const QString& text);

@@ -15,6 +15,8 @@
 #include "site/SitePages.h"
 #include "text/TextScan.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace {
@@ -116,7 +118,8 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
         }
         ClassicPhotoPage page = ParseClassicPhotoPage(text, n == 1);
         if (n == 1 && (r.nFlags & ALBUM_ENCRYPTED) && page.passwordForm) {
-            if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo, U(u"提示"))) {
+            if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo,
+                              QCoreApplication::translate("ClassicAlbumPhotos", "提示"))) {
                 job.picList.leftLocked = true;
                 return;
             }
@@ -151,7 +154,8 @@ void ParseClassicAlbumPhotos(DownloadJobState& job, int albumIndex, PagePrefetch
                 if (!originals->take(groupStart + i % workers, original)) {
                     address = photo.small;
                 } else if (original.contains(U(u"无法查看该照片的原图"))) {
-                    host.message(U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
+                    host.message(QCoreApplication::translate(
+                        "ClassicAlbumPhotos", "请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
                     return;
                 } else {
                     address = OriginalPictureAddress(original, photo.small);

@@ -17,6 +17,7 @@
 #include "text/CleanFileName.h"
 #include "text/FixedTexts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
@@ -63,18 +64,19 @@ void StartOrStopDownloadJob(DownloadJobState& job) {
 }
 
 QString ProtectedAlbumQuestion(const QString& albumName) {
-    return U(u"相册「%1」已加密，是否输入密码？").arg(albumName);
+    return QCoreApplication::translate("DownloadJob", "相册「%1」已加密，是否输入密码？").arg(albumName);
 }
 
 QString FailedPicturesText(int failed) {
-    return U(u"%1张图片下载失败").arg(failed);
+    return QCoreApplication::translate("DownloadJob", "%n张图片下载失败", nullptr, failed);
 }
 
 QString JobSummaryText(int failed, int videos, int fetchedVideos) {
     QStringList parts;
     if (failed > 0) parts.append(FailedPicturesText(failed));
-    if (fetchedVideos > 0) parts.append(U(u"%1个视频").arg(fetchedVideos));
-    if (videos > 0) parts.append(U(u"跳过%1个视频").arg(videos));
+    if (fetchedVideos > 0)
+        parts.append(QCoreApplication::translate("DownloadJob", "%n个视频", nullptr, fetchedVideos));
+    if (videos > 0) parts.append(QCoreApplication::translate("DownloadJob", "跳过%n个视频", nullptr, videos));
     return parts.join(U(u"，"));
 }
 
@@ -141,14 +143,14 @@ bool DownloadRun::prepare() {
     m_job.bytesAtStart = NetBytesReceived();
     m_memberFolder = m_host.savePathText().trimmed();
     if (m_memberFolder.isEmpty()) {
-        m_host.message(U(u"请先设置保存路径"));
+        m_host.message(QCoreApplication::translate("DownloadJob", "请先设置保存路径"));
         EndJob(m_state, DownOutcome::NoSavePath);
         return false;
     }
     if (!m_memberFolder.endsWith(u'/')) m_memberFolder += u'/';
     m_memberFolder += m_state.ownerDir() + m_state.subDir();
     if (!CreateFolderPath(m_memberFolder, [this](const QString& level) { m_host.message(level); })) {
-        m_host.message(U(u"请检测设置的保存路径是否有误"));
+        m_host.message(QCoreApplication::translate("DownloadJob", "请检测设置的保存路径是否有误"));
         EndJob(m_state, DownOutcome::BadSavePath);
         return false;
     }
@@ -267,7 +269,8 @@ void DownloadRun::downloadAlbum(qsizetype a) {
     m_job.setAlbumFolder(m_memberFolder);
     uint8_t albumDone = DOWN_ALBUM_DONE; // the last album ended early; a stop stays
     m_state.m_nDownState.compare_exchange_strong(albumDone, DOWN_RUNNING);
-    m_host.setStageText(U(u"正在下载第%1/%2个图集").arg(a + 1).arg(m_albums.size()));
+    m_host.setStageText(
+        QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集").arg(a + 1).arg(m_albums.size()));
     m_job.albumPosition = static_cast<int>(a + 1);
     m_host.showProgress(m_job.progress(DownloadProgress::Step::AlbumStarted, 0), QStringLiteral("......"));
     AlbumOutcome outcome;
@@ -285,7 +288,7 @@ void DownloadRun::downloadAlbum(qsizetype a) {
         if (handed == 0 && pics.addresses.size() > 0)
             m_host.showProgress(m_job.progress(DownloadProgress::Step::PicturesStarted,
                                                static_cast<int>(pics.addresses.size())),
-                                U(u"已开始下载图片"));
+                                QCoreApplication::translate("DownloadJob", "已开始下载图片"));
         for (; handed < pics.addresses.size(); ++handed)
             if (!m_pool->append(batch, pics, handed)) startFailed = true;
     };
@@ -363,7 +366,8 @@ bool DownloadRun::writeListFiles(int albumIndex) {
 void DownloadRun::finish() {
     const bool stopped = stopping();
     m_host.leaveDownloadLook();
-    m_host.setStageText(stopped ? U(u"下载已终止") : U(u"下载完毕"));
+    m_host.setStageText(stopped ? QCoreApplication::translate("DownloadJob", "下载已终止")
+                                : QCoreApplication::translate("DownloadJob", "下载完毕"));
     m_host.showProgress(m_job.progress(DownloadProgress::Step::JobEnded, 0),
                         JobSummaryText(static_cast<int>(m_state.failedPictures().size()),
                                        m_state.skippedVideos.load(), m_state.fetchedVideos.load()));

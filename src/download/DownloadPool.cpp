@@ -1,11 +1,12 @@
 #include "download/DownloadPool.h"
 
 #include "base/DebugLog.h"
-#include "base/Utf16.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
 #include "download/DownloadOnePicture.h"
 #include "net/HttpFetch.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <system_error>
@@ -180,7 +181,8 @@ void DownloadPool::work() {
             if (now > shown) {
                 DownloadProgress p = m_job.progress(DownloadProgress::Step::PictureDone, total, now);
                 p.albumPosition = batch->position; // albums download side by side
-                m_job.host.showProgress(p, U(u"已下载%1/%2......").arg(now).arg(total));
+                m_job.host.showProgress(
+                    p, QCoreApplication::translate("DownloadPool", "已下载%1/%2......").arg(now).arg(total));
                 std::lock_guard inner(m_lock);
                 batch->shown = now;
             }

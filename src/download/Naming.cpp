@@ -2,7 +2,6 @@
 
 #include "base/AtomicFile.h"
 #include "base/FileDescriptor.h"
-#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
@@ -13,6 +12,7 @@
 #include "text/CodePages.h"
 #include "text/TextScan.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <fcntl.h>
@@ -135,7 +135,7 @@ void AddPicture(DownloadJobState& job, const QString& address, const QString& na
     ++job.picturesFound;
     const int found = static_cast<int>(pics.addresses.size());
     job.host.showProgress(job.progress(DownloadProgress::Step::PictureFound, found),
-                          U(u"已获取到%1张图片信息").arg(found));
+                          QCoreApplication::translate("Naming", "已获取到%n张图片信息", nullptr, found));
 
     if (set.wFlags & SSF_NAME_FILE)
         AppendNameLine(pics.albumFolder + FitNameBytes(r.strName, QStringLiteral(".txt")) +

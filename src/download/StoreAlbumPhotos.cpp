@@ -15,6 +15,7 @@
 #include "site/StoreHeaders.h"
 #include "site/StoreMarkup.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QUrl>
 
@@ -51,7 +52,7 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
         StoreAlbumPageRead read = size_t(n) <= ahead.size() ? std::move(ahead[size_t(n - 1)])
                                                             : ReadStoreAlbumPage(req, url, referer);
         // A removed album is a failure of its own: asking again brings nothing, the job goes on.
-        if (read.removed) read.failure = U(u"相册已不存在");
+        if (read.removed) read.failure = QCoreApplication::translate("StoreAlbumPhotos", "相册已不存在");
         if (!read.fetched && state.stopDownFlag.load()) return; // a stop is no failure
         if (!read.fetched || read.removed) {
             state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
@@ -60,7 +61,8 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
         }
         StoreAlbumPage& page = read.page;
         if (n == 1 && page.locked) {
-            if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo, U(u"提示"))) {
+            if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo,
+                              QCoreApplication::translate("StoreAlbumPhotos", "提示"))) {
                 job.picList.leftLocked = true;
                 return;
             }

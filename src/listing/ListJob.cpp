@@ -1,7 +1,6 @@
 #include "listing/ListJob.h"
 
 #include "base/Config.h"
-#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
@@ -14,6 +13,8 @@
 #include "text/FixedTexts.h"
 #include "text/TextScan.h"
 
+#include <QCoreApplication>
+
 #include <system_error>
 
 QString BadAddressNotice() {
@@ -21,7 +22,7 @@ QString BadAddressNotice() {
 }
 
 QString FetchFailedText(const QString& failure) {
-    return U(u"获取页面失败：") + failure;
+    return QCoreApplication::translate("ListJob", "获取页面失败：") + failure;
 }
 
 QString FinishFolderText(QString text) {
@@ -69,8 +70,10 @@ int RunListJob(JobState& state, JobHost& host) {
     state.setSubDir(FinishFolderText(state.subDir()));
     host.finishAlbumRows();
     const int n = AlbumCount(state.m_pAlbumList);
-    host.setAlbumCountCaption(U(u"相册列表(共%1个)").arg(n));
-    host.setStageText((stopped ? U(u"获取相册列表已终止，共%1个") : U(u"获取相册列表完成，共%1个")).arg(n));
+    host.setAlbumCountCaption(QCoreApplication::translate("ListJob", "相册列表(共%n个)", nullptr, n));
+    host.setStageText(stopped
+                          ? QCoreApplication::translate("ListJob", "获取相册列表已终止，共%n个", nullptr, n)
+                          : QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n));
     if (n > 0 && !failure.isEmpty()) host.showProblem(FetchFailedText(failure));
     host.leaveListingLook(n > 0);
 

@@ -1,9 +1,9 @@
 #include "listing/ListingProblems.h"
 
 #include "base/Config.h"
-#include "base/Utf16.h"
 #include "listing/ListJob.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 QString AddressProblem(const QString& address) {
@@ -11,7 +11,8 @@ QString AddressProblem(const QString& address) {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return U(u"无法获取这个网址：网址须以 http:// 或 https:// 开头");
+        return QCoreApplication::translate("ListingProblems",
+                                           "无法获取这个网址：网址须以 http:// 或 https:// 开头");
     QString host = url.host().toLower();
     if (url.port() != -1) host += QStringLiteral(":%1").arg(url.port());
     const QString main = Config::SiteMainHost().toLower();
@@ -19,7 +20,10 @@ QString AddressProblem(const QString& address) {
     const QString label = Config::SiteLabel().toLower();
     const bool ours = host == main || host == alt || host.endsWith(u'.' + alt) ||
                       (!label.isEmpty() && host.contains(u'.' + label + u'.'));
-    if (!ours) return U(u"无法获取这个网址：%1 不是又拍的网址，Norvale只能获取又拍相册").arg(url.host());
+    if (!ours)
+        return QCoreApplication::translate("ListingProblems",
+                                           "无法获取这个网址：%1 不是又拍的网址，Norvale只能获取又拍相册")
+            .arg(url.host());
     return {};
 }
 
@@ -31,18 +35,23 @@ QString ClassicListAddress(const QString& address) {
 }
 
 QString NothingFoundText(const QString& failure) {
-    const QString lead = U(u"没有获取到相册：");
-    if (failure.isEmpty()) return lead + U(u"这个用户或店铺里没有相册");
+    const QString lead = QCoreApplication::translate("ListingProblems", "没有获取到相册：");
+    if (failure.isEmpty())
+        return lead + QCoreApplication::translate("ListingProblems", "这个用户或店铺里没有相册");
     const QString f = failure.toLower();
     if (f.contains(QLatin1String("http 404")))
-        return lead + U(u"没有这个用户或店铺（网页不存在，404），请检查网址");
-    if (f.contains(QLatin1String("http 567"))) return lead + U(u"网站拒绝了访问（567），请过一会儿再试");
+        return lead + QCoreApplication::translate("ListingProblems",
+                                                  "没有这个用户或店铺（网页不存在，404），请检查网址");
+    if (f.contains(QLatin1String("http 567")))
+        return lead + QCoreApplication::translate("ListingProblems", "网站拒绝了访问（567），请过一会儿再试");
     if (f.contains(QLatin1String("couldn't connect")) || f.contains(QLatin1String("connection refused")))
-        return lead + U(u"无法连接到网站（连接被拒绝），请检查网络");
+        return lead +
+               QCoreApplication::translate("ListingProblems", "无法连接到网站（连接被拒绝），请检查网络");
     if (f.contains(QLatin1String("resolve")))
-        return lead + U(u"找不到网站（域名无法解析），请检查网络和网址");
+        return lead +
+               QCoreApplication::translate("ListingProblems", "找不到网站（域名无法解析），请检查网络和网址");
     if (f.contains(QLatin1String("timeout")) || f.contains(QLatin1String("timed out")) ||
         f.contains(QLatin1String("no data for")))
-        return lead + U(u"连接网站超时，请过一会儿再试");
+        return lead + QCoreApplication::translate("ListingProblems", "连接网站超时，请过一会儿再试");
     return lead + FetchFailedText(failure);
 }

@@ -1,7 +1,6 @@
 #include "listing/StoreAlbumList.h"
 
 #include "base/OrderedWork.h"
-#include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobHost.h"
 #include "core/JobState.h"
@@ -13,6 +12,7 @@
 #include "site/StoreMarkup.h"
 #include "text/CleanFileName.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <optional>
@@ -51,7 +51,8 @@ Unlocked Unlock(JobState& state, JobHost& host, FetchRequest& req, const StoreAd
     QString error;
     for (;;) {
         QString password;
-        if (!host.askPassword(U(u"此主页已加密，请输入密码"), error, password) ||
+        if (!host.askPassword(QCoreApplication::translate("StoreAlbumList", "此主页已加密，请输入密码"),
+                              error, password) ||
             state.m_nListState.load() == LIST_STOP) {
             DropStoreLockCookie(address);
             return Unlocked::StillLocked;
@@ -64,7 +65,7 @@ Unlocked Unlock(JobState& state, JobHost& host, FetchRequest& req, const StoreAd
         }
         page = ParseStoreListPage(text, url);
         if (!page.locked) return Unlocked::Open;
-        error = U(u"密码错误");
+        error = QCoreApplication::translate("StoreAlbumList", "密码错误");
     }
 }
 
@@ -148,15 +149,15 @@ QString ListPages(JobState& state, JobHost& host, FetchRequest& req, const Store
 } // namespace
 
 QString StoreLockedText() {
-    return U(u"此主页已加密");
+    return QCoreApplication::translate("StoreAlbumList", "此主页已加密");
 }
 
 QString StoreSuspendedText() {
-    return U(u"店铺暂停访问");
+    return QCoreApplication::translate("StoreAlbumList", "店铺暂停访问");
 }
 
 QString AlbumRemovedText() {
-    return U(u"相册已不存在");
+    return QCoreApplication::translate("StoreAlbumList", "相册已不存在");
 }
 
 QString ParseStoreAlbumList(JobState& state, JobHost& host, const StoreAddress& address, QString* failure) {

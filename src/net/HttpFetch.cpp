@@ -3,10 +3,10 @@
 #include "base/AtomicFile.h"
 #include "base/DebugLog.h"
 #include "base/FileDescriptor.h"
-#include "base/Utf16.h"
 #include "net/CookieStore.h"
 #include "net/Inflate.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -421,7 +421,7 @@ int BusyWaitSeconds(const QString& rawHeaders, int waited) {
 }
 
 QString BusyWaitText(int seconds) {
-    return U(u"网站繁忙，%1秒后重试......").arg(seconds);
+    return QCoreApplication::translate("HttpFetch", "网站繁忙，%1秒后重试......").arg(seconds);
 }
 
 namespace {

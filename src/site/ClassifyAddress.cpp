@@ -2,6 +2,8 @@
 
 #include "base/Config.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Test order and the site index each test selects.
@@ -53,13 +55,34 @@ AddressClass ClassifyAddress(const QString& address, int currentSelection) {
 }
 
 QStringList BuiltInSiteNames() {
-    static const char16_t* const names[] = {
-        u"QQ空间",     u"百度", u"网易", u"人人",      u"新浪", u"56",   u"POCO",
-        u"又拍",       u"51",   u"ZOL",  u"PChome",    u"淘宝", u"美空", u"宝宝树",
-        u"太平洋电脑", u"虎扑", u"京东", u"Instagram", u"花瓣",
+    // Marked for translation: the window shows them in the interface's language (ShownSiteName).
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("SiteName", "QQ空间"),
+        QT_TRANSLATE_NOOP("SiteName", "百度"),
+        QT_TRANSLATE_NOOP("SiteName", "网易"),
+        QT_TRANSLATE_NOOP("SiteName", "人人"),
+        QT_TRANSLATE_NOOP("SiteName", "新浪"),
+        "56",
+        "POCO",
+        QT_TRANSLATE_NOOP("SiteName", "又拍"),
+        "51",
+        "ZOL",
+        "PChome",
+        QT_TRANSLATE_NOOP("SiteName", "淘宝"),
+        QT_TRANSLATE_NOOP("SiteName", "美空"),
+        QT_TRANSLATE_NOOP("SiteName", "宝宝树"),
+        QT_TRANSLATE_NOOP("SiteName", "太平洋电脑"),
+        QT_TRANSLATE_NOOP("SiteName", "虎扑"),
+        QT_TRANSLATE_NOOP("SiteName", "京东"),
+        "Instagram",
+        QT_TRANSLATE_NOOP("SiteName", "花瓣"),
     };
     QStringList out;
-    for (const char16_t* n : names)
-        out.append(QString::fromUtf16(n));
+    for (const char* n : names)
+        out.append(QString::fromUtf8(n));
     return out;
+}
+
+QString ShownSiteName(const QString& name) {
+    return QCoreApplication::translate("SiteName", name.toUtf8().constData());
 }

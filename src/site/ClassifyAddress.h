@@ -18,3 +18,5 @@ AddressClass ClassifyAddress(const QString& address, int currentSelection);
 
 // The site box's names in site order (item 7 is Yupoo), for when no configuration service answers.
 QStringList BuiltInSiteNames();
+// A site name as the window shows it; a name the configuration service gave stays as it is.
+QString ShownSiteName(const QString& name);

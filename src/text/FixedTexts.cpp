@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 
 // Cipher texts under the default key text (norvale-encipher prints them).
@@ -24,6 +26,15 @@ const char* const kTexts[] = {
     "B7A3D6A1D1D7E207C674B7D",
     "767B42414A495B0079741A4C173F1A6B512258524742675A5C7D3873",
 };
+
+// Names under which the translations of the texts above are kept, in the same order: the plain texts
+// themselves stay out of the sources.
+const char* const kTextNames[] = {
+    QT_TRANSLATE_NOOP("FixedText", "TopNotice"),       QT_TRANSLATE_NOOP("FixedText", "SplashText"),
+    QT_TRANSLATE_NOOP("FixedText", "AboutLine"),       QT_TRANSLATE_NOOP("FixedText", "BadAddress"),
+    QT_TRANSLATE_NOOP("FixedText", "NoAlbumSelected"),
+};
+static_assert(std::size(kTextNames) == std::size(kTexts));
 
 const char* const kHelpPages[] = {
     "C4E3ECEEFBBD9ACDA4A599CCEFE9B59ECEA99ACE",
@@ -51,11 +62,18 @@ QString UsageNotesFile(const QString& fileName) {
 } // namespace
 
 QString FixedTextOf(FixedText which) {
-    return DecipherText(QString::fromLatin1(kTexts[static_cast<int>(which)]));
+    const int i = static_cast<int>(which);
+    const QString translated = QCoreApplication::translate("FixedText", kTextNames[i]);
+    if (translated != QLatin1String(kTextNames[i])) return translated;
+    return DecipherText(QString::fromLatin1(kTexts[i]));
 }
 
 QString VersionLine() {
     return U(u"版本号：") + QStringLiteral(NORVALE_VERSION);
+}
+
+QString ShownVersionLine() {
+    return QCoreApplication::translate("FixedText", "版本号：") + QStringLiteral(NORVALE_VERSION);
 }
 
 bool IsOpenableAddress(const QUrl& url) {

@@ -13,10 +13,13 @@ enum class FixedText {
     NoAlbumSelected, // "下载" with no album selected
 };
 
+// In the interface's language: a translation where one is installed, else the deciphered text.
 QString FixedTextOf(FixedText which);
 // "版本号：" and the program's version: the about box shows it, the service's newest version is held against
 // it.
 QString VersionLine();
+// The same in the interface's language, for the about box.
+QString ShownVersionLine();
 
 enum class HelpPage {
     Usage,     // 使用说明

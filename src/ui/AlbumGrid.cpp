@@ -20,12 +20,17 @@
 namespace {
 
 struct Column {
-    const char16_t* title;
+    const char* title;
     int width;
 };
 // The state column shows only while a download has something to say about the albums.
-const Column kColumns[] = {{u"序号", 50}, {u"名称", 575}, {u"数量", 50}, {u"备注", 100},
-                           {u"", 0},      {u"", 0},       {u"状态", 0}};
+const Column kColumns[] = {{QT_TRANSLATE_NOOP("AlbumGrid", "序号"), 50},
+                           {QT_TRANSLATE_NOOP("AlbumGrid", "名称"), 575},
+                           {QT_TRANSLATE_NOOP("AlbumGrid", "数量"), 50},
+                           {QT_TRANSLATE_NOOP("AlbumGrid", "备注"), 100},
+                           {"", 0},
+                           {"", 0},
+                           {QT_TRANSLATE_NOOP("AlbumGrid", "状态"), 0}};
 constexpr int kStateWidth = 110;
 
 // Thumbnail cells draw their picture above their text, the picture count under it and a lock on the
@@ -99,7 +104,7 @@ AlbumGrid::AlbumGrid(QWidget* parent)
     // Tab leaves the grid for the next control, as everywhere else; the arrow keys move between cells.
     setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
-    setAccessibleName(U(u"相册列表"));
+    setAccessibleName(tr("相册列表"));
     setStyleSheet(
         QStringLiteral("QTableWidget { gridline-color: #c8d3dc; alternate-background-color: #f2f6f9; }"
                        "QTableWidget::item:selected { background: #2d7fc1; color: white; }"));
@@ -131,7 +136,7 @@ void AlbumGrid::LayoutAlbumGrid(bool thumbnails) {
     setColumnCount(static_cast<int>(std::size(kColumns)));
     horizontalHeader()->show();
     for (int c = 0; c < columnCount(); ++c) {
-        setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf16(kColumns[c].title)));
+        setHorizontalHeaderItem(c, new QTableWidgetItem(tr(kColumns[c].title)));
         horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
         setColumnWidth(c, m_listWidths.value(c, kColumns[c].width));
         setColumnHidden(c, kColumns[c].width == 0);
@@ -157,7 +162,9 @@ void AlbumGrid::FillAlbumRow(int albumIndex, const AlbumRecord& r) {
                              QString(),
                              QString()};
     for (int c = 0; c < columnCount(); ++c) {
-        auto* item = new QTableWidgetItem(texts[c]);
+        const bool translated = c == 2 || c == 3; // count and remark; never an album's own name
+        auto* item = new QTableWidgetItem(translated ? ShownAlbumText(texts[c]) : texts[c]);
+        if (item->text() != texts[c]) item->setData(kFileTextRole, texts[c]);
         if (c == 0) item->setData(kAlbumRole, albumIndex);
         if (c == 0 || c == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setItem(row, c, item);
@@ -192,10 +199,10 @@ void AlbumGrid::FillThumbCell(int albumIndex, const AlbumRecord& r, const QPixma
     item->setData(kAlbumRole, albumIndex);
     item->setToolTip(r.strName);
     const bool locked = r.nFlags & ALBUM_ENCRYPTED;
-    const QString info = U(u"%1张").arg(r.nPicCount) + (locked ? U(u"，加密") : QString());
+    const QString info = tr("%n张", nullptr, r.nPicCount) + (locked ? tr("，加密") : QString());
     item->setData(kInfoRole, info);
     item->setData(kLockedRole, locked);
-    item->setData(Qt::AccessibleTextRole, text + U(u"，") + info);
+    item->setData(Qt::AccessibleTextRole, text + tr("，") + info);
     item->setIcon(QIcon(cover.isNull() ? Placeholder() : cover));
     item->setData(kCoverRole, !cover.isNull());
     placeThumbCell(albumIndex, item);
@@ -380,7 +387,10 @@ QByteArray AlbumGrid::CsvBytes() const {
         QString line;
         for (int c = 0; c < columnCount(); ++c) {
             if (!m_thumbnails && c == kStateColumn) continue; // a job's state is not part of the list
-            QString text = item(r, c) ? item(r, c)->text() : QString();
+            const QTableWidgetItem* cell = item(r, c);
+            QString text = !cell                                 ? QString()
+                           : cell->data(kFileTextRole).isValid() ? cell->data(kFileTextRole).toString()
+                                                                 : cell->text();
             text.remove(u'\'');
             text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
             text.replace(QStringLiteral(","), QStringLiteral("','"));

@@ -24,6 +24,8 @@ public:
     static constexpr int kInfoRole = Qt::UserRole + 2;   // thumbnails: the line under the name
     static constexpr int kLockedRole = Qt::UserRole + 3; // thumbnails: a protected album
     static constexpr int kCoverRole = Qt::UserRole + 4;  // thumbnails: the album's own cover shows
+    // List layout: a cell's text as the exported list holds it, where the shown text is translated.
+    static constexpr int kFileTextRole = Qt::UserRole + 5;
     static constexpr int kThumbWidth = 113, kThumbHeight = 120, kCellMargin = 8;
 
     // Empties the grid and lays it out for the layout.

@@ -1,6 +1,5 @@
 #include "ui/DownloadSettingsDialog.h"
 
-#include "base/Utf16.h"
 #include "settings/Settings.h"
 #include "ui/MessageBox.h"
 #include "ui_DownloadSettingsDialog.h"
@@ -14,10 +13,10 @@ DownloadSettingsDialog::DownloadSettingsDialog(ST_DOWNSET& slot, QWidget* parent
     m_ui->timeoutSpin->setValue(slot.nTimeout);
     m_ui->minSizeSpin->setValue(slot.nMinSizeK);
     m_ui->maxSizeSpin->setValue(slot.nMaxSizeK);
-    m_fields = {{m_ui->threadsSpin, U(u"线程数")},
-                {m_ui->timeoutSpin, U(u"超时(秒)")},
-                {m_ui->minSizeSpin, U(u"图片最小值(K)")},
-                {m_ui->maxSizeSpin, U(u"图片最大值(K)")}};
+    m_fields = {{m_ui->threadsSpin, tr("线程数")},
+                {m_ui->timeoutSpin, tr("超时(秒)")},
+                {m_ui->minSizeSpin, tr("图片最小值(K)")},
+                {m_ui->maxSizeSpin, tr("图片最大值(K)")}};
     for (const Field& f : m_fields) {
         // A spin box quietly puts back its last good value when it loses the focus: what the user typed
         // is remembered, so that OK can say what was wrong instead of storing something else.
@@ -36,8 +35,8 @@ void DownloadSettingsDialog::onOk() {
         if (!m_typedWrong.value(f.spin) && f.spin->hasAcceptableInput()) continue;
         MessageBox::Show(
             this,
-            U(u"%1须在%2到%3之间，请重新输入").arg(f.name).arg(f.spin->minimum()).arg(f.spin->maximum()),
-            false, U(u"参数错误"));
+            tr("%1须在%2到%3之间，请重新输入").arg(f.name).arg(f.spin->minimum()).arg(f.spin->maximum()),
+            false, tr("参数错误"));
         m_typedWrong[f.spin] = false;
         f.spin->setFocus();
         f.spin->selectAll();

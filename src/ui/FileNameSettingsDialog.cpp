@@ -38,33 +38,27 @@ FileNameSettingsDialog::FileNameSettingsDialog(ST_SAVESET& slot, QWidget* parent
 FileNameSettingsDialog::~FileNameSettingsDialog() = default;
 
 QString FileNameSettingsDialog::EscapesHelpText() {
-    static const char16_t* const lines[] = {
-        u"设置前后缀，可以在图片本来的文件名前后加上指定的字符",
-        u"如：图片本来的文件名为：vrk42.jpg，如果前缀为空，后缀为_com",
-        u"则最后图片名将变为vrk42_com.jpg",
-        u"如果前缀为www_，后缀为_com",
-        u"则最后图片名将变为www_vrk42_com.jpg",
-        u"相册名那里前后缀一样",
-        u"同时，支持转义字符，当前后缀中含有转义字符时，程序会将转义字符转换为转义字符所表示的字符串",
-        u"转义字符如下（问号为英文的问号，相册名的转义字符只支持?1,?3,?9）：",
-        u"?1:相册名称",
-        u"?2:图片在相册中的序号",
-        u"?3:相册在列表中的序号(格式为：1,2,3...)",
-        u"?4:未定义",
-        u"?5:未定义",
-        u"?6:选中的相册数",
-        u"?7:总共的相册数(选中的+未选中的)",
-        u"?9:相册在列表中的序号(格式为：0001,0002,0003...)",
-    };
-    QStringList out;
-    for (const char16_t* l : lines)
-        out.append(QString::fromUtf16(l));
-    return out.join(u'\n');
+    return tr("设置前后缀，可以在图片本来的文件名前后加上指定的字符\n"
+              "如：图片本来的文件名为：vrk42.jpg，如果前缀为空，后缀为_com\n"
+              "则最后图片名将变为vrk42_com.jpg\n"
+              "如果前缀为www_，后缀为_com\n"
+              "则最后图片名将变为www_vrk42_com.jpg\n"
+              "相册名那里前后缀一样\n"
+              "同时，支持转义字符，当前后缀中含有转义字符时，程序会将转义字符转换为转义字符所表示的字符串\n"
+              "转义字符如下（问号为英文的问号，相册名的转义字符只支持?1,?3,?9）：\n"
+              "?1:相册名称\n"
+              "?2:图片在相册中的序号\n"
+              "?3:相册在列表中的序号(格式为：1,2,3...)\n"
+              "?4:未定义\n"
+              "?5:未定义\n"
+              "?6:选中的相册数\n"
+              "?7:总共的相册数(选中的+未选中的)\n"
+              "?9:相册在列表中的序号(格式为：0001,0002,0003...)");
 }
 
 QString FileNameSettingsDialog::exampleText() const {
     // A made-up album and picture: the 3rd album of 12 listed, 5 chosen; its 2nd picture.
-    const QString album = U(u"春季新款"), description = U(u"白色外套"), address = QStringLiteral("vrk42.jpg");
+    const QString album = tr("春季新款"), description = tr("白色外套"), address = QStringLiteral("vrk42.jpg");
     const auto escapes = [&](QString text, bool folder) {
         text.replace(QStringLiteral("?1"), album);
         text.replace(QStringLiteral("?3"), QStringLiteral("3"));
@@ -88,7 +82,7 @@ QString FileNameSettingsDialog::exampleText() const {
         CleanFileName(folder, true);
         folder += u'/';
     }
-    return U(u"示例：") + folder + name;
+    return tr("示例：") + folder + name;
 }
 
 void FileNameSettingsDialog::showExample() {

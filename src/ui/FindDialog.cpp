@@ -1,6 +1,5 @@
 #include "ui/FindDialog.h"
 
-#include "base/Utf16.h"
 #include "ui/AlbumGrid.h"
 #include "ui/MessageBox.h"
 #include "ui_FindDialog.h"
@@ -28,8 +27,8 @@ void FindDialog::setMode(Mode mode) {
     m_ui->matchCaseBox->setVisible(search);
     m_ui->wholeMatchBox->setVisible(search);
     m_ui->previousButton->setVisible(search);
-    m_ui->nextButton->setText(search ? U(u"下一个") : U(u"筛选"));
-    m_ui->titleLine->setText(search ? U(u"相册搜索") : U(u"相册筛选"));
+    m_ui->nextButton->setText(search ? tr("下一个") : tr("筛选"));
+    m_ui->titleLine->setText(search ? tr("相册搜索") : tr("相册筛选"));
 }
 
 void FindDialog::setGrid(AlbumGrid* grid) {
@@ -50,7 +49,7 @@ void FindDialog::search(bool forward) {
     if (!m_grid) return;
     const QString keyword = m_ui->keywordEdit->text().trimmed();
     if (keyword.isEmpty()) {
-        MessageBox::Show(this, U(u"关键字不能为空"));
+        MessageBox::Show(this, tr("关键字不能为空"));
         return;
     }
     int start = m_grid->rowCount();

@@ -1,6 +1,5 @@
 #include "ui/LoginBrowserDialog.h"
 
-#include "base/Utf16.h"
 #include "ui/MessageBox.h"
 #include "ui_LoginBrowserDialog.h"
 
@@ -19,7 +18,7 @@ LoginBrowserDialog::LoginBrowserDialog(QWebEngineProfile* profile, const QString
     m_view = new QWebEngineView(this);
     m_view->setPage(new QWebEnginePage(profile, m_view));
     m_view->setObjectName(QStringLiteral("browser"));
-    m_view->setAccessibleName(U(u"网页"));
+    m_view->setAccessibleName(tr("网页"));
     m_ui->browserLayout->addWidget(m_view);
     connect(m_ui->openButton, &QPushButton::clicked, this, &LoginBrowserDialog::openTyped);
     connect(m_ui->addressEdit, &QLineEdit::returnPressed, this, &LoginBrowserDialog::openTyped);
@@ -55,7 +54,7 @@ void LoginBrowserDialog::openTyped() {
     const QUrl url(text);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        MessageBox::Show(this, U(u"只能打开以 http:// 或 https:// 开头的网址"));
+        MessageBox::Show(this, tr("只能打开以 http:// 或 https:// 开头的网址"));
         return;
     }
     m_view->load(url);

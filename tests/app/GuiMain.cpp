@@ -1,6 +1,6 @@
-// The window tests run on real widgets, offscreen, with the program's own start-up pieces (Qt's Chinese
-// texts).
-#include "app/Startup.h"
+// The window tests run on real widgets, offscreen, in Chinese whatever the
+// locale.
+#include "base/UiLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the login browser's engine needs it first
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallChineseTranslations(app);
+    InstallUiTranslations(app, UiLanguage::Chinese); // the tests read the Chinese texts
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
 // The login browser tests: the window's start-up pieces, and the browser engine as a test on this machine
 // needs it. As root its sandbox cannot run; there is no GPU. The program itself never sets either.
-#include "app/Startup.h"
+#include "base/UiLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallChineseTranslations(app);
+    InstallUiTranslations(app, UiLanguage::Chinese); // the tests read the Chinese texts
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -38,6 +38,7 @@ protected:
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(hostPort));
         e.remove("NORVALE_DATA_DIR");
+        e.insert("NORVALE_LANG", "en"); // the tests read English; a test of the language changes it
         for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
             e.insert(it.key(), it.value());
         return e;

@@ -15,9 +15,8 @@ TEST_F(Cli, ListPrintsTheRowsAndExitsByResult) {
     const QStringList lines = found.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "0001\t" + site->albums()[0].name + "\t   3\t\t");
-    EXPECT_EQ(lines[2],
-              "0003\t" + site->albums()[2].name + "\t   3\t" + QString::fromUtf16(u"加密相册") + "\t");
-    EXPECT_TRUE(found.err.contains(QString::fromUtf16(u"获取相册列表完成，共3个")));
+    EXPECT_EQ(lines[2], "0003\t" + site->albums()[2].name + "\t   3\tlocked album\t");
+    EXPECT_TRUE(found.err.contains("Listing finished, 3 albums"));
 
     const CliRun none = cli({"list", QString::fromStdString(site->base()) + "/photos/nobody/albums/"});
     EXPECT_EQ(none.status, 1);
@@ -49,7 +48,7 @@ TEST_F(Cli, DownloadSelectsAlbumsAndReportsEarlyEnds) {
 
 TEST_F(Cli, SettingsWithTheDialogChecks) {
     EXPECT_EQ(cli({"settings", "set", "threads", "16"}).status, 2);
-    EXPECT_TRUE(cli({"settings", "set", "timeout", "9"}).err.contains(QString::fromUtf16(u"参数错误")));
+    EXPECT_TRUE(cli({"settings", "set", "timeout", "9"}).err.contains("invalid value"));
     EXPECT_EQ(cli({"settings", "set", "threads", "65541"}).status, 0); // low 16 bits: 5
     EXPECT_EQ(cli({"settings", "set", "prefix", QString(50, 'p')}).status, 0);
     EXPECT_EQ(cli({"settings", "set", "name-mode", "address"}).status, 0);
@@ -202,8 +201,7 @@ TEST_F(CliLoginOriginals, ASessionCookieFromAFileUnlocksTheOriginals) {
     const QString save = data.path() + "/p";
     const QStringList args{"download", site->memberListAddress(), "--save", save, "--albums", "1"};
     const CliRun before = cli(args);
-    EXPECT_TRUE(before.err.contains(QString::fromUtf16(u"请先在登录菜单里登录你的又拍帐号")))
-        << before.err.toStdString();
+    EXPECT_TRUE(before.err.contains("Log in to your Yupoo account")) << before.err.toStdString();
     EXPECT_TRUE(QDir(save + "/demo/" + site->albums()[0].name).entryList({"*.jpg"}, QDir::Files).isEmpty());
 
     QFile file(data.path() + "/session.txt");
@@ -231,7 +229,7 @@ TEST_F(CliCutShort, AListCutShortHasItsOwnStatus) {
     const CliRun listed = cli({"list", site->memberListAddress()});
     EXPECT_EQ(listed.status, 5) << listed.err.toStdString();
     EXPECT_EQ(listed.out.split('\n', Qt::SkipEmptyParts).size(), 2);
-    EXPECT_TRUE(listed.err.contains(QString::fromUtf16(u"获取页面失败：") +
+    EXPECT_TRUE(listed.err.contains(QString("Could not read a page: ") +
                                     QString::fromStdString(site->hostPort()) + ": HTTP 500"))
         << listed.err.toStdString();
 
@@ -278,7 +276,7 @@ TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
     EXPECT_EQ(refused.status, 1);
     const qsizetype why = refused.err.indexOf("Connection refused");
     EXPECT_GE(why, 0) << refused.err.toStdString();
-    EXPECT_GT(refused.err.indexOf(QString::fromUtf16(u"没有获取到相册")), why);
+    EXPECT_GT(refused.err.indexOf("No albums found"), why);
 }
 
 class CliLockedStore : public Cli {
@@ -304,13 +302,13 @@ TEST_F(CliLockedStore, APasswordOpensTheStoreAndIsNeverShown) {
 
     runs << cli({"download", address, "--save", save});
     EXPECT_EQ(runs.last().status, 1) << runs.last().err.toStdString();
-    EXPECT_TRUE(runs.last().err.contains(QString::fromUtf16(u"此主页已加密：需要密码 (--store-password)")))
+    EXPECT_TRUE(runs.last().err.contains("this store is locked: it needs a password (--store-password)"))
         << runs.last().err.toStdString();
-    EXPECT_FALSE(runs.last().err.contains(QString::fromUtf16(u"没有获取到相册")));
+    EXPECT_FALSE(runs.last().err.contains("No albums found"));
 
     runs << cli({"list", address, "--store-password", "guess"});
     EXPECT_EQ(runs.last().status, 1);
-    EXPECT_TRUE(runs.last().err.contains(QString::fromUtf16(u"密码错误"))) << runs.last().err.toStdString();
+    EXPECT_TRUE(runs.last().err.contains("Wrong password")) << runs.last().err.toStdString();
     EXPECT_TRUE(runs.last().out.isEmpty());
     EXPECT_FALSE(QDir(save).exists()); // nothing written for a locked store
     EXPECT_FALSE(cookieFile(data.path()).contains("indexlockcode"));

@@ -34,6 +34,7 @@ protected:
     QProcessEnvironment env() const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(site->hostPort()));
+        e.insert("NORVALE_LANG", "en"); // the summary is read in English
         return e;
     }
     QStringList downloadArgs() const {

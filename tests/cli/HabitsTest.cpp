@@ -1,7 +1,9 @@
 // The command line's habits: version, one-line usage errors, JSON lines, quiet runs, the lines a log gets,
-// the rows of the chosen albums only, and the status of a run that left protected albums out.
+// the rows of the chosen albums only, the status of a run that left protected albums out, and the language.
 #include "CliFixture.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +21,18 @@ QList<QJsonObject> JsonLines(const QString& text) {
         objects << doc.object();
     }
     return objects;
+}
+
+// Every file under the folder (hidden ones too), by path below it, with its bytes.
+QMap<QString, QByteArray> FilesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        files.insert(f.fileName().mid(folder.size()), f.readAll());
+    }
+    return files;
 }
 
 TEST_F(Cli, VersionAndHelp) {
@@ -147,11 +161,11 @@ TEST_F(Cli, ALogGetsStageLinesAndTheSummaryOnly) {
                            "1-2"};
     const CliRun plain = cli(args);
     EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
-    EXPECT_TRUE(plain.err.contains(QString::fromUtf16(u"正在下载第1/2个图集")));
-    EXPECT_TRUE(plain.err.contains(QString::fromUtf16(u"下载完毕")));
+    EXPECT_TRUE(plain.err.contains("Downloading album 1/2"));
+    EXPECT_TRUE(plain.err.contains("Download finished"));
     EXPECT_TRUE(plain.err.contains("received "));
-    for (const char16_t* perPicture : {u"已获取到", u"已下载", u"已开始下载图片", u"......"})
-        EXPECT_FALSE(plain.err.contains(QString::fromUtf16(perPicture))) << plain.err.toStdString();
+    for (const char* perPicture : {"Found ", "Downloaded ", "Downloading pictures", "......"})
+        EXPECT_FALSE(plain.err.contains(perPicture)) << plain.err.toStdString();
     for (const QString& line : plain.err.split('\n', Qt::SkipEmptyParts)) {
         bool han = false, latinWord = false;
         for (const QChar c : line) {
@@ -175,8 +189,8 @@ TEST_F(Cli, ALogGetsStageLinesAndTheSummaryOnly) {
         QString::fromStdString(site->storeBase()).replace("//demo.", "//nobody.") + "/albums";
     const CliRun missing = cli({"download", noStore, "--save", data.path(), "-q"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(missing.err.contains(QString::fromUtf16(u"获取页面失败："))) << missing.err.toStdString();
-    EXPECT_FALSE(missing.err.contains(QString::fromUtf16(u"获取相册列表完成")));
+    EXPECT_TRUE(missing.err.contains("Could not read a page: ")) << missing.err.toStdString();
+    EXPECT_FALSE(missing.err.contains("Listing finished"));
 }
 
 // --albums shows only the rows it selects, in list numbering; numbers past the list are said once per part.
@@ -191,3 +205,38 @@ TEST_F(Cli, OnlyTheSelectedRowsArePrinted) {
 }
 
 } // namespace
+
+// One language a run, the messages locale's: English for an English locale, Chinese otherwise (C included).
+// The files a download writes are the same in both.
+TEST_F(Cli, FollowsTheLocaleAndWritesTheSameFiles) {
+    struct LocaleCase {
+        const char* lang;
+        const char16_t *finished, *remark, *usage;
+    };
+    const LocaleCase cases[] = {
+        {"en_US.UTF-8", u"Listing finished, 3 albums", u"locked album",
+         u"norvale-cli: unknown option --bogus; see --help"},
+        {"C.UTF-8", u"获取相册列表完成，共3个", u"加密相册", u"norvale-cli: 未知选项 --bogus；参见 --help"},
+    };
+    QList<QMap<QString, QByteArray>> written;
+    QList<int> statuses;
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.lang);
+        extraEnv = {{"NORVALE_LANG", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", c.lang}};
+        const CliRun listed = cli({"list", site->memberListAddress()});
+        EXPECT_TRUE(listed.err.contains(QString::fromUtf16(c.finished))) << listed.err.toStdString();
+        EXPECT_TRUE(listed.out.contains('\t' + QString::fromUtf16(c.remark) + '\t'))
+            << listed.out.toStdString();
+        EXPECT_EQ(cli({"list", site->memberListAddress(), "--bogus"}).err.trimmed(),
+                  QString::fromUtf16(c.usage));
+
+        const QString save = data.path() + "/" + c.lang;
+        const CliRun downloaded = cli({"download", site->memberListAddress(), "--save", save});
+        statuses << downloaded.status;
+        written << FilesUnder(save);
+    }
+    EXPECT_EQ(statuses[0], statuses[1]);
+    EXPECT_GE(written[0].size(), 6);
+    EXPECT_EQ(written[0].keys(), written[1].keys());
+    EXPECT_TRUE(written[0] == written[1]);
+}

@@ -70,7 +70,7 @@ TEST_F(CliKeepUp, NewOnlyDownloadsTheAlbumsNotDownloadedWholeBefore) {
     const QStringList rows = listed.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_TRUE(rows[0].endsWith("\t\t")) << rows[0].toStdString();
-    EXPECT_TRUE(rows[1].endsWith(QString::fromUtf16(u"\t\t已下载"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].endsWith("\t\tdownloaded")) << rows[1].toStdString();
     const CliRun json = cli({"list", address, "--save", save, "--json"});
     EXPECT_TRUE(json.out.split('\n')[1].contains("\"downloaded\":true")) << json.out.toStdString();
     EXPECT_TRUE(cli({"list", address}).out.split('\n')[1].endsWith("\t")); // no save folder: no marks

@@ -1,0 +1,76 @@
+// The window in the messages locale's language; what it writes to files stays the same in both.
+#include "WindowFixture.h"
+#include "base/UiLanguage.h"
+#include "core/AlbumList.h"
+#include "text/CodePages.h"
+
+#include <QDialogButtonBox>
+#include <QMenuBar>
+
+namespace {
+
+class WindowLanguage : public WindowTest {
+protected:
+    const QByteArray savedLang = qgetenv("LANG");
+
+    void useLocale(const char* lang) {
+        for (const char* variable : {"NORVALE_LANG", "LC_ALL", "LC_MESSAGES"})
+            qunsetenv(variable);
+        qputenv("LANG", lang);
+        ASSERT_TRUE(InstallUiTranslations(*QCoreApplication::instance(), ChosenUiLanguage()));
+    }
+    void closeWindow() {
+        controls.reset();
+        window.reset();
+        state.reset();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        qputenv("LANG", savedLang);
+        InstallUiTranslations(*QCoreApplication::instance(), UiLanguage::Chinese);
+    }
+};
+
+struct LocaleCase {
+    const char* lang;
+    const char16_t *getAlbums, *settingsMenu, *site, *cancel, *count, *remark;
+};
+
+const LocaleCase kLocales[] = {
+    {"en_US.UTF-8", u"Get albums", u"<Settings>", u"Yupoo", u"Cancel", u"unknown", u"locked album"},
+    {"C.UTF-8", u"获取相册", u"<设置>", u"又拍", u"取消", u"未知", u"加密相册"},
+};
+
+} // namespace
+
+TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
+    AlbumRecord album;
+    album.strName = QString::fromUtf16(u"未知"); // an album's own name is never translated
+    album.nPicCount = -1;
+    album.nFlags = ALBUM_ENCRYPTED;
+    QList<QByteArray> exported;
+    for (const LocaleCase& c : kLocales) {
+        SCOPED_TRACE(c.lang);
+        useLocale(c.lang);
+        open();
+        EXPECT_EQ(ui().getAlbumsButton->text(), QString::fromUtf16(c.getAlbums));
+        QStringList menus;
+        for (const QAction* menu : window->findChild<QMenuBar*>()->actions())
+            menus << menu->text();
+        EXPECT_TRUE(menus.contains(QString::fromUtf16(c.settingsMenu))) << menus.join(' ').toStdString();
+        EXPECT_EQ(ui().siteBox->currentText(), QString::fromUtf16(c.site));
+        EXPECT_EQ(ui().noticeLine->text().contains(u"Get albums"), c.lang[0] == 'e');
+        QDialogButtonBox qtOwn(QDialogButtonBox::Cancel); // Qt's own words follow as well
+        EXPECT_EQ(qtOwn.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf16(c.cancel));
+
+        AlbumGrid& grid = *ui().albumGrid;
+        grid.FillAlbumRow(0, album);
+        EXPECT_EQ(grid.item(0, 1)->text(), album.strName);
+        EXPECT_EQ(grid.item(0, 2)->text(), QString::fromUtf16(c.count));
+        EXPECT_EQ(grid.item(0, 3)->text(), QString::fromUtf16(c.remark));
+        exported << grid.CsvBytes();
+        closeWindow();
+    }
+    EXPECT_EQ(exported[0], exported[1]);
+    EXPECT_TRUE(exported[0].contains(WideToGbk(QString::fromUtf16(u"加密相册"))));
+}

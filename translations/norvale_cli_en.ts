@@ -1,0 +1,49 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>CliText</name>
+    <message numerus="yes">
+        <source>%n cookies imported</source>
+        <translation>
+            <numerusform>%n cookie imported</numerusform>
+            <numerusform>%n cookies imported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pictures failed:</source>
+        <translation>
+            <numerusform>%n picture failed:</numerusform>
+            <numerusform>%n pictures failed:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pictures failed (--verbose lists them)</source>
+        <translation>
+            <numerusform>%n picture failed (--verbose lists it)</numerusform>
+            <numerusform>%n pictures failed (--verbose lists them)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n videos skipped (the setting videos downloads them)</source>
+        <translation>
+            <numerusform>%n video skipped (the setting videos downloads videos)</numerusform>
+            <numerusform>%n videos skipped (the setting videos downloads them)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n videos</source>
+        <translation>
+            <numerusform>%n video</numerusform>
+            <numerusform>%n videos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n protected albums skipped (no password given; --cookies can unlock them)</source>
+        <translation>
+            <numerusform>%n protected album skipped (no password given; --cookies can unlock it)</numerusform>
+            <numerusform>%n protected albums skipped (no password given; --cookies can unlock them)</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

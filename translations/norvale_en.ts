@@ -1,0 +1,1007 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Norvale</source>
+        <translation>Norvale</translation>
+    </message>
+    <message>
+        <source>版本号：</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AlbumGrid</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>相册列表</source>
+        <translation>Album list</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>，加密</source>
+        <translation>, locked</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>AlbumList</name>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>加密相册</source>
+        <translation>locked album</translation>
+    </message>
+    <message>
+        <source>私密相册</source>
+        <translation>private album</translation>
+    </message>
+    <message>
+        <source>好友可见</source>
+        <translation>friends only</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>downloaded</translation>
+    </message>
+</context>
+<context>
+    <name>ClassicAlbumPhotos</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录</source>
+        <translation>Log in to your Yupoo account from the &lt;Log in&gt; menu first, and tick auto login when logging in</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadJob</name>
+    <message>
+        <source>相册「%1」已加密，是否输入密码？</source>
+        <translation>The album &quot;%1&quot; is locked. Enter its password?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片下载失败</source>
+        <translation>
+            <numerusform>%n picture failed</numerusform>
+            <numerusform>%n pictures failed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个视频</source>
+        <translation>
+            <numerusform>%n video</numerusform>
+            <numerusform>%n videos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>跳过%n个视频</source>
+        <translation>
+            <numerusform>%n video skipped</numerusform>
+            <numerusform>%n videos skipped</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请先设置保存路径</source>
+        <translation>Set the save folder first</translation>
+    </message>
+    <message>
+        <source>请检测设置的保存路径是否有误</source>
+        <translation>Check the save folder: it cannot be used</translation>
+    </message>
+    <message>
+        <source>正在下载第%1/%2个图集</source>
+        <translation>Downloading album %1/%2</translation>
+    </message>
+    <message>
+        <source>已开始下载图片</source>
+        <translation>Downloading pictures</translation>
+    </message>
+    <message>
+        <source>下载已终止</source>
+        <translation>Download stopped</translation>
+    </message>
+    <message>
+        <source>下载完毕</source>
+        <translation>Download finished</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadPool</name>
+    <message>
+        <source>已下载%1/%2......</source>
+        <translation>Downloaded %1/%2......</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadSettingsDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>下载参数设置</source>
+        <translation>Download settings</translation>
+    </message>
+    <message>
+        <source>线程数(1~15)：</source>
+        <translation>Threads (1-15):</translation>
+    </message>
+    <message>
+        <source>超时(S, &gt;=10)：</source>
+        <translation>Timeout (s, &gt;=10):</translation>
+    </message>
+    <message>
+        <source>图片最小值(K)：</source>
+        <translation>Min picture size (KB):</translation>
+    </message>
+    <message>
+        <source>图片最大值(K)：</source>
+        <translation>Max picture size (KB):</translation>
+    </message>
+    <message>
+        <source>跳过已存在的图片</source>
+        <translation>Skip existing pictures</translation>
+    </message>
+    <message>
+        <source>下载视频</source>
+        <translation>Download videos</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>线程数</source>
+        <translation>Threads</translation>
+    </message>
+    <message>
+        <source>超时(秒)</source>
+        <translation>Timeout (s)</translation>
+    </message>
+    <message>
+        <source>图片最小值(K)</source>
+        <translation>Min picture size (KB)</translation>
+    </message>
+    <message>
+        <source>图片最大值(K)</source>
+        <translation>Max picture size (KB)</translation>
+    </message>
+    <message>
+        <source>%1须在%2到%3之间，请重新输入</source>
+        <translation>%1 must be between %2 and %3; enter it again</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Invalid value</translation>
+    </message>
+</context>
+<context>
+    <name>FileNameSettingsDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>前缀</source>
+        <translation>Prefix</translation>
+    </message>
+    <message>
+        <source>后缀</source>
+        <translation>Suffix</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>网址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>相册路径(相册名)</source>
+        <translation>Album folder (album name)</translation>
+    </message>
+    <message>
+        <source>相册名</source>
+        <translation>Album name</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#escapes&quot;&gt;前后缀说明&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#escapes&quot;&gt;Prefix/suffix help&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>设置前后缀，可以在图片本来的文件名前后加上指定的字符
+如：图片本来的文件名为：vrk42.jpg，如果前缀为空，后缀为_com
+则最后图片名将变为vrk42_com.jpg
+如果前缀为www_，后缀为_com
+则最后图片名将变为www_vrk42_com.jpg
+相册名那里前后缀一样
+同时，支持转义字符，当前后缀中含有转义字符时，程序会将转义字符转换为转义字符所表示的字符串
+转义字符如下（问号为英文的问号，相册名的转义字符只支持?1,?3,?9）：
+?1:相册名称
+?2:图片在相册中的序号
+?3:相册在列表中的序号(格式为：1,2,3...)
+?4:未定义
+?5:未定义
+?6:选中的相册数
+?7:总共的相册数(选中的+未选中的)
+?9:相册在列表中的序号(格式为：0001,0002,0003...)</source>
+        <translation>A prefix and a suffix add the given characters before and after the picture&apos;s own file name.
+For example, the picture&apos;s own file name is vrk42.jpg; with no prefix and the suffix _com
+the picture is named vrk42_com.jpg.
+With the prefix www_ and the suffix _com
+it is named www_vrk42_com.jpg.
+The album name&apos;s prefix and suffix work the same way.
+Prefixes and suffixes may hold escapes, which the program replaces with the text they stand for.
+The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
+?1: the album&apos;s name
+?2: the picture&apos;s number in the album
+?3: the album&apos;s number in the list (as 1, 2, 3...)
+?4: not defined
+?5: not defined
+?6: the number of albums selected
+?7: the number of albums in all (selected and not selected)
+?9: the album&apos;s number in the list (as 0001, 0002, 0003...)</translation>
+    </message>
+    <message>
+        <source>春季新款</source>
+        <translation>Spring collection</translation>
+    </message>
+    <message>
+        <source>白色外套</source>
+        <translation>White coat</translation>
+    </message>
+    <message>
+        <source>示例：</source>
+        <translation>Example: </translation>
+    </message>
+</context>
+<context>
+    <name>FindDialog</name>
+    <message>
+        <source>相册搜索</source>
+        <translation>Find albums</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关键字:</source>
+        <translation>Keyword:</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>全字匹配</source>
+        <translation>Exact match</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>相册筛选</source>
+        <translation>Filter albums</translation>
+    </message>
+    <message>
+        <source>关键字不能为空</source>
+        <translation>The keyword cannot be empty</translation>
+    </message>
+</context>
+<context>
+    <name>FixedText</name>
+    <message>
+        <source>TopNotice</source>
+        <translation>Paste a member&apos;s album address and press &quot;Get albums&quot;; select albums, then press &quot;Download&quot;.</translation>
+    </message>
+    <message>
+        <source>SplashText</source>
+        <translation>Norvale downloads Yupoo albums in batches, starting...</translation>
+    </message>
+    <message>
+        <source>AboutLine</source>
+        <translation>Norvale: downloads Yupoo albums in batches, whole albums, saved byte for byte.</translation>
+    </message>
+    <message>
+        <source>BadAddress</source>
+        <translation>Enter a valid address starting with http://, for example a member&apos;s album list address</translation>
+    </message>
+    <message>
+        <source>NoAlbumSelected</source>
+        <translation>Select the albums to download in the list first</translation>
+    </message>
+    <message>
+        <source>版本号：</source>
+        <translation>Version: </translation>
+    </message>
+</context>
+<context>
+    <name>HttpFetch</name>
+    <message>
+        <source>网站繁忙，%1秒后重试......</source>
+        <translation>The site is busy, retrying in %1 s......</translation>
+    </message>
+</context>
+<context>
+    <name>ListJob</name>
+    <message>
+        <source>获取页面失败：</source>
+        <translation>Could not read a page: </translation>
+    </message>
+    <message numerus="yes">
+        <source>相册列表(共%n个)</source>
+        <translation>
+            <numerusform>Album list (%n album)</numerusform>
+            <numerusform>Album list (%n albums)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>获取相册列表已终止，共%n个</source>
+        <translation>
+            <numerusform>Listing stopped, %n album</numerusform>
+            <numerusform>Listing stopped, %n albums</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>获取相册列表完成，共%n个</source>
+        <translation>
+            <numerusform>Listing finished, %n album</numerusform>
+            <numerusform>Listing finished, %n albums</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ListingProblems</name>
+    <message>
+        <source>无法获取这个网址：网址须以 http:// 或 https:// 开头</source>
+        <translation>Cannot list this address: it must start with http:// or https://</translation>
+    </message>
+    <message>
+        <source>无法获取这个网址：%1 不是又拍的网址，Norvale只能获取又拍相册</source>
+        <translation>Cannot list this address: %1 is not a Yupoo address, and Norvale lists only Yupoo albums</translation>
+    </message>
+    <message>
+        <source>没有获取到相册：</source>
+        <translation>No albums found: </translation>
+    </message>
+    <message>
+        <source>这个用户或店铺里没有相册</source>
+        <translation>this member or store has no albums</translation>
+    </message>
+    <message>
+        <source>没有这个用户或店铺（网页不存在，404），请检查网址</source>
+        <translation>there is no such member or store (page not found, 404); check the address</translation>
+    </message>
+    <message>
+        <source>网站拒绝了访问（567），请过一会儿再试</source>
+        <translation>the site refused access (567); try again later</translation>
+    </message>
+    <message>
+        <source>无法连接到网站（连接被拒绝），请检查网络</source>
+        <translation>cannot connect to the site (connection refused); check the network</translation>
+    </message>
+    <message>
+        <source>找不到网站（域名无法解析），请检查网络和网址</source>
+        <translation>cannot find the site (the host name does not resolve); check the network and the address</translation>
+    </message>
+    <message>
+        <source>连接网站超时，请过一会儿再试</source>
+        <translation>the site timed out; try again later</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBrowserDialog</name>
+    <message>
+        <source>登录成功后手动关闭对话框</source>
+        <translation>Close this window yourself after logging in</translation>
+    </message>
+    <message>
+        <source>网址：</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>网页</source>
+        <translation>Web page</translation>
+    </message>
+    <message>
+        <source>只能打开以 http:// 或 https:// 开头的网址</source>
+        <translation>Only addresses starting with http:// or https:// can be opened</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Norvale</source>
+        <translation>Norvale</translation>
+    </message>
+    <message>
+        <source>相册地址：</source>
+        <translation>Album address:</translation>
+    </message>
+    <message>
+        <source>网站</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>QQ相册类型</source>
+        <translation>QQ album type</translation>
+    </message>
+    <message>
+        <source>获取相册</source>
+        <translation>Get albums</translation>
+    </message>
+    <message>
+        <source>保存路径：</source>
+        <translation>Save folder:</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>相册列表</source>
+        <translation>Album list</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>只选新相册</source>
+        <translation>Select new albums only</translation>
+    </message>
+    <message>
+        <source>选中保存路径里尚未完整下载过的相册</source>
+        <translation>Select the albums not yet fully downloaded to the save folder</translation>
+    </message>
+    <message>
+        <source>预览图</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#find&quot;&gt;查找&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#find&quot;&gt;Find&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#filter&quot;&gt;筛选&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#filter&quot;&gt;Filter&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#export&quot;&gt;导出&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#export&quot;&gt;Export&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>下载进度</source>
+        <translation>Download progress</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#folder&quot;&gt;打开文件夹&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#folder&quot;&gt;Open folder&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#retry&quot;&gt;重试失败&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#retry&quot;&gt;Retry failed&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>服务</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#update&quot;&gt;程序有更新&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#update&quot;&gt;Update available&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;登录&gt;</source>
+        <translation>&lt;Log in&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;设置&gt;</source>
+        <translation>&lt;Settings&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;导入/导出&gt;</source>
+        <translation>&lt;Import/Export&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;辅助功能&gt;</source>
+        <translation>&lt;Tools&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;帮助&gt;</source>
+        <translation>&lt;Help&gt;</translation>
+    </message>
+    <message>
+        <source>QQ空间/QQ群</source>
+        <translation>Qzone/QQ Group</translation>
+    </message>
+    <message>
+        <source>腾讯微博（登录时勾上下次自动登录）</source>
+        <translation>Tencent Weibo (tick auto login when logging in)</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>网易</source>
+        <translation>NetEase</translation>
+    </message>
+    <message>
+        <source>人人</source>
+        <translation>Renren</translation>
+    </message>
+    <message>
+        <source>又拍（下载器没弹窗提示你登录，就不要在这里登录）</source>
+        <translation>Yupoo (don&apos;t log in here unless the downloader asks you to)</translation>
+    </message>
+    <message>
+        <source>美空</source>
+        <translation>Moko</translation>
+    </message>
+    <message>
+        <source>新浪微博（登录时勾上下次自动登录）</source>
+        <translation>Sina Weibo (tick auto login when logging in)</translation>
+    </message>
+    <message>
+        <source>淘宝（强烈建议用小号登录）</source>
+        <translation>Taobao (a spare account is strongly advised)</translation>
+    </message>
+    <message>
+        <source>56</source>
+        <translation>56</translation>
+    </message>
+    <message>
+        <source>虎扑</source>
+        <translation>Hupu</translation>
+    </message>
+    <message>
+        <source>自定义登录</source>
+        <translation>Custom login</translation>
+    </message>
+    <message>
+        <source>下载参数设置</source>
+        <translation>Download settings</translation>
+    </message>
+    <message>
+        <source>文件名设置</source>
+        <translation>File name settings</translation>
+    </message>
+    <message>
+        <source>只生成迅雷下载列表</source>
+        <translation>Only create Thunder download list</translation>
+    </message>
+    <message>
+        <source>生成图片原始名文件</source>
+        <translation>Create original picture names file</translation>
+    </message>
+    <message>
+        <source>修正图片顺序</source>
+        <translation>Fix picture order</translation>
+    </message>
+    <message>
+        <source>修正图片格式</source>
+        <translation>Fix picture format</translation>
+    </message>
+    <message>
+        <source>不下载以前下载过的图片</source>
+        <translation>Skip pictures downloaded before</translation>
+    </message>
+    <message>
+        <source>下载完成后打开保存路径</source>
+        <translation>Open save folder when download finishes</translation>
+    </message>
+    <message>
+        <source>只下载淘宝宝贝主图</source>
+        <translation>Only download Taobao item main pictures</translation>
+    </message>
+    <message>
+        <source>只下载宝贝描述里的图片</source>
+        <translation>Only download pictures in item description</translation>
+    </message>
+    <message>
+        <source>又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）</source>
+        <translation>Download large pictures from Yupoo albums (unticked: originals, which download slower)</translation>
+    </message>
+    <message>
+        <source>导入下载文件并开始下载</source>
+        <translation>Import download file and start download</translation>
+    </message>
+    <message>
+        <source>导出下载文件</source>
+        <translation>Export download file</translation>
+    </message>
+    <message>
+        <source>导出迅雷下载列表</source>
+        <translation>Export Thunder download list</translation>
+    </message>
+    <message>
+        <source>文件处理</source>
+        <translation>File processing</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>User guide</translation>
+    </message>
+    <message>
+        <source>软件咨询</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>问题反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>版本信息</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>QQ空间相册</source>
+        <translation>Qzone album</translation>
+    </message>
+    <message>
+        <source>QQ群相册</source>
+        <translation>QQ Group album</translation>
+    </message>
+    <message>
+        <source>腾讯微博相册</source>
+        <translation>Tencent Weibo album</translation>
+    </message>
+    <message>
+        <source>终止获取</source>
+        <translation>Stop listing</translation>
+    </message>
+    <message>
+        <source>正在获取相册列表，请稍等...</source>
+        <translation>Listing albums, please wait...</translation>
+    </message>
+    <message>
+        <source>模式转换未完成,是否中断?</source>
+        <translation>The layout change is not finished. Interrupt it?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>导出后，自行调整列宽(*.csv)</source>
+        <translation>Adjust the column widths yourself after exporting (*.csv)</translation>
+    </message>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>终止下载</source>
+        <translation>Stop download</translation>
+    </message>
+    <message>
+        <source>请选择文件保存目录：</source>
+        <translation>Choose the folder to save to:</translation>
+    </message>
+    <message>
+        <source>正在下载，确定退出？</source>
+        <translation>A download is running. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>正在获取相册，确定退出？</source>
+        <translation>Albums are being listed. Quit anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>Naming</name>
+    <message numerus="yes">
+        <source>已获取到%n张图片信息</source>
+        <translation>
+            <numerusform>Found %n picture</numerusform>
+            <numerusform>Found %n pictures</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>Norvale</source>
+        <translation>Norvale</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SiteName</name>
+    <message>
+        <source>QQ空间</source>
+        <translation>Qzone</translation>
+    </message>
+    <message>
+        <source>百度</source>
+        <translation>Baidu</translation>
+    </message>
+    <message>
+        <source>网易</source>
+        <translation>NetEase</translation>
+    </message>
+    <message>
+        <source>人人</source>
+        <translation>Renren</translation>
+    </message>
+    <message>
+        <source>新浪</source>
+        <translation>Sina</translation>
+    </message>
+    <message>
+        <source>又拍</source>
+        <translation>Yupoo</translation>
+    </message>
+    <message>
+        <source>淘宝</source>
+        <translation>Taobao</translation>
+    </message>
+    <message>
+        <source>美空</source>
+        <translation>Moko</translation>
+    </message>
+    <message>
+        <source>宝宝树</source>
+        <translation>Babytree</translation>
+    </message>
+    <message>
+        <source>太平洋电脑</source>
+        <translation>PConline</translation>
+    </message>
+    <message>
+        <source>虎扑</source>
+        <translation>Hupu</translation>
+    </message>
+    <message>
+        <source>京东</source>
+        <translation>JD</translation>
+    </message>
+    <message>
+        <source>花瓣</source>
+        <translation>Huaban</translation>
+    </message>
+</context>
+<context>
+    <name>StoreAlbumList</name>
+    <message>
+        <source>此主页已加密，请输入密码</source>
+        <translation>This store is locked: enter its password</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>此主页已加密</source>
+        <translation>This store is locked</translation>
+    </message>
+    <message>
+        <source>店铺暂停访问</source>
+        <translation>The store is suspended</translation>
+    </message>
+    <message>
+        <source>相册已不存在</source>
+        <translation>The album no longer exists</translation>
+    </message>
+</context>
+<context>
+    <name>StoreAlbumPhotos</name>
+    <message>
+        <source>相册已不存在</source>
+        <translation>The album no longer exists</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>TransferView</name>
+    <message>
+        <source>已跳过</source>
+        <translation>skipped</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>失败 %1</source>
+        <translation>failed %1</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>locked</translation>
+    </message>
+    <message>
+        <source>已终止</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1分%2秒</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1小时%2分</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>正在读取相册...</source>
+        <translation>Reading albums...</translation>
+    </message>
+    <message>
+        <source>下载中 %1/%2</source>
+        <translation>downloading %1/%2</translation>
+    </message>
+    <message>
+        <source>%1/%2张</source>
+        <translation>%1/%2 pictures</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation>left </translation>
+    </message>
+    <message>
+        <source>下载中</source>
+        <translation>downloading</translation>
+    </message>
+    <message>
+        <source>下载已终止：完成</source>
+        <translation>Download stopped: done </translation>
+    </message>
+    <message>
+        <source>下载完毕：</source>
+        <translation>Download finished: </translation>
+    </message>
+    <message>
+        <source>%1个相册，%2张图片，%3 MB，用时%4</source>
+        <translation>albums %1, pictures %2, %3 MB, in %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>，%n张失败</source>
+        <translation>
+            <numerusform>, %n failed</numerusform>
+            <numerusform>, %n failed</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Norvale：批量下载整个相册，每个相册一个文件夹。</source>
+        <translation>Norvale: downloads whole albums in batches, one folder per album.</translation>
+    </message>
+    <message>
+        <source>数据文件夹（设置、Cookie）。默认为 NORVALE_DATA_DIR，否则为 $XDG_DATA_HOME/Norvale（~/.local/share/Norvale）；不存在时创建，只有本用户可读写（0700）。</source>
+        <translation>Data folder (settings, cookies). Default: NORVALE_DATA_DIR, else $XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made when missing, readable and writable by this user only (0700).</translation>
+    </message>
+    <message>
+        <source>从桌面菜单启动：首个保存文件夹为文档文件夹下的 Norvale/。</source>
+        <translation>Started from the desktop menu: the first save folder is Norvale/ in the documents folder.</translation>
+    </message>
+    <message>
+        <source>填入相册地址框的会员或店铺地址。</source>
+        <translation>The member&apos;s or store&apos;s address to put in the album address box.</translation>
+    </message>
+</context>
+</TS>
