@@ -91,8 +91,8 @@ void CliJobHost::addAlbumRow(int albumIndex) {
     }
     QString name = Printable(r.strName);
     name.replace(u'\t', u' ').replace(u'\n', u' ');
-    OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' + ShownAlbumText(CountText(r.nPicCount)) +
-               u'\t' + ShownAlbumText(RemarkText(r.nFlags)) + u'\t' +
+    OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' +
+               ShownAlbumText(CountText(r.nPicCount)) + u'\t' + ShownAlbumText(RemarkText(r.nFlags)) + u'\t' +
                (r.bComplete ? ShownAlbumText(CompleteRemarkText()) : QString()));
 }
 
