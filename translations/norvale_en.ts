@@ -958,10 +958,6 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <translation>%1/%2 pictures</translation>
     </message>
     <message>
-        <source>剩余</source>
-        <translation>left </translation>
-    </message>
-    <message>
         <source>下载中</source>
         <translation>downloading</translation>
     </message>
@@ -983,6 +979,10 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
             <numerusform>, %n failed</numerusform>
             <numerusform>, %n failed</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>剩余%1</source>
+        <translation>%1 left</translation>
     </message>
 </context>
 <context>

@@ -141,7 +141,8 @@ void TransferView::showBar(const DownloadProgress& p) {
                    SpeedText(double(p.jobBytes) / seconds);
     if (p.jobDone > 0 && p.jobDone < total) {
         const double each = seconds / p.jobDone;
-        text += QStringLiteral("  ") + tr("剩余") + DurationText(qint64((total - p.jobDone) * each + 0.5));
+        text +=
+            QStringLiteral("  ") + tr("剩余%1").arg(DurationText(qint64((total - p.jobDone) * each + 0.5)));
     }
     // The bar's format knows %p, %v and %m; a literal percent sign must be doubled.
     m_w.bar->setFormat(QString(text).replace(u'%', QStringLiteral("%%")));

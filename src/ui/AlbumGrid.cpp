@@ -365,6 +365,10 @@ void AlbumGrid::setAlbumState(int albumIndex, const QString& text) {
             cell->setText(text);
         else
             setItem(r, kStateColumn, new QTableWidgetItem(text));
+        // A state longer than the column (some languages take more room) widens it rather than being cut.
+        const int needed = fontMetrics().horizontalAdvance(text) + 2 * kCellMargin;
+        if (!isColumnHidden(kStateColumn) && columnWidth(kStateColumn) < needed)
+            setColumnWidth(kStateColumn, needed);
         return;
     }
 }
