@@ -986,6 +986,13 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
     </message>
 </context>
 <context>
+    <name>UsageNotes</name>
+    <message>
+        <source>usage.html</source>
+        <translation>usage-en.html</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Norvale：批量下载整个相册，每个相册一个文件夹。</source>

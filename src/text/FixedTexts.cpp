@@ -36,6 +36,9 @@ const char* const kTextNames[] = {
 };
 static_assert(std::size(kTextNames) == std::size(kTexts));
 
+// The English notes' file name is the translation of the Chinese notes' one.
+[[maybe_unused]] const char* const kUsageNotesName = QT_TRANSLATE_NOOP("UsageNotes", "usage.html");
+
 const char* const kHelpPages[] = {
     "C4E3ECEEFBBD9ACDA4A599CCEFE9B59ECEA99ACE",
     "C4E3ECEEFBBD9ACDA4A599CCEFEDB3FBBDEEEAE7F9E3",
@@ -91,7 +94,11 @@ QUrl HelpPageAddress(HelpPage which) {
         url = QUrl(custom[i].trimmed());
     } else {
         const QString page = DecipherText(QString::fromLatin1(kHelpPages[i])); // "file#section"
-        const QString file = UsageNotesFile(page.section(u'#', 0, 0));
+        // The notes in the interface's language where they exist (their name is translated), else the
+        // Chinese.
+        const QString name = page.section(u'#', 0, 0);
+        QString file = UsageNotesFile(QCoreApplication::translate("UsageNotes", name.toUtf8().constData()));
+        if (file.isEmpty()) file = UsageNotesFile(name);
         if (file.isEmpty()) return {};
         url = QUrl::fromLocalFile(file);
         url.setFragment(page.section(u'#', 1));

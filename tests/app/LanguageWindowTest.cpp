@@ -5,6 +5,8 @@
 #include "text/CodePages.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 
 namespace {
@@ -33,12 +35,13 @@ protected:
 
 struct LocaleCase {
     const char* lang;
-    const char16_t *getAlbums, *settingsMenu, *site, *cancel, *count, *remark;
+    const char16_t *getAlbums, *settingsMenu, *site, *cancel, *count, *remark, *notes;
 };
 
 const LocaleCase kLocales[] = {
-    {"en_US.UTF-8", u"Get albums", u"<Settings>", u"Yupoo", u"Cancel", u"unknown", u"locked album"},
-    {"C.UTF-8", u"获取相册", u"<设置>", u"又拍", u"取消", u"未知", u"加密相册"},
+    {"en_US.UTF-8", u"Get albums", u"<Settings>", u"Yupoo", u"Cancel", u"unknown", u"locked album",
+     u"usage-en.html"},
+    {"C.UTF-8", u"获取相册", u"<设置>", u"又拍", u"取消", u"未知", u"加密相册", u"usage.html"},
 };
 
 } // namespace
@@ -49,6 +52,16 @@ TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
     album.nPicCount = -1;
     album.nFlags = ALBUM_ENCRYPTED;
     QList<QByteArray> exported;
+    // The usage notes of both languages, where an installed program finds them.
+    QTemporaryDir share;
+    ASSERT_TRUE(QDir().mkpath(share.path() + "/norvale"));
+    for (const char* notes : {"usage.html", "usage-en.html"}) {
+        QFile f(share.path() + "/norvale/" + notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", share.path().toUtf8());
     for (const LocaleCase& c : kLocales) {
         SCOPED_TRACE(c.lang);
         useLocale(c.lang);
@@ -60,6 +73,7 @@ TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
         EXPECT_TRUE(menus.contains(QString::fromUtf16(c.settingsMenu))) << menus.join(' ').toStdString();
         EXPECT_EQ(ui().siteBox->currentText(), QString::fromUtf16(c.site));
         EXPECT_EQ(ui().noticeLine->text().contains(u"Get albums"), c.lang[0] == 'e');
+        EXPECT_EQ(HelpPageAddress(HelpPage::Usage).fileName(), QString::fromUtf16(c.notes));
         QDialogButtonBox qtOwn(QDialogButtonBox::Cancel); // Qt's own words follow as well
         EXPECT_EQ(qtOwn.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf16(c.cancel));
 
@@ -71,6 +85,10 @@ TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
         exported << grid.CsvBytes();
         closeWindow();
     }
+    if (hadDataHome)
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    else
+        qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(exported[0], exported[1]);
     EXPECT_TRUE(exported[0].contains(WideToGbk(QString::fromUtf16(u"加密相册"))));
 }

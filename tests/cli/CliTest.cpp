@@ -261,7 +261,7 @@ TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
 
     const CliRun got = cli({"download", address, "--save", data.path() + "/p", "--verbose"});
     EXPECT_EQ(got.status, 3) << got.err.toStdString();
-    EXPECT_TRUE(got.err.contains("1 pictures failed:")) << got.err.toStdString();
+    EXPECT_TRUE(got.err.contains("1 picture failed:")) << got.err.toStdString();
     EXPECT_TRUE(got.err.contains("HTTP 404"));
     EXPECT_TRUE(got.err.contains("3 videos skipped")) << got.err.toStdString();
     // Nine pictures, PNG ones as ".png" files as their addresses say.

@@ -131,7 +131,7 @@ TEST_F(Cli, DownloadAsJsonLinesAndTheProtectedStatus) {
     EXPECT_EQ(summary["pictures"].toInt(), 6);
     EXPECT_EQ(summary["pictures_failed"].toInt(), 0);
     EXPECT_GT(summary["bytes"].toDouble(), 0);
-    EXPECT_TRUE(r.err.contains("1 protected albums skipped")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1 protected album skipped")) << r.err.toStdString();
 
     // The albums without the protected one: every picture arrived.
     EXPECT_EQ(cli({"download", site->memberListAddress(), "--save", save, "--albums", "1-2"}).status, 0);
