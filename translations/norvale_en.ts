@@ -147,6 +147,10 @@
         <source>下载完毕</source>
         <translation>Download finished</translation>
     </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>DownloadPool</name>

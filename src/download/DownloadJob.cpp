@@ -77,7 +77,7 @@ QString JobSummaryText(int failed, int videos, int fetchedVideos) {
     if (fetchedVideos > 0)
         parts.append(QCoreApplication::translate("DownloadJob", "%n个视频", nullptr, fetchedVideos));
     if (videos > 0) parts.append(QCoreApplication::translate("DownloadJob", "跳过%n个视频", nullptr, videos));
-    return parts.join(U(u"，"));
+    return parts.join(QCoreApplication::translate("DownloadJob", "，"));
 }
 
 namespace {

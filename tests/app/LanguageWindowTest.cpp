@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "base/UiLanguage.h"
 #include "core/AlbumList.h"
+#include "download/DownloadJob.h"
 #include "text/CodePages.h"
 
 #include <QDialogButtonBox>
@@ -35,13 +36,14 @@ protected:
 
 struct LocaleCase {
     const char* lang;
-    const char16_t *getAlbums, *settingsMenu, *site, *cancel, *count, *remark, *notes;
+    const char16_t *getAlbums, *settingsMenu, *site, *cancel, *count, *remark, *notes, *jobSummary;
 };
 
 const LocaleCase kLocales[] = {
     {"en_US.UTF-8", u"Get albums", u"<Settings>", u"Yupoo", u"Cancel", u"unknown", u"locked album",
-     u"usage-en.html"},
-    {"C.UTF-8", u"获取相册", u"<设置>", u"又拍", u"取消", u"未知", u"加密相册", u"usage.html"},
+     u"usage-en.html", u"2 pictures failed, 1 video, 3 videos skipped"},
+    {"C.UTF-8", u"获取相册", u"<设置>", u"又拍", u"取消", u"未知", u"加密相册", u"usage.html",
+     u"2张图片下载失败，1个视频，跳过3个视频"},
 };
 
 } // namespace
@@ -74,7 +76,8 @@ TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
         EXPECT_EQ(ui().siteBox->currentText(), QString::fromUtf16(c.site));
         EXPECT_EQ(ui().noticeLine->text().contains(u"Get albums"), c.lang[0] == 'e');
         EXPECT_EQ(HelpPageAddress(HelpPage::Usage).fileName(), QString::fromUtf16(c.notes));
-        QDialogButtonBox qtOwn(QDialogButtonBox::Cancel); // Qt's own words follow as well
+        EXPECT_EQ(JobSummaryText(2, 3, 1), QString::fromUtf16(c.jobSummary)); // the detail line after a job
+        QDialogButtonBox qtOwn(QDialogButtonBox::Cancel);                     // Qt's own words follow as well
         EXPECT_EQ(qtOwn.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf16(c.cancel));
 
         AlbumGrid& grid = *ui().albumGrid;
