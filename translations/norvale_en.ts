@@ -965,18 +965,6 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <source>下载中</source>
         <translation>downloading</translation>
     </message>
-    <message>
-        <source>下载已终止：完成</source>
-        <translation>Download stopped: done </translation>
-    </message>
-    <message>
-        <source>下载完毕：</source>
-        <translation>Download finished: </translation>
-    </message>
-    <message>
-        <source>%1个相册，%2张图片，%3 MB，用时%4</source>
-        <translation>albums %1, pictures %2, %3 MB, in %4</translation>
-    </message>
     <message numerus="yes">
         <source>，%n张失败</source>
         <translation>
@@ -987,6 +975,28 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
     <message>
         <source>剩余%1</source>
         <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>下载已终止：完成%1，%2，%3 MB，用时%4</source>
+        <translation>Download stopped: %1 done, %2, %3 MB in %4</translation>
+    </message>
+    <message>
+        <source>下载完毕：%1，%2，%3 MB，用时%4</source>
+        <translation>Download finished: %1, %2, %3 MB in %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个相册</source>
+        <translation>
+            <numerusform>%n album</numerusform>
+            <numerusform>%n albums</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -176,12 +176,12 @@ void TransferView::end(bool stopped, const QString& folder, int failed) {
     m_w.window->setWindowTitle(m_baseTitle);
     if (m_albums.isEmpty()) return; // nothing was chosen: the box said so
     const double mb = double(m_last.jobBytes) / (1024.0 * 1024.0);
-    m_summary = (stopped ? tr("下载已终止：完成") : tr("下载完毕：")) +
-                tr("%1个相册，%2张图片，%3 MB，用时%4")
-                    .arg(m_albumsDone)
-                    .arg(m_pictures)
-                    .arg(mb, 0, 'f', 1)
-                    .arg(DurationText((m_lastJobMs + 500) / 1000));
+    // Whole sentences and counted words: other languages order and inflect them their own way.
+    m_summary =
+        (stopped ? tr("下载已终止：完成%1，%2，%3 MB，用时%4") : tr("下载完毕：%1，%2，%3 MB，用时%4"))
+            .arg(tr("%n个相册", nullptr, m_albumsDone), tr("%n张图片", nullptr, m_pictures))
+            .arg(mb, 0, 'f', 1)
+            .arg(DurationText((m_lastJobMs + 500) / 1000));
     if (failed > 0) m_summary += tr("，%n张失败", nullptr, failed);
     m_w.summary->setText(m_summary);
     m_w.summary->show();
