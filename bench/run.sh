@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+export NORVALE_LANG=en # the summary lines read below are the command line's English ones
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
