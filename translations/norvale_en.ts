@@ -891,20 +891,19 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <source>店铺暂停访问</source>
         <translation>The store is suspended</translation>
     </message>
-    <message>
-        <source>相册已不存在</source>
-        <translation>The album no longer exists</translation>
-    </message>
 </context>
 <context>
     <name>StoreAlbumPhotos</name>
     <message>
-        <source>相册已不存在</source>
-        <translation>The album no longer exists</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>StoreMarkup</name>
+    <message>
+        <source>相册已不存在</source>
+        <translation>The album no longer exists</translation>
     </message>
 </context>
 <context>

@@ -368,9 +368,7 @@ QList<QWidget*> MainWindow::lockedWhileDownloading() const {
 
 void MainWindow::enterDownloadLook() {
     // The job reads the same selection right after this, on this thread.
-    QString folder = savePathText().trimmed();
-    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
-    m_jobFolder = folder.isEmpty() ? QString() : folder + m_state.ownerDir() + m_state.subDir();
+    m_jobFolder = MemberFolderOf(savePathText(), m_state.ownerDir(), m_state.subDir());
     const QList<int> albums = selectedAlbums();
     QList<int> listed;
     for (int album : albums)

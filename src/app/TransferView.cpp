@@ -60,6 +60,10 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     for (qsizetype i = 0; i < albums.size() && i < listedCounts.size(); ++i)
         m_listed[albums[i]] = std::max(0, listedCounts[i]);
     m_started = 0;
+    m_sealedUpTo = 0;
+    m_listedAhead = 0;
+    for (int album : albums)
+        m_listedAhead += m_listed.value(album);
     m_albumsDone = m_pictures = m_failedPictures = 0;
     m_last = DownloadProgress();
     m_clock.start();
@@ -85,12 +89,13 @@ void TransferView::progress(const DownloadProgress& p) {
     case DownloadProgress::Step::AlbumStarted:
         if (!known) break;
         // The albums read before this one have all their pictures found.
-        for (int i = 0; i < position - 1; ++i) {
-            if (m_sealed.contains(m_albums[i])) continue;
-            m_sealed.insert(m_albums[i]);
-            if (m_unfinished.contains(m_albums[i])) showAlbumProgress(m_albums[i]);
+        for (; m_sealedUpTo < position - 1; ++m_sealedUpTo) {
+            const int before = m_albums[m_sealedUpTo];
+            m_sealed.insert(before);
+            if (m_unfinished.contains(before)) showAlbumProgress(before);
         }
-        m_started = std::max(m_started, position);
+        for (; m_started < position; ++m_started)
+            m_listedAhead -= m_listed.value(m_albums[m_started]);
         if (!m_unfinished.contains(album)) m_unfinished.append(album);
         showAlbumProgress(album);
         break;
@@ -125,14 +130,10 @@ void TransferView::showAlbumProgress(int album) {
 
 void TransferView::showBar(const DownloadProgress& p) {
     // The pictures found so far, and for what is still being read the listing's counts.
-    int total = p.jobPictures;
-    for (qsizetype i = 0; i < m_albums.size(); ++i) {
-        const int album = m_albums[i];
-        if (i >= m_started)
-            total += m_listed.value(album);
-        else if (m_unfinished.contains(album) && !m_sealed.contains(album))
-            total += std::max(0, m_listed.value(album) - m_found.value(album));
-    }
+    // Kept as a sum, not added up per step: a step comes with every picture, of jobs of thousands of albums.
+    int total = p.jobPictures + m_listedAhead;
+    for (int album : std::as_const(m_unfinished)) // begun ones only
+        if (!m_sealed.contains(album)) total += std::max(0, m_listed.value(album) - m_found.value(album));
     if (total <= 0) return;
     m_w.bar->setRange(0, total);
     m_w.bar->setValue(std::min(p.jobDone, total));

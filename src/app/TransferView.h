@@ -68,6 +68,8 @@ private:
     QList<int> m_albums;      // in job order
     QList<int> m_unfinished;  // started, not yet ended, oldest first
     int m_started = 0;        // albums begun
+    int m_listedAhead = 0;    // the listing's counts of the albums not begun
+    int m_sealedUpTo = 0;     // albums before this position are in m_sealed
     QHash<int, int> m_listed; // pictures per album as the listing counted them
     QSet<int> m_sealed;       // albums read to their end: their pictures found are all there are
     QHash<int, int> m_found;  // pictures found per album

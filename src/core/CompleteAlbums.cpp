@@ -25,12 +25,14 @@ bool IsAlbumId(const QString& text) {
 // Kept small on purpose: a record never grows past what a store can hold.
 constexpr qint64 kMaxRecordBytes = 8 * 1024 * 1024;
 
-QSet<QString> ReadRecord(const QString& path) {
-    QSet<QString> ids;
+QByteArray ReadRecordBytes(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return ids;
-    const QByteArray bytes = f.read(kMaxRecordBytes);
-    for (const QByteArray& line : bytes.split('\n')) {
+    return f.open(QIODevice::ReadOnly) ? f.read(kMaxRecordBytes) : QByteArray();
+}
+
+QSet<QString> IdsIn(const QByteArray& record) {
+    QSet<QString> ids;
+    for (const QByteArray& line : record.split('\n')) {
         const QString id = QString::fromLatin1(line.trimmed());
         if (IsAlbumId(id)) ids.insert(id);
     }
@@ -48,7 +50,7 @@ QString AlbumIdOf(const QString& albumAddress) {
 }
 
 QSet<QString> ReadCompleteAlbums(const QString& memberFolder) {
-    return ReadRecord(RecordPath(memberFolder));
+    return IdsIn(ReadRecordBytes(RecordPath(memberFolder)));
 }
 
 bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId) {
@@ -56,11 +58,8 @@ bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId) {
     // Another program may finish albums of the same store: read, add and write under the folder's lock.
     const DataDirLock lock(memberFolder);
     const QString path = RecordPath(memberFolder);
-    QFile f(path);
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly)) bytes = f.read(kMaxRecordBytes);
-    f.close();
-    if (ReadRecord(path).contains(albumId)) return true;
+    QByteArray bytes = ReadRecordBytes(path);
+    if (IdsIn(bytes).contains(albumId)) return true;
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
     bytes += albumId.toLatin1() + '\n';
     return WriteFileAtomically(path, bytes, 0666, true);

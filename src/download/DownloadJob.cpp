@@ -141,14 +141,12 @@ bool DownloadRun::prepare() {
     m_job.albumsDone = 0;
     m_job.albumPosition = 0;
     m_job.bytesAtStart = NetBytesReceived();
-    m_memberFolder = m_host.savePathText().trimmed();
+    m_memberFolder = MemberFolderOf(m_host.savePathText(), m_state.ownerDir(), m_state.subDir());
     if (m_memberFolder.isEmpty()) {
         m_host.message(QCoreApplication::translate("DownloadJob", "请先设置保存路径"));
         EndJob(m_state, DownOutcome::NoSavePath);
         return false;
     }
-    if (!m_memberFolder.endsWith(u'/')) m_memberFolder += u'/';
-    m_memberFolder += m_state.ownerDir() + m_state.subDir();
     if (!CreateFolderPath(m_memberFolder, [this](const QString& level) { m_host.message(level); })) {
         m_host.message(QCoreApplication::translate("DownloadJob", "请检测设置的保存路径是否有误"));
         EndJob(m_state, DownOutcome::BadSavePath);

@@ -112,15 +112,16 @@ std::shared_ptr<AlbumBatch> DownloadPool::takeOldest() {
     // A stop is a flag, not a notification: look again now and then.
     while (!settled(*m_batches.front()))
         m_changed.wait_for(guard, std::chrono::milliseconds(50));
-    auto b = m_batches.front();
-    m_batches.pop_front();
-    if (m_batches.empty()) m_job.state.poolRunning = 0;
-    return b;
+    return popOldest();
 }
 
 std::shared_ptr<AlbumBatch> DownloadPool::takeOldestIfSettled() {
     std::lock_guard guard(m_lock);
     if (m_batches.empty() || !settled(*m_batches.front())) return nullptr;
+    return popOldest();
+}
+
+std::shared_ptr<AlbumBatch> DownloadPool::popOldest() {
     auto b = m_batches.front();
     m_batches.pop_front();
     if (m_batches.empty()) m_job.state.poolRunning = 0;

@@ -57,6 +57,8 @@ public:
 
 private:
     void work();
+    // Takes the oldest batch out (the caller holds the lock and knows there is one).
+    std::shared_ptr<AlbumBatch> popOldest();
     bool startWorkers(); // as many as pictures wait, up to the maximum; false when none runs
     bool hasWork() const;
     bool settled(const AlbumBatch& b) const;

@@ -47,18 +47,21 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
                                        [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); });
     QSet<QString> seen;
     QString description;
+    // True when the page brought nothing to collect: a failure of the album, unless a stop cut it. A removed
+    // album is a failure of its own: asking again brings nothing, the job goes on.
+    const auto unreadable = [&state, &job](StoreAlbumPageRead& read, const QString& url) {
+        if (read.fetched && !read.removed) return false;
+        if (!read.fetched && state.stopDownFlag.load()) return true;
+        if (read.removed) read.failure = AlbumRemovedText();
+        state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
+        job.picList.pageFailed = true;
+        return true;
+    };
     for (int n = 1;; ++n) {
         const QString url = album.albumPageUrl(n);
         StoreAlbumPageRead read = size_t(n) <= ahead.size() ? std::move(ahead[size_t(n - 1)])
                                                             : ReadStoreAlbumPage(req, url, referer);
-        // A removed album is a failure of its own: asking again brings nothing, the job goes on.
-        if (read.removed) read.failure = QCoreApplication::translate("StoreAlbumPhotos", "相册已不存在");
-        if (!read.fetched && state.stopDownFlag.load()) return; // a stop is no failure
-        if (!read.fetched || read.removed) {
-            state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
-            job.picList.pageFailed = true;
-            return;
-        }
+        if (unreadable(read, url)) return;
         StoreAlbumPage& page = read.page;
         if (n == 1 && page.locked) {
             if (!host.message(ProtectedAlbumQuestion(r.strName), MessageKind::YesNo,
@@ -69,11 +72,7 @@ void ParseStoreAlbumPhotos(DownloadJobState& job, int albumIndex, std::vector<St
             host.openLoginBrowserAndWait(url);
             ahead.clear(); // read while still locked
             read = ReadStoreAlbumPage(req, url, referer);
-            if (!read.fetched || read.removed) {
-                state.noteFailedPicture(url + QStringLiteral(" (") + read.failure + u')');
-                job.picList.pageFailed = true;
-                return;
-            }
+            if (unreadable(read, url)) return;
             job.picList.leftLocked = page.locked;
         }
         if (n == 1) description = page.description;

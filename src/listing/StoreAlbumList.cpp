@@ -156,10 +156,6 @@ QString StoreSuspendedText() {
     return QCoreApplication::translate("StoreAlbumList", "店铺暂停访问");
 }
 
-QString AlbumRemovedText() {
-    return QCoreApplication::translate("StoreAlbumList", "相册已不存在");
-}
-
 QString ParseStoreAlbumList(JobState& state, JobHost& host, const StoreAddress& address, QString* failure) {
     QString owner = address.store;
     CleanFileName(owner, true);

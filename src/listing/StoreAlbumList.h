@@ -13,4 +13,3 @@ QString ParseStoreAlbumList(JobState& state, JobHost& host, const StoreAddress& 
 
 QString StoreLockedText();    // the listing of a store left locked
 QString StoreSuspendedText(); // "店铺暂停访问"
-QString AlbumRemovedText();   // "相册已不存在"

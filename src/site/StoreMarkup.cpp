@@ -3,6 +3,7 @@
 #include "base/Utf16.h"
 #include "site/StoreAddress.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 QString PictureAddressOf(const HtmlTag& img, const QString& pageUrl) {
@@ -49,4 +50,8 @@ int StoreAnnouncedLastPage(const QString& html) {
             return input.attribute(QStringLiteral("max")).toInt();
     }
     return 0;
+}
+
+QString AlbumRemovedText() {
+    return QCoreApplication::translate("StoreMarkup", "相册已不存在");
 }

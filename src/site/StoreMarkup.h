@@ -18,6 +18,8 @@ bool HasLockForm(const QString& html);
 bool IsSuspendedStorePage(const QString& html);
 // The page of an album the store removed (main.notfound__main, "该相册已不存在").
 bool IsRemovedAlbumPage(const QString& html);
+// What the user is told of such an album, by the listing and by the download.
+QString AlbumRemovedText();
 // The number of pages a paginated store page announces ("in total N pages", "共 N 页", or the page input's
 // max); 0 when it announces none.
 int StoreAnnouncedLastPage(const QString& html);

@@ -356,31 +356,40 @@ bool AlbumGrid::stateColumnShown() const {
     return !m_thumbnails && !isColumnHidden(kStateColumn);
 }
 
+int AlbumGrid::listRowOf(int albumIndex) const {
+    const auto holds = [this, albumIndex](int r) {
+        const QTableWidgetItem* first = item(r, 0);
+        return first && first->data(kAlbumRole).toInt() == albumIndex;
+    };
+    // A job asks album after album, once per picture: rows are in album order until a sort or a filter, and
+    // after one the next album is most often on the row after the last one found.
+    if (albumIndex >= 0 && albumIndex < rowCount() && holds(albumIndex)) return albumIndex;
+    const int rows = rowCount();
+    for (int i = 0; i < rows; ++i) {
+        const int r = (m_lastFoundRow + i) % rows;
+        if (holds(r)) return m_lastFoundRow = r;
+    }
+    return -1;
+}
+
 void AlbumGrid::setAlbumState(int albumIndex, const QString& text) {
     if (m_thumbnails) return;
-    for (int r = 0; r < rowCount(); ++r) {
-        const QTableWidgetItem* first = item(r, 0);
-        if (!first || first->data(kAlbumRole).toInt() != albumIndex) continue;
-        if (QTableWidgetItem* cell = item(r, kStateColumn))
-            cell->setText(text);
-        else
-            setItem(r, kStateColumn, new QTableWidgetItem(text));
-        // A state longer than the column (some languages take more room) widens it rather than being cut.
-        const int needed = fontMetrics().horizontalAdvance(text) + 2 * kCellMargin;
-        if (!isColumnHidden(kStateColumn) && columnWidth(kStateColumn) < needed)
-            setColumnWidth(kStateColumn, needed);
-        return;
-    }
+    const int r = listRowOf(albumIndex);
+    if (r < 0) return;
+    if (QTableWidgetItem* cell = item(r, kStateColumn))
+        cell->setText(text);
+    else
+        setItem(r, kStateColumn, new QTableWidgetItem(text));
+    // A state longer than the column (some languages take more room) widens it rather than being cut.
+    const int needed = fontMetrics().horizontalAdvance(text) + 2 * kCellMargin;
+    if (!isColumnHidden(kStateColumn) && columnWidth(kStateColumn) < needed)
+        setColumnWidth(kStateColumn, needed);
 }
 
 QString AlbumGrid::albumState(int albumIndex) const {
     if (m_thumbnails) return {};
-    for (int r = 0; r < rowCount(); ++r) {
-        const QTableWidgetItem* first = item(r, 0);
-        if (first && first->data(kAlbumRole).toInt() == albumIndex)
-            return item(r, kStateColumn) ? item(r, kStateColumn)->text() : QString();
-    }
-    return {};
+    const int r = listRowOf(albumIndex);
+    return r >= 0 && item(r, kStateColumn) ? item(r, kStateColumn)->text() : QString();
 }
 
 QByteArray AlbumGrid::CsvBytes() const {

@@ -69,12 +69,15 @@ private:
     void setThumbColumnCount(int columns);
     void placeThumbCell(int albumIndex, QTableWidgetItem* item);
     void reflowThumbnails();
+    // List layout: the row that shows the album, -1 when none does.
+    int listRowOf(int albumIndex) const;
 
     QAbstractItemDelegate* m_listDelegate; // each layout keeps its delegate: a switch only swaps them
     QAbstractItemDelegate* m_thumbDelegate;
     bool m_thumbnails = false;
     int m_thumbColumns = 6;
-    QHash<int, int> m_listWidths; // list layout: column widths the user gave
+    QHash<int, int> m_listWidths;   // list layout: column widths the user gave
+    mutable int m_lastFoundRow = 0; // where listRowOf looks first after the album's own row
     int m_sortColumn = -1;
     bool m_ascending = true;
 };

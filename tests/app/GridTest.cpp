@@ -112,13 +112,10 @@ TEST_F(Grid, ThumbnailsSixARowWithCoversFetchedOncePerListing) {
     o.albums = 13;
     o.albumsPerPage = 5;
     o.lockedAlbum = -1;
-    site = std::make_unique<DemoSite>(o);
-    site->albums()[1].cover = DemoCover::NotAPicture;
-    site->albums()[2].cover = DemoCover::None;
-    ASSERT_GT(site->start(), 0);
-    qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
-    open();
-    ui().addressBox->setEditText(site->memberListAddress());
+    open(&o, [](DemoSite& s) {
+        s.albums()[1].cover = DemoCover::NotAPicture;
+        s.albums()[2].cover = DemoCover::None;
+    });
     list(13);
     EXPECT_EQ(site->stats().covers.load(), 0); // the list layout fetches none
 
@@ -223,17 +220,14 @@ protected:
         DemoOptions o;
         o.albums = 5;
         o.lockedAlbum = -1;
-        site = std::make_unique<DemoSite>(o);
-        const int counts[] = {30, 7, 120, 7, 9};
-        const char16_t* names[] = {u"春季 ABC", u"夏日 xabcx", u"秋, 冬", u"it's 春天", u"abc"};
-        for (int i = 0; i < 5; ++i) {
-            site->albums()[size_t(i)].listedCount = counts[i];
-            site->albums()[size_t(i)].name = QString::fromUtf16(names[i]);
-        }
-        ASSERT_GT(site->start(), 0);
-        qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
-        open();
-        ui().addressBox->setEditText(site->memberListAddress());
+        open(&o, [](DemoSite& s) {
+            const int counts[] = {30, 7, 120, 7, 9};
+            const char16_t* names[] = {u"春季 ABC", u"夏日 xabcx", u"秋, 冬", u"it's 春天", u"abc"};
+            for (int i = 0; i < 5; ++i) {
+                s.albums()[size_t(i)].listedCount = counts[i];
+                s.albums()[size_t(i)].name = QString::fromUtf16(names[i]);
+            }
+        });
         list(5);
     }
     void clickHeader(int column) {

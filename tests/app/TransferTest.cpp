@@ -134,12 +134,7 @@ TEST_F(Transfers, TheStateColumnAndTheSummaryAfterAFailedPicture) {
     o.albums = 2;
     o.photos = 4;
     o.lockedAlbum = -1;
-    site = std::make_unique<DemoSite>(o);
-    site->albums()[1].photos[2].failing = true;
-    ASSERT_GT(site->start(), 0);
-    qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
-    open();
-    ui().addressBox->setEditText(site->memberListAddress());
+    open(&o, [](DemoSite& s) { s.albums()[1].photos[2].failing = true; });
     listAll();
     const QByteArray csvBefore = ui().albumGrid->CsvBytes();
     QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);

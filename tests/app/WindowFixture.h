@@ -34,11 +34,13 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowControls> controls;
 
-    // Starts the site (when options are given), builds the window and finishes its start-up.
-    void open(const DemoOptions* options = nullptr) {
+    // Starts the site (when options are given; change alters its albums first: a failing picture, a missing
+    // cover), builds the window and finishes its start-up.
+    void open(const DemoOptions* options = nullptr, const std::function<void(DemoSite&)>& change = {}) {
         if (options) {
             site = std::make_unique<DemoSite>(*options);
             shape(*site);
+            if (change) change(*site);
             ASSERT_GT(site->start(), 0);
             qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
         }

@@ -180,12 +180,7 @@ TEST_F(Road, FailedPicturesShowInTheDetailLine) {
     o.albums = 1;
     o.photos = 4;
     o.lockedAlbum = -1;
-    site = std::make_unique<DemoSite>(o);
-    site->albums()[0].photos[2].failing = true;
-    ASSERT_GT(site->start(), 0);
-    qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
-    open();
-    ui().addressBox->setEditText(site->memberListAddress());
+    open(&o, [](DemoSite& s) { s.albums()[0].photos[2].failing = true; });
     listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
     EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == FailedPicturesText(1); }))
