@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "core/JobState.h"
+#include "settings/Settings.h"
 #include "site/ClassifyAddress.h"
 #include "ui/AlbumGrid.h"
 
@@ -62,8 +63,9 @@ int main(int argc, char** argv) {
     if (store) qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site.altHost()));
 
     QTemporaryDir data;
-    JobState state(data.path() + "/");
-    MainWindow window(state);
+    JobState state;
+    SettingsStore settings(data.path() + "/");
+    MainWindow window(state, settings);
     window.initialise(site.memberListAddress(), false);
     window.startupDone(BuiltInSiteNames());
     window.resize(1200, 800);
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
         return true;
     };
     const auto allArrived = [&] {
-        if (listed < 0 && state.m_nListState.load() == LIST_IDLE && state.m_bStarted.load())
+        if (listed < 0 && state.listState.load() == LIST_IDLE && state.started.load())
             listed = clock.elapsed();
         if (firstScreen < 0 && onScreenShown()) firstScreen = clock.elapsed();
         return listed >= 0 && firstScreen >= 0 && window.gridFiller().coversPending() == 0 &&

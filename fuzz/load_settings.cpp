@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "settings/Settings.h"
+#include "settings/SettingsRecord.h"
 
 #include <QFile>
 #include <QTemporaryDir>

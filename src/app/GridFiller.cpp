@@ -45,11 +45,11 @@ void GridFiller::newListing() {
 
 void GridFiller::add(int albumIndex, const AlbumRecord& r) {
     if (!m_thumbnails) {
-        if (m_nameFilter.isEmpty() || r.strName.contains(m_nameFilter)) m_grid.FillAlbumRow(albumIndex, r);
+        if (m_nameFilter.isEmpty() || r.name.contains(m_nameFilter)) m_grid.FillAlbumRow(albumIndex, r);
         return;
     }
-    const bool known = r.nImageIndex >= 0 && r.nImageIndex < m_images.size();
-    m_grid.FillThumbCell(albumIndex, r, known ? m_images[r.nImageIndex] : QPixmap());
+    const bool known = r.imageIndex >= 0 && r.imageIndex < m_images.size();
+    m_grid.FillThumbCell(albumIndex, r, known ? m_images[r.imageIndex] : QPixmap());
     // One let go waits until its row comes into view.
     if (known || m_letGo.contains(albumIndex) || m_pending.contains(albumIndex)) return;
     requestCover(albumIndex, r, false);
@@ -58,8 +58,8 @@ void GridFiller::add(int albumIndex, const AlbumRecord& r) {
 void GridFiller::requestCover(int albumIndex, const AlbumRecord& r, bool cached) {
     m_pending.insert(albumIndex);
     // Today's photo host wants the store's page as Referer; the classic one asks for nothing.
-    m_fetcher->request(m_generation, albumIndex, r.strCoverUrl,
-                       IsStoreAddress(r.strUrl) ? r.strUrl : QString(), cached);
+    m_fetcher->request(m_generation, albumIndex, r.coverAddress,
+                       IsStoreAddress(r.address) ? r.address : QString(), cached);
 }
 
 QList<int> GridFiller::albumsOnScreen() const {
@@ -99,7 +99,7 @@ void GridFiller::letGoFarCovers() {
     for (int albumIndex : std::as_const(far)) {
         if (m_decoded.size() <= target) break;
         if (keep.contains(albumIndex)) continue;
-        const int image = albumIndex < AlbumCount(m_albums) ? AlbumAt(m_albums, albumIndex).nImageIndex : -1;
+        const int image = albumIndex < AlbumCount(m_albums) ? AlbumAt(m_albums, albumIndex).imageIndex : -1;
         if (image >= 0 && image < m_images.size()) m_images[image] = QPixmap();
         m_grid.SetThumbPicture(albumIndex, QPixmap());
         m_decoded.remove(albumIndex);
@@ -115,7 +115,7 @@ void GridFiller::coverReady(int generation, int albumIndex, const QImage& image)
             emit pictureFailed();
         } else {
             const int known =
-                albumIndex < AlbumCount(m_albums) ? AlbumAt(m_albums, albumIndex).nImageIndex : -1;
+                albumIndex < AlbumCount(m_albums) ? AlbumAt(m_albums, albumIndex).imageIndex : -1;
             if (m_letGo.remove(albumIndex) && known >= 0 && known < m_images.size()) {
                 m_images[known] = picture; // back into view
             } else {

@@ -72,7 +72,7 @@ private:
     uint8_t m_modeSwitch = MODE_SWITCH_IDLE;
     QString m_nameFilter;
     int m_generation = 0;
-    QList<QPixmap> m_images; // the image list: a record's nImageIndex points into it
+    QList<QPixmap> m_images; // the image list: a record's imageIndex points into it
     QSet<int> m_pending;     // albums whose cover is being fetched
     QSet<int> m_decoded;     // albums whose cover is held decoded in m_images
     QSet<int> m_letGo;       // albums whose cover was fetched and let go again

@@ -5,13 +5,13 @@
 #include "app/MenuCommands.h"
 #include "app/TransferView.h"
 #include "app/WindowGeometry.h"
-#include "app/WindowJobHost.h"
+#include "app/WindowJobEvents.h"
 #include "base/AtomicFile.h"
 #include "core/CompleteAlbums.h"
 #include "core/JobState.h"
 #include "download/DownloadJob.h"
-#include "download/DownloadJobState.h"
 #include "listing/ListJob.h"
+#include "listing/ListingProblems.h"
 #include "settings/Settings.h"
 #include "site/ClassifyAddress.h"
 #include "text/FixedTexts.h"
@@ -35,13 +35,11 @@
 #include <QMimeData>
 #include <QStandardPaths>
 
-MainWindow::MainWindow(JobState& state, QWidget* parent)
-    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_state(state),
-      m_host(new WindowJobHost(*this, state)),
-      m_download(std::make_unique<DownloadJobState>(state, *m_host)) {
+MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_state(state), m_settings(settings),
+      m_dataDir(settings.dataDir()), m_events(new WindowJobEvents(*this)) {
     m_ui->setupUi(this);
-    m_filler = new GridFiller(*m_ui->albumGrid, state.m_pAlbumList,
-                              state.m_strDataDir + QStringLiteral("tmp"), this);
+    m_filler = new GridFiller(*m_ui->albumGrid, m_albums, m_dataDir + QStringLiteral("tmp"), this);
     connect(m_filler, &GridFiller::pictureFailed, this,
             [this] { MessageBox::Show(this, QStringLiteral("err1")); });
     connect(m_ui->thumbnailBox, &QCheckBox::toggled, this, &MainWindow::onThumbnailToggled);
@@ -83,7 +81,7 @@ MainWindow::MainWindow(JobState& state, QWidget* parent)
     });
     connect(m_transfers, &TransferView::retryRequested, this, &MainWindow::retryAlbums);
 
-    m_menus = new MenuCommands(*this, state, menuActions());
+    m_menus = new MenuCommands(*this, settings, menuActions());
 }
 
 MenuActions MainWindow::menuActions() const {
@@ -92,11 +90,15 @@ MenuActions MainWindow::menuActions() const {
                     m_ui->menuHelp};
     menus.importExportMenu = m_ui->menuImportExport;
     menus.spacer = m_ui->actionSpacer;
-    menus.options = {{m_ui->actionFixFormat, SSF_FIX_FORMAT},   {m_ui->actionFixOrder, SSF_FIX_ORDER},
-                     {m_ui->actionNameFile, SSF_NAME_FILE},     {m_ui->actionListOnly, SSF_LIST_ONLY},
-                     {m_ui->actionOpenFolder, SSF_OPEN_FOLDER}, {m_ui->actionTaobaoMain, SSF_TAOBAO_MAIN},
-                     {m_ui->actionSkipKnown, SSF_SKIP_KNOWN},   {m_ui->actionYupooLarge, SSF_YUPOO_LARGE},
-                     {m_ui->actionTaobaoDesc, SSF_TAOBAO_DESC}};
+    menus.options = {{m_ui->actionFixFormat, DownloadOption::FixFormat},
+                     {m_ui->actionFixOrder, DownloadOption::FixOrder},
+                     {m_ui->actionNameFile, DownloadOption::NameFile},
+                     {m_ui->actionListOnly, DownloadOption::ListOnly},
+                     {m_ui->actionOpenFolder, DownloadOption::OpenFolder},
+                     {m_ui->actionTaobaoMain, DownloadOption::TaobaoMain},
+                     {m_ui->actionSkipKnown, DownloadOption::SkipKnown},
+                     {m_ui->actionYupooLarge, DownloadOption::Large},
+                     {m_ui->actionTaobaoDesc, DownloadOption::TaobaoDesc}};
     menus.yupooLarge = m_ui->actionYupooLarge;
     menus.taobaoOptions = {m_ui->actionTaobaoMain, m_ui->actionTaobaoDesc};
     menus.logins = {{m_ui->actionLoginQq, LoginSite::Qq},
@@ -158,17 +160,15 @@ void MainWindow::initialise(const QString& startAddress, bool fromDesktop) {
     if (!address.isEmpty()) m_ui->addressBox->setEditText(address);
     m_ui->savePathBox->setEditText(DefaultSaveFolder(QDir::currentPath(), fromDesktop));
 
-    m_state.settings.load();
-    const ST_SETTINGS rec = m_state.settings.snapshot();
+    m_settings.load();
     m_ui->addressBox->clearEntries();
     m_ui->savePathBox->clearEntries();
-    for (const QString& e : HistoryEntries(rec, HISTORY_URL))
+    for (const QString& e : m_settings.history(HistoryKind::Address))
         m_ui->addressBox->AddEntry(e);
-    const QStringList paths = HistoryEntries(rec, HISTORY_PATH);
+    const QStringList paths = m_settings.history(HistoryKind::SaveFolder);
     for (const QString& e : paths)
         m_ui->savePathBox->AddEntry(e);
-    if (!FieldText(rec.szPathHistory[0]).isEmpty())
-        m_ui->savePathBox->setEditText(FieldText(rec.szPathHistory[0]));
+    if (!paths.isEmpty()) m_ui->savePathBox->setEditText(paths.first());
 }
 
 void MainWindow::startupDone(const QStringList& siteNames) {
@@ -181,7 +181,7 @@ void MainWindow::startupDone(const QStringList& siteNames) {
     }
     onSiteChanged(m_ui->siteBox->currentIndex());
     classifyAddress();
-    m_state.m_bStarted = 1;
+    m_state.started = 1;
     restoreWindowGeometry();
     show();
     raise();
@@ -190,7 +190,7 @@ void MainWindow::startupDone(const QStringList& siteNames) {
 }
 
 void MainWindow::onSiteChanged(int index) {
-    m_state.m_nListType = LIST_TYPE_YUPOO; // the jobs serve Yupoo whatever the box shows
+    // The jobs serve the photo site whatever the box shows; the QQ box is the box's own.
     if (index == 0) {
         m_ui->qqKindBox->clear();
         m_ui->qqKindBox->addItems({tr("QQ空间相册"), tr("QQ群相册"), tr("腾讯微博相册")});
@@ -234,22 +234,30 @@ void MainWindow::setDetailText(const QString& text) {
     m_ui->detailLine->setText(text);
 }
 
-void MainWindow::setAlbumCountCaption(const QString& text) {
-    m_ui->albumGroup->setTitle(text);
-}
-
 void MainWindow::clearAlbumGrid() {
     clearSelectionBoxes();
+    ClearAlbums(m_albums);
+    m_member = {};
     m_filler->newListing();
 }
 
-void MainWindow::addAlbumRows(const QList<std::pair<int, AlbumRecord>>& rows) {
-    for (const auto& [index, record] : rows)
-        m_filler->add(index, record);
+void MainWindow::addAlbumRows(const QList<AlbumRecord>& rows) {
+    for (const AlbumRecord& record : rows) {
+        // The listing named it for its row already: kept as it is, at its place in the listing.
+        if (record.listIndex != AlbumCount(m_albums)) continue;
+        m_albums.records.push_back(record);
+        m_filler->add(record.listIndex, record);
+    }
 }
 
-void MainWindow::finishAlbumRows() {
+void MainWindow::listingEnded(const Listing& listing) {
+    m_member = listing.member;
     if (!m_filler->thumbnails()) m_ui->albumGrid->resizeRowsToContents();
+    const int n = AlbumCount(m_albums);
+    m_ui->albumGroup->setTitle(tr("相册列表(共%n个)", nullptr, n));
+    leaveListingLook(n > 0);
+    if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))
+        m_ui->addressBox->AddEntry(listing.address);
 }
 
 QList<int> MainWindow::selectedAlbums() const {
@@ -301,8 +309,7 @@ void MainWindow::onNewOnlyToggled(bool on) {
         m_ui->selectAllBox->setChecked(false);
     }
     // The record as it is now: albums finished since the listing are no longer new.
-    const QString folder = MemberFolderOf(savePathText(), m_state.ownerDir(), m_state.subDir());
-    const QList<int> fresh = NewAlbums(m_state.m_pAlbumList, folder);
+    const QList<int> fresh = NewAlbums(m_albums, MemberFolderOf(savePathText(), m_member));
     m_ui->albumGrid->SelectAlbums(QSet<int>(fresh.begin(), fresh.end()));
 }
 
@@ -366,15 +373,9 @@ QList<QWidget*> MainWindow::lockedWhileDownloading() const {
             m_ui->savePathBox};
 }
 
-void MainWindow::enterDownloadLook() {
-    // The job reads the same selection right after this, on this thread.
-    m_jobFolder = MemberFolderOf(savePathText(), m_state.ownerDir(), m_state.subDir());
-    const QList<int> albums = selectedAlbums();
-    QList<int> listed;
-    for (int album : albums)
-        listed.append(
-            album < AlbumCount(m_state.m_pAlbumList) ? AlbumAt(m_state.m_pAlbumList, album).nPicCount : 0);
-    m_transfers->begin(albums, listed);
+void MainWindow::enterDownloadLook(const DownloadStart& start) {
+    m_jobFolder = start.memberFolder;
+    m_transfers->begin(start.albums, start.listedCounts);
     m_ui->downloadButton->setText(tr("终止下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(false);
@@ -392,19 +393,23 @@ void MainWindow::showDownloadProgress(const DownloadProgress& progress) {
 }
 
 void MainWindow::albumFinished(const AlbumOutcome& outcome) {
+    // The grid's remark says so from the next layout or listing on.
+    if (outcome.recorded) SetAlbumComplete(m_albums, outcome.albumIndex);
     m_transfers->albumFinished(outcome);
 }
 
-void MainWindow::downloadEnded(bool stopped, int failedPictures) {
-    m_transfers->end(stopped, m_jobFolder, failedPictures);
+void MainWindow::downloadEnded(const DownloadEnd& end) {
+    m_lastDownloadEnd = end;
+    leaveDownloadLook();
+    m_transfers->end(end.stopped, m_jobFolder, end.failedPictures);
+    if (!end.folderToOpen.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(end.folderToOpen));
     // A long job that ended while the user looked elsewhere is worth a word on the desktop.
     if (m_transfers->lastJobMs() > 60 * 1000 && !isActiveWindow() && !m_transfers->summaryText().isEmpty())
         DesktopNotice::Send(QStringLiteral("Norvale"), m_transfers->summaryText());
 }
 
 void MainWindow::retryAlbums(const QList<int>& albums) {
-    if (albums.isEmpty() || m_state.m_nDownState.load() != DOWN_IDLE ||
-        m_state.m_nListState.load() != LIST_IDLE)
+    if (albums.isEmpty() || m_state.downloadState.load() != DOWN_IDLE || m_state.listState.load() != LIST_IDLE)
         return;
     m_ui->albumGrid->SelectAlbums(QSet<int>(albums.cbegin(), albums.cend()));
     onDownload();
@@ -418,13 +423,9 @@ QString MainWindow::savePathText() const {
     return m_ui->savePathBox->currentText();
 }
 
-void MainWindow::addAddressCompletion(const QString& address) {
-    m_ui->addressBox->AddEntry(address);
-}
-
 LoginProfile& MainWindow::loginProfile() {
     if (!m_loginProfile)
-        m_loginProfile = new LoginProfile(m_state.m_strDataDir + QStringLiteral("browser"), this);
+        m_loginProfile = new LoginProfile(m_dataDir + QStringLiteral("browser"), this);
     else
         m_loginProfile->pushStoreCookies(); // what jobs and imports added since the last window
     return *m_loginProfile;
@@ -448,15 +449,34 @@ void MainWindow::openLoginWindow(const QString& address) {
 void MainWindow::takeSaveFolder(QString path) {
     if (!path.endsWith(u'/')) path += u'/';
     m_ui->savePathBox->setEditText(path);
-    if (m_state.settings.addHistory(HISTORY_PATH, path)) m_ui->savePathBox->AddEntry(path);
+    if (m_settings.addHistory(HistoryKind::SaveFolder, path)) m_ui->savePathBox->AddEntry(path);
 }
 
 void MainWindow::onGetAlbums() {
-    StartOrStopListJob(m_state, *m_host);
+    if (m_state.started.load() != 1) return;
+    if (m_state.listState.load() != LIST_IDLE) {
+        m_state.requestListStop();
+        return;
+    }
+    // The list stays until the address is accepted.
+    const QString address = addressText().trimmed();
+    if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
+        MessageBox::Show(this, problem);
+        return;
+    }
+    clearAlbumGrid();
+    StartListJob(m_state, {address, savePathText()}, *m_events, *m_events);
 }
 
 void MainWindow::onDownload() {
-    StartOrStopDownloadJob(*m_download);
+    if (m_state.downloadState.load() != DOWN_IDLE) {
+        m_state.requestDownloadStop();
+        return;
+    }
+    StartDownloadJob(m_state,
+                     MakeDownloadRequest(m_albums.records, selectedAlbums(), savePathText(), m_member,
+                                         m_settings.downloadOptions()),
+                     *m_events, *m_events);
 }
 
 void MainWindow::onChooseFolder() {
@@ -485,7 +505,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::stopJobsAndWait() {
     // Nothing of a job waits for the window any more; the stop ends transfers within about a second, and
     // a picture in flight leaves no file.
-    m_host->beginClosing();
+    m_events->beginClosing();
     m_state.requestStop();
     m_state.waitForJobs();
 }
@@ -511,8 +531,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeOnEscape() {
-    const bool downloading = m_state.m_nDownState.load() != DOWN_IDLE;
-    const bool listing = m_state.m_nListState.load() != LIST_IDLE;
+    const bool downloading = m_state.downloadState.load() != DOWN_IDLE;
+    const bool listing = m_state.listState.load() != LIST_IDLE;
     if (downloading || listing) {
         const QString question = downloading ? tr("正在下载，确定退出？") : tr("正在获取相册，确定退出？");
         if (!MessageBox::Show(this, question, true)) return;
@@ -521,7 +541,7 @@ void MainWindow::closeOnEscape() {
 }
 
 void MainWindow::restoreWindowGeometry() {
-    const WindowGeometry saved = WindowGeometry::Load(m_state.m_strDataDir);
+    const WindowGeometry saved = WindowGeometry::Load(m_dataDir);
     if (!saved.geometry.isEmpty()) QMainWindow::restoreGeometry(saved.geometry);
     if (!saved.columns.isEmpty()) m_ui->albumGrid->horizontalHeader()->restoreState(saved.columns);
     m_ui->albumGrid->showStateColumn(false); // a job's column is not part of the layout
@@ -531,11 +551,11 @@ void MainWindow::restoreWindowGeometry() {
 void MainWindow::rememberWindowGeometry() {
     // Only a window that was shown has a size worth keeping.
     if (!isVisible()) return;
-    WindowGeometry g = WindowGeometry::Load(m_state.m_strDataDir);
+    WindowGeometry g = WindowGeometry::Load(m_dataDir);
     g.geometry = QMainWindow::saveGeometry();
     if (!m_filler->thumbnails()) g.columns = m_ui->albumGrid->horizontalHeader()->saveState();
     g.thumbnails = m_filler->thumbnails();
-    g.save(m_state.m_strDataDir);
+    g.save(m_dataDir);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,9 +1,11 @@
 // The main window: address and save-path boxes, the album grid, the buttons that start and stop the jobs,
-// the menus. The jobs reach it through its WindowJobHost, on the GUI thread only.
+// the menus. It builds each job's request; the jobs' events reach it through its WindowJobEvents, on the GUI
+// thread only.
 #pragma once
 
 #include "core/AlbumList.h"
-#include "core/JobHost.h"
+#include "core/JobEvents.h"
+#include "core/Listing.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -15,13 +17,13 @@ class FindDialog;
 class GridFiller;
 class JobState;
 class LoginBrowserDialog;
+class SettingsStore;
 class LoginProfile;
 class MenuCommands;
 struct MenuActions;
 class QUrl;
 class TransferView;
-class WindowJobHost;
-struct DownloadJobState;
+class WindowJobEvents;
 namespace Ui {
 class MainWindow;
 }
@@ -29,10 +31,12 @@ class MainWindow;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(JobState& state, QWidget* parent = nullptr);
+    MainWindow(JobState& state, SettingsStore& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     JobState& state() { return m_state; }
+    // The albums of the last listing, as the grid shows them.
+    const AlbumList& albums() const { return m_albums; }
     GridFiller& gridFiller() { return *m_filler; }
     FindDialog* findWindow() const { return m_findWindow; }
 
@@ -42,26 +46,23 @@ public:
     // The start-up work is done: fill the site box, show the window, accept "获取相册".
     void startupDone(const QStringList& siteNames);
 
-    // Called by the host on the GUI thread.
+    // A job's events, on the GUI thread.
     void setStageText(const QString& text);
     void setDetailText(const QString& text);
-    void setAlbumCountCaption(const QString& text);
-    void clearAlbumGrid();
-    void addAlbumRows(const QList<std::pair<int, AlbumRecord>>& rows);
-    void finishAlbumRows();
-    QList<int> selectedAlbums() const;
+    void addAlbumRows(const QList<AlbumRecord>& rows);
     void enterListingLook();
-    void leaveListingLook(bool albumsFound);
-    void enterDownloadLook();
-    void leaveDownloadLook();
+    void listingEnded(const Listing& listing);
+    void enterDownloadLook(const DownloadStart& start);
     // The transfer list: a download's counts, an album's end, the job's end.
     void showDownloadProgress(const DownloadProgress& progress);
     void albumFinished(const AlbumOutcome& outcome);
-    void downloadEnded(bool stopped, int failedPictures);
+    void downloadEnded(const DownloadEnd& end);
     TransferView& transfers() { return *m_transfers; }
+    // How the last download ended (none yet: not stopped, nothing failed).
+    const DownloadEnd& lastDownloadEnd() const { return m_lastDownloadEnd; }
+    QList<int> selectedAlbums() const;
     QString addressText() const;
     QString savePathText() const;
-    void addAddressCompletion(const QString& address);
     // The login browser of a job (an album's password), modal to the window; done gets its result when the
     // user closed it.
     void openLoginBrowser(const QString& address, std::function<void(int)> done);
@@ -104,6 +105,9 @@ private:
     void stopJobsAndWait();
     void onThumbnailToggled(bool on);
     void onNewOnlyToggled(bool on);
+    void clearAlbumGrid();
+    void leaveListingLook(bool albumsFound);
+    void leaveDownloadLook();
     // "全选" and "只选新相册" unchecked: a new list, layout or filter starts with nothing selected.
     void clearSelectionBoxes();
     void onFind();
@@ -116,8 +120,12 @@ private:
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     JobState& m_state;
-    WindowJobHost* m_host;
-    std::unique_ptr<DownloadJobState> m_download;
+    SettingsStore& m_settings;
+    const QString m_dataDir; // ends in "/"
+    WindowJobEvents* m_events;
+    AlbumList m_albums;   // the last listing's albums: the grid's rows
+    MemberFacts m_member; // the last listing's member: where its albums go
+    DownloadEnd m_lastDownloadEnd;
     GridFiller* m_filler;
     TransferView* m_transfers;
     QString m_jobFolder; // where the running download's albums go

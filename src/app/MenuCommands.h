@@ -1,7 +1,8 @@
-// The menu bar's commands: option bits of the current site, the settings dialogs, help pages, the about box.
+// The menu bar's commands: the download options, the settings dialogs, help pages, the about box.
 #pragma once
 
 #include "app/LoginPages.h"
+#include "settings/DownloadOptions.h"
 
 #include <QList>
 #include <QObject>
@@ -9,8 +10,8 @@
 #include <cstdint>
 #include <utility>
 
-class JobState;
 class MainWindow;
+class SettingsStore;
 class QAction;
 class QMenu;
 
@@ -19,7 +20,7 @@ struct MenuActions {
     QList<QMenu*> popups; // each brings its items up to date as it opens
     QMenu* importExportMenu = nullptr;
     QAction* spacer = nullptr;
-    QList<std::pair<QAction*, uint16_t>> options; // option items, each with the bit it flips
+    QList<std::pair<QAction*, DownloadOption>> options; // option items, each with the option it flips
     QAction* yupooLarge = nullptr;                // an option of the Yupoo site only
     QList<QAction*> taobaoOptions;                // options of the Taobao site only
     QList<std::pair<QAction*, LoginSite>> logins;
@@ -32,23 +33,20 @@ struct MenuActions {
     QAction* version = nullptr;
 };
 
-// What an option item does to the bits: most flip theirs; the two Taobao bits exclude each other.
-uint16_t FlagsAfterToggle(uint16_t flags, uint16_t bit);
-
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
-    MenuCommands(MainWindow& window, JobState& state, const MenuActions& actions);
+    MenuCommands(MainWindow& window, SettingsStore& settings, const MenuActions& actions);
 
-    // Check marks and enabled states from the current site's option bits.
+    // Check marks and enabled states from the options.
     void updateStates();
 
 private:
-    void toggleOption(QAction* action, uint16_t bit);
+    void toggleOption(QAction* action, DownloadOption option);
     void editDownloadSettings();
     void editFileNameSettings();
 
     MainWindow& m_window;
-    JobState& m_state;
+    SettingsStore& m_settings;
     MenuActions m_actions;
 };

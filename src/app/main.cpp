@@ -7,6 +7,7 @@
 #include "core/JobState.h"
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,12 +46,14 @@ int main(int argc, char** argv) {
 
     const bool desktop = args.isSet(fromDesktop);
     NetGlobalInit();
-    JobState state(ResolveDataDir(args.value(dataDir)));
-    const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
+    const QString data = ResolveDataDir(args.value(dataDir));
+    JobState state;
+    SettingsStore settings(data);
+    const QString cookieFile = data + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);
 
-    MainWindow window(state);
+    MainWindow window(state, settings);
     window.initialise(args.positionalArguments().value(0), desktop);
     Startup startup(window);
     startup.run();

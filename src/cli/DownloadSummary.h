@@ -2,7 +2,7 @@
 // exit status.
 #pragma once
 
-#include "core/JobHost.h"
+#include "core/JobEvents.h"
 
 #include <QList>
 #include <QStringList>

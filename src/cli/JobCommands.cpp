@@ -1,6 +1,6 @@
 #include "cli/JobCommands.h"
 
-#include "cli/CliJobHost.h"
+#include "cli/CliJobEvents.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/DownloadSummary.h"
@@ -8,71 +8,86 @@
 #include "cli/JsonLines.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
-#include "core/AlbumList.h"
 #include "core/JobState.h"
 #include "download/DownloadJob.h"
-#include "download/DownloadJobState.h"
 #include "listing/ListJob.h"
 #include "net/HttpFetch.h"
+#include "settings/Settings.h"
 
 #include <chrono>
 
-int RunList(JobState& state, CliJobHost& host) {
-    StartOrStopListJob(state, host);
+namespace {
+
+Listing ListForCommand(JobState& state, SettingsStore& settings, CliJobEvents& events,
+                       const CommandLine& command) {
+    state.beginListing();
     if (StopSignals::Requested()) state.requestStop(); // a signal just before the start
-    state.waitForJobs();
-    if (AlbumCount(state.m_pAlbumList) == 0) return kExitEndedEarly;
-    return state.listFailure().isEmpty() ? kExitDone : kExitListCutShort;
+    Listing listing = RunListJob(state, {command.address, command.savePath}, events, events);
+    if (!listing.albums.empty()) settings.addHistory(HistoryKind::Address, listing.address);
+    return listing;
 }
 
-int RunDownload(JobState& state, CliJobHost& host, const CommandLine& command) {
-    DownloadJobState job(state, host);
-    host.printRows = !command.json; // the JSON lines are the finished albums
-    host.newOnly = command.newOnly;
-    if (command.albumsGiven)
-        host.rowWanted = [&command](int number) { return command.albums.contains(number); };
-    const int listed = RunList(state, host);
-    if (listed == kExitEndedEarly || state.m_nListState.load() != LIST_IDLE || StopSignals::Requested())
-        return kExitEndedEarly;
+int ListStatus(const Listing& listing) {
+    if (listing.albums.empty()) return kExitEndedEarly;
+    return listing.failure.isEmpty() ? kExitDone : kExitListCutShort;
+}
 
-    const int count = AlbumCount(state.m_pAlbumList);
-    host.selectAll = !command.albumsGiven && !command.newOnly;
+} // namespace
+
+int RunList(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
+    return ListStatus(ListForCommand(state, settings, events, command));
+}
+
+int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
+    events.printRows = !command.json; // the JSON lines are the finished albums
+    events.newOnly = command.newOnly;
+    if (command.albumsGiven)
+        events.rowWanted = [&command](int number) { return command.albums.contains(number); };
+    const Listing listing = ListForCommand(state, settings, events, command);
+    const int listed = ListStatus(listing);
+    if (listed == kExitEndedEarly || listing.stopped || StopSignals::Requested()) return kExitEndedEarly;
+
+    const int count = static_cast<int>(listing.albums.size());
+    QList<int> chosen;
     if (command.albumsGiven) {
         for (const QString& part : command.albums.partsBeyond(count))
             ErrorLine(CliText::AlbumsNotInList(part, count));
-        host.selection = command.albums.indexesUpTo(count);
-    } else if (command.newOnly) {
+        chosen = command.albums.indexesUpTo(count);
+    } else {
         for (int i = 0; i < count; ++i)
-            host.selection.append(i);
+            chosen.append(i);
     }
     if (command.newOnly) // the listing marked the albums its member folder's record holds
-        host.selection.removeIf([&state](int i) { return AlbumAt(state.m_pAlbumList, i).bComplete; });
-    if (!host.selectAll && host.selection.isEmpty()) {
+        chosen.removeIf([&listing](int i) { return listing.albums[size_t(i)].complete; });
+    if (chosen.isEmpty()) {
         // Keeping up with a store that has nothing new is no failure.
         if (!command.newOnly) return kExitEndedEarly;
         if (!command.quiet) ErrorLine(CliText::NoNewAlbums());
         return kExitDone;
     }
 
+    const DownloadRequest request = MakeDownloadRequest(listing.albums, chosen, command.savePath, listing.member,
+                                                        settings.downloadOptions());
     DownloadSummary summary;
-    summary.albums = host.selectAll ? count : static_cast<int>(host.selection.size());
+    summary.albums = static_cast<int>(request.albums.size());
     const int64_t bytesBefore = NetBytesReceived();
     const auto started = std::chrono::steady_clock::now();
+    DownloadResult result;
     {
-        ProgressLine progress(host, host.terminal && !command.quiet);
-        StartOrStopDownloadJob(job);
+        ProgressLine progress(events, events.terminal && !command.quiet);
+        state.beginDownload();
         if (StopSignals::Requested()) state.requestStop();
-        state.waitForJobs();
+        result = RunDownload(request, events, events, state);
     }
-    summary.ranToEnd = state.downOutcome.load() == DownOutcome::Completed;
+    summary.ranToEnd = result.ending == DownloadEnding::Completed;
     summary.listCutShort = listed == kExitListCutShort;
-    summary.ended = host.outcomes();
-    summary.failedPictures = state.failedPictures();
-    summary.videosSkipped = state.skippedVideos.load();
-    summary.videosFetched = state.fetchedVideos.load();
+    summary.ended = result.albums;
+    summary.failedPictures = result.failedPictures;
+    summary.videosSkipped = result.videosSkipped;
+    summary.videosFetched = result.videosFetched;
     summary.bytes = NetBytesReceived() - bytesBefore;
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    summary.downloadSeconds = host.downloadPhaseSeconds();
+    summary.downloadSeconds = events.downloadPhaseSeconds();
     if (command.json) OutputLine(SummaryJson(summary));
     PrintSummary(summary, command.verbose);
     return summary.exitStatus();

@@ -2,7 +2,7 @@
 
 #include "cli/DownloadSummary.h"
 #include "core/AlbumList.h"
-#include "core/JobHost.h"
+#include "core/JobEvents.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,13 +33,13 @@ QString StatusName(AlbumOutcome::End end) {
 QString AlbumRowJson(int number, const AlbumRecord& r) {
     return Line({
         {"number", number},
-        {"name", r.strName},
-        {"count", r.nPicCount >= 0 ? QJsonValue(r.nPicCount) : QJsonValue()},
-        {"remark", RemarkText(r.nFlags)},
-        {"protected", (r.nFlags & ALBUM_ENCRYPTED) != 0},
-        {"downloaded", r.bComplete},
-        {"address", r.strUrl},
-        {"cover", r.strCoverUrl},
+        {"name", r.name},
+        {"count", r.pictureCount >= 0 ? QJsonValue(r.pictureCount) : QJsonValue()},
+        {"remark", RemarkText(r.flags)},
+        {"protected", (r.flags & ALBUM_ENCRYPTED) != 0},
+        {"downloaded", r.complete},
+        {"address", r.address},
+        {"cover", r.coverAddress},
     });
 }
 
@@ -47,7 +47,7 @@ QString AlbumOutcomeJson(const AlbumOutcome& o, const AlbumRecord& r) {
     return Line({
         {"type", "album"},
         {"number", o.albumIndex + 1},
-        {"name", r.strName},
+        {"name", r.name},
         {"status", StatusName(o.end)},
         {"pictures", o.pictures},
         {"failed", o.failed},

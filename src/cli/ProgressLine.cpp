@@ -1,13 +1,13 @@
 #include "cli/ProgressLine.h"
 
-#include "cli/CliJobHost.h"
+#include "cli/CliJobEvents.h"
 #include "cli/CliTexts.h"
 #include "net/HttpFetch.h"
 
 #include <chrono>
 #include <cstdio>
 
-ProgressLine::ProgressLine(CliJobHost& host, bool shown) : m_host(host) {
+ProgressLine::ProgressLine(CliJobEvents& events, bool shown) : m_events(events) {
     if (shown) m_thread = std::thread([this] { run(); });
 }
 
@@ -34,7 +34,7 @@ void ProgressLine::run() {
         if (secs > 0) rate = 0.5 * rate + 0.5 * double(bytes - lastBytes) / secs;
         lastBytes = bytes;
         last = now;
-        const CliJobHost::Counts c = m_host.counts();
+        const CliJobEvents::Counts c = m_events.counts();
         if (!c.active) continue;
         const QByteArray line = CliText::ProgressLine(c.picturesDone, c.picturesKnown, c.albumsDone, c.albums,
                                                       rate / (1024.0 * 1024.0))

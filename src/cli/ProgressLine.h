@@ -5,17 +5,17 @@
 #include <atomic>
 #include <thread>
 
-class CliJobHost;
+class CliJobEvents;
 
 // Reads the counts the job reports to the host, never the texts.
 class ProgressLine {
 public:
-    ProgressLine(CliJobHost& host, bool shown);
+    ProgressLine(CliJobEvents& events, bool shown);
     ~ProgressLine();
 
 private:
     void run();
-    CliJobHost& m_host;
+    CliJobEvents& m_events;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -1,6 +1,6 @@
 #include "cli/StopSignals.h"
 
-#include "cli/CliJobHost.h"
+#include "cli/CliJobEvents.h"
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
 #include "core/JobState.h"

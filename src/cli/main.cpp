@@ -1,7 +1,7 @@
 // norvale-cli: the window's jobs without a window.
 #include "base/DataDir.h"
 #include "base/UiLanguage.h"
-#include "cli/CliJobHost.h"
+#include "cli/CliJobEvents.h"
 #include "cli/CliTexts.h"
 #include "cli/CommandLine.h"
 #include "cli/CookieImport.h"
@@ -14,6 +14,7 @@
 #include "core/JobState.h"
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 
@@ -55,13 +56,12 @@ int main(int argc, char** argv) {
     }
 
     NetGlobalInit();
-    JobState state(ResolveDataDir(command.dataDir));
-    state.settings.load();
-    state.m_nListType = 7;
-    if (command.command == Command::Settings)
-        return RunSettingsCommand(state.settings, state.m_nListType.load(), command.settingsArgs);
+    const QString dataDir = ResolveDataDir(command.dataDir);
+    SettingsStore settings(dataDir);
+    settings.load();
+    if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
 
-    const QString cookieFile = state.m_strDataDir + QStringLiteral("cookies.txt");
+    const QString cookieFile = dataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
     CookieStore::Shared().setFile(cookieFile);
     if (!command.cookieFile.isEmpty()) {
@@ -72,17 +72,14 @@ int main(int argc, char** argv) {
         }
         if (!command.quiet) ErrorLine(CliText::CookiesImported(taken));
     }
-    state.m_bStarted = 1;
-
-    CliJobHost host(state);
-    host.address = command.address;
-    host.savePath = command.savePath;
-    host.answerYes = command.answerYes;
-    host.storePassword = storePassword;
-    host.quiet = command.quiet;
-    host.json = command.json;
-    host.terminal = ErrorIsTerminal();
+    JobState state;
+    CliJobEvents events;
+    events.answerYes = command.answerYes;
+    events.storePassword = storePassword;
+    events.quiet = command.quiet;
+    events.json = command.json;
+    events.terminal = ErrorIsTerminal();
     AttachedJobs attached(state, command.quiet);
-    if (command.command == Command::List) return RunList(state, host);
-    return RunDownload(state, host, command);
+    if (command.command == Command::List) return RunList(state, settings, events, command);
+    return RunDownload(state, settings, events, command);
 }

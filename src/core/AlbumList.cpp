@@ -5,99 +5,96 @@
 
 #include <QCoreApplication>
 
-static bool NameExistsLocked(const AlbumList& list, const QString& name) {
+static bool NameExists(const AlbumList& list, const QString& name) {
     return list.nameCounts.value(name) > 0;
 }
 
-static void TakeNameLocked(AlbumList& list, const QString& name) {
+static void TakeName(AlbumList& list, const QString& name) {
     ++list.nameCounts[name];
 }
 
-static void FreeNameLocked(AlbumList& list, const QString& name) {
+static void FreeName(AlbumList& list, const QString& name) {
     const auto it = list.nameCounts.find(name);
     if (it != list.nameCounts.end() && --*it <= 0) list.nameCounts.erase(it);
 }
 
 int AddAlbum(AlbumList& list, const AlbumRecord& record) {
-    auto r = std::make_unique<AlbumRecord>(record);
-    r->nImageIndex = -1;
-    CleanFileName(r->strName, true);
-    std::lock_guard guard(list.lock);
-    r->nListIndex = static_cast<int32_t>(list.records.size());
-    if (NameExistsLocked(list, r->strName)) {
-        const QString base = r->strName;
+    AlbumRecord r = record;
+    r.imageIndex = -1;
+    CleanFileName(r.name, true);
+    r.listIndex = static_cast<int32_t>(list.records.size());
+    if (NameExists(list, r.name)) {
+        const QString base = r.name;
         // Every number up to the last one given for this base is taken (names are only ever added).
         unsigned& k = list.lastNumber[QStringLiteral("a\n") + base];
         for (;;) {
             const QString candidate = QStringLiteral("%1 (%2)").arg(base).arg(++k);
-            if (!NameExistsLocked(list, candidate)) {
-                r->strName = candidate;
+            if (!NameExists(list, candidate)) {
+                r.name = candidate;
                 break;
             }
         }
     }
-    TakeNameLocked(list, r->strName);
+    TakeName(list, r.name);
     list.records.push_back(std::move(r));
     return static_cast<int>(list.records.size());
 }
 
 void ClearAlbums(AlbumList& list) {
-    std::lock_guard guard(list.lock);
-    while (!list.records.empty())
-        list.records.pop_back();
+    list.records.clear();
     list.nameCounts.clear();
     list.lastNumber.clear();
 }
 
 bool AlbumNameExists(const AlbumList& list, const QString& name) {
-    std::lock_guard guard(list.lock);
-    return NameExistsLocked(list, name);
+    return NameExists(list, name);
 }
 
 int AlbumCount(const AlbumList& list) {
-    std::lock_guard guard(list.lock);
     return static_cast<int>(list.records.size());
 }
 
 AlbumRecord AlbumAt(const AlbumList& list, int index) {
-    std::lock_guard guard(list.lock);
     if (index < 0 || index >= static_cast<int>(list.records.size())) {
         AlbumRecord none;
-        none.nListIndex = -1;
+        none.listIndex = -1;
         return none;
     }
-    return *list.records[static_cast<size_t>(index)];
+    return list.records[static_cast<size_t>(index)];
 }
 
 AlbumRecord CutAlbumNameForRow(AlbumList& list, int index) {
-    std::lock_guard guard(list.lock);
     if (index < 0 || index >= static_cast<int>(list.records.size())) return {};
-    AlbumRecord& r = *list.records[static_cast<size_t>(index)];
-    if (r.strName.size() <= ROW_NAME_CHARS) return r;
+    AlbumRecord& r = list.records[static_cast<size_t>(index)];
+    if (r.name.size() <= ROW_NAME_CHARS) return r;
     // The name is also the album's folder: two names alike in their first 80 characters must stay apart.
     const auto cut = [](const QString& name, qsizetype n) {
         if (n > 0 && n < name.size() && name[n - 1].isHighSurrogate()) --n;
         return name.left(n);
     };
-    const QString base = cut(r.strName, ROW_NAME_CHARS);
-    FreeNameLocked(list, r.strName); // not a rival of itself
+    const QString base = cut(r.name, ROW_NAME_CHARS);
+    FreeName(list, r.name); // not a rival of itself
     QString name = base;
-    if (NameExistsLocked(list, name)) {
+    if (NameExists(list, name)) {
         unsigned& k = list.lastNumber[QStringLiteral("r\n") + base];
         do {
             const QString tail = QStringLiteral(" (%1)").arg(++k);
             name = cut(base, ROW_NAME_CHARS - tail.size()) + tail;
-        } while (NameExistsLocked(list, name));
+        } while (NameExists(list, name));
     }
-    r.strName = name;
-    TakeNameLocked(list, name);
+    r.name = name;
+    TakeName(list, name);
     return r;
 }
 
 void SetAlbumImageIndex(AlbumList& list, int index, int32_t imageIndex) {
-    std::lock_guard guard(list.lock);
     if (index >= 0 && index < static_cast<int>(list.records.size()))
-        list.records[static_cast<size_t>(index)]->nImageIndex = imageIndex;
+        list.records[static_cast<size_t>(index)].imageIndex = imageIndex;
+}
+
+void SetAlbumComplete(AlbumList& list, int index) {
+    if (index >= 0 && index < static_cast<int>(list.records.size()))
+        list.records[static_cast<size_t>(index)].complete = true;
 }
 
 QString CountText(int32_t count) {
@@ -122,6 +119,6 @@ QString ShownAlbumText(const QString& text) {
 }
 
 QString RowRemarkText(const AlbumRecord& record) {
-    const QString site = RemarkText(record.nFlags);
-    return site.isEmpty() && record.bComplete ? CompleteRemarkText() : site;
+    const QString site = RemarkText(record.flags);
+    return site.isEmpty() && record.complete ? CompleteRemarkText() : site;
 }

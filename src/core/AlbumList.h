@@ -1,12 +1,11 @@
-// One album found by a listing, and the album list the window owns.
+// One album found by a listing, and a list of them under unique names: the list job builds one, the window
+// keeps its own copy for the grid. A list belongs to one thread at a time.
 #pragma once
 
 #include <QHash>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 enum : uint32_t {
@@ -17,25 +16,22 @@ enum : uint32_t {
 };
 
 struct AlbumRecord {
-    QString strName;
-    QString strUrl;
-    QString strCoverUrl;
-    QString strText3;
-    QString strText4;
-    int32_t nPicCount = -1;
-    uint32_t nFlags = 0;
-    int32_t nValue4 = 0;
-    int32_t nValue5 = 0;
-    int32_t nListIndex = 0;
-    int32_t nImageIndex = -1;
-    bool bComplete = false; // in the member folder's record of albums downloaded whole
+    QString name;         // cleaned, unique in its listing; also the album's folder name
+    QString address;      // the album's page
+    QString coverAddress; // empty: no cover
+    QString albumId;      // the number after "/albums/" in its address; empty when it has none
+    int32_t pictureCount = -1; // as the listing showed it; -1: not known
+    uint32_t flags = 0;        // ALBUM_…
+    // The numbers the naming escapes "?4" and "?5" print; no listing fills them.
+    int32_t value4 = 0;
+    int32_t value5 = 0;
+    int32_t listIndex = 0;   // its place in the listing, from 0
+    int32_t imageIndex = -1; // its cover in the window's image list; -1: none yet
+    bool complete = false;   // in the member folder's record of albums downloaded whole
 };
 
-// The list job adds records while a window may read them, so access is locked; readers get copies.
 struct AlbumList {
-    std::vector<std::unique_ptr<AlbumRecord>> records;
-    int32_t nSelected = 0;
-    mutable std::mutex lock;
+    std::vector<AlbumRecord> records;
     // For unique names in linear time however many albums share a title: how many records hold each name,
     // and the last number given to each numbering base.
     QHash<QString, int> nameCounts;
@@ -47,13 +43,15 @@ int AddAlbum(AlbumList& list, const AlbumRecord& record);
 void ClearAlbums(AlbumList& list);
 bool AlbumNameExists(const AlbumList& list, const QString& name);
 int AlbumCount(const AlbumList& list);
-// A copy of record i; an out-of-range index gives an empty record with nListIndex -1.
+// A copy of record i; an out-of-range index gives an empty record with listIndex -1.
 AlbumRecord AlbumAt(const AlbumList& list, int index);
-// What every front end does before it shows a row: cut the name to 80 characters in the record itself
-// (so the album's folder is cut too) and return the record.
+// Cuts the name to 80 characters in the record itself (so the album's folder is cut too), keeping it unique,
+// and returns the record: what a listing does before an album is shown.
 AlbumRecord CutAlbumNameForRow(AlbumList& list, int index);
 // The album's cover in the grid's image list (-1: none yet).
 void SetAlbumImageIndex(AlbumList& list, int index, int32_t imageIndex);
+// The album was downloaded whole (the member folder's record holds it now).
+void SetAlbumComplete(AlbumList& list, int index);
 
 constexpr int ROW_NAME_CHARS = 80;
 

@@ -65,29 +65,10 @@ bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId) {
     return WriteFileAtomically(path, bytes, 0666, true);
 }
 
-QString MemberFolderOf(const QString& savePath, const QString& ownerDir, const QString& subDir) {
-    QString folder = savePath.trimmed();
-    if (folder.isEmpty()) return {};
-    if (!folder.endsWith(u'/')) folder += u'/';
-    return folder + ownerDir + subDir;
-}
-
-void NoteCompleteAlbum(AlbumList& list, int albumIndex, const QString& memberFolder) {
-    const QString id = AlbumIdOf(AlbumAt(list, albumIndex).strUrl);
-    if (id.isEmpty()) return;
-    AddCompleteAlbum(memberFolder, id); // best effort, as the history: a rerun then lists it as new
-    std::lock_guard guard(list.lock);
-    if (albumIndex >= 0 && size_t(albumIndex) < list.records.size())
-        list.records[size_t(albumIndex)]->bComplete = true;
-}
-
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder) {
     const QSet<QString> complete = ReadCompleteAlbums(memberFolder);
     QList<int> out;
-    const int n = AlbumCount(list);
-    for (int i = 0; i < n; ++i) {
-        const QString id = AlbumIdOf(AlbumAt(list, i).strUrl);
-        if (id.isEmpty() || !complete.contains(id)) out.append(i);
-    }
+    for (const AlbumRecord& r : list.records)
+        if (r.albumId.isEmpty() || !complete.contains(r.albumId)) out.append(r.listIndex);
     return out;
 }

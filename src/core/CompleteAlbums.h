@@ -15,11 +15,5 @@ QSet<QString> ReadCompleteAlbums(const QString& memberFolder);
 // Adds one id, keeping what another program added meanwhile; false when the record could not be written.
 bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId);
 struct AlbumList;
-// An album of the list was downloaded whole into the member folder: its record line, and its mark in the
-// list.
-void NoteCompleteAlbum(AlbumList& list, int albumIndex, const QString& memberFolder);
 // The albums of the list that the record of the member folder does not hold (an album without id is new).
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder);
-
-// The member folder of a save path and the folder texts a listing left, as the download job makes it.
-QString MemberFolderOf(const QString& savePath, const QString& ownerDir, const QString& subDir);

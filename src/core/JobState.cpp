@@ -1,21 +1,33 @@
 #include "core/JobState.h"
 
-JobState::JobState(const QString& dataDir) : settings(dataDir), m_strDataDir(dataDir) {}
-
 JobState::~JobState() {
     waitForJobs();
 }
 
+bool JobState::beginListing() {
+    uint8_t idle = LIST_IDLE;
+    if (!listState.compare_exchange_strong(idle, LIST_RUNNING)) return false;
+    listStop = 0;
+    return true;
+}
+
+bool JobState::beginDownload() {
+    uint8_t idle = DOWN_IDLE;
+    if (!downloadState.compare_exchange_strong(idle, DOWN_RUNNING)) return false;
+    downloadStop = 0;
+    return true;
+}
+
 void JobState::requestListStop() {
-    if (m_nListState.load() == LIST_IDLE) return;
-    m_nListState = LIST_STOP;
-    stopListFlag = 1;
+    if (listState.load() == LIST_IDLE) return;
+    listState = LIST_STOP;
+    listStop = 1;
 }
 
 void JobState::requestDownloadStop() {
-    if (m_nDownState.load() == DOWN_IDLE) return;
-    m_nDownState = DOWN_STOP;
-    stopDownFlag = 1;
+    if (downloadState.load() == DOWN_IDLE) return;
+    downloadState = DOWN_STOP;
+    downloadStop = 1;
 }
 
 void JobState::requestStop() {
@@ -28,47 +40,12 @@ void JobState::waitForJobs() {
     if (downThread.joinable()) downThread.join();
 }
 
-#define NV_TEXT_ACCESSORS(getter, setter, member)                                                            \
-    QString JobState::getter() const {                                                                       \
-        std::lock_guard guard(m_textLock);                                                                   \
-        return member;                                                                                       \
-    }                                                                                                        \
-    void JobState::setter(const QString& text) {                                                             \
-        std::lock_guard guard(m_textLock);                                                                   \
-        member = text;                                                                                       \
-    }
-
-NV_TEXT_ACCESSORS(ownerDir, setOwnerDir, m_strOwnerDir)
-NV_TEXT_ACCESSORS(subDir, setSubDir, m_strSubDir)
-NV_TEXT_ACCESSORS(photoBase, setPhotoBase, m_strPhotoBase)
-NV_TEXT_ACCESSORS(lastNewest, setLastNewest, m_strLastNewest)
-
-NV_TEXT_ACCESSORS(albumFolder, setAlbumFolder, m_albumFolder)
-NV_TEXT_ACCESSORS(listFailure, setListFailure, m_listFailure)
-
-ExtSettings JobState::extSettings() const {
-    std::lock_guard guard(m_textLock);
-    return m_ext;
+QString JobState::albumFolder() const {
+    std::lock_guard guard(m_folderLock);
+    return m_albumFolder;
 }
 
-void JobState::reloadExtSettings() {
-    ExtSettings ext = extSettings();
-    ReadExtSettings(ext, m_strDataDir);
-    std::lock_guard guard(m_textLock);
-    m_ext = ext;
-}
-
-void JobState::noteFailedPicture(const QString& addressAndCause) {
-    std::lock_guard guard(m_textLock);
-    m_failedPictures.append(addressAndCause);
-}
-
-QStringList JobState::failedPictures() const {
-    std::lock_guard guard(m_textLock);
-    return m_failedPictures;
-}
-
-void JobState::clearFailedPictures() {
-    std::lock_guard guard(m_textLock);
-    m_failedPictures.clear();
+void JobState::setAlbumFolder(const QString& folder) {
+    std::lock_guard guard(m_folderLock);
+    m_albumFolder = folder;
 }

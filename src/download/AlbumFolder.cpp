@@ -1,12 +1,9 @@
 #include "download/AlbumFolder.h"
 
 #include "base/AtomicFile.h"
-#include "core/AlbumList.h"
-#include "core/JobState.h"
-#include "download/DownloadJobState.h"
 #include "download/NameEscapes.h"
 #include "download/PostDownload.h"
-#include "settings/Settings.h"
+#include "settings/DownloadOptions.h"
 #include "text/CleanFileName.h"
 
 #include <QDateTime>
@@ -14,33 +11,29 @@
 #include <QHash>
 #include <QSet>
 
-#include <mutex>
-
 namespace {
 
 // The folder text of one album before it is made unique.
-QString FolderName(const AlbumRecord& r, const ST_SAVESET& set) {
-    QString folder = FieldText(set.szFolderPrefix) + (set.nFolderMode == 0 ? r.strName : QString()) +
-                     FieldText(set.szFolderSuffix);
-    ReplaceEscape(folder, 1, r.strName);
-    ReplaceEscape(folder, 3, QString::number(r.nListIndex + 1));
-    ReplaceEscape(folder, 9, QString::asprintf("%04d", r.nListIndex + 1));
+QString FolderName(const AlbumRecord& r, const NamingRules& rules) {
+    QString folder = rules.folderPrefix + (rules.albumFolders ? r.name : QString()) + rules.folderSuffix;
+    ReplaceEscape(folder, 1, r.name);
+    ReplaceEscape(folder, 3, QString::number(r.listIndex + 1));
+    ReplaceEscape(folder, 9, QString::asprintf("%04d", r.listIndex + 1));
     CleanFileName(folder, false);
     return folder.isEmpty() ? folder : FitNameBytes(folder, QString());
 }
 
 } // namespace
 
-QStringList AlbumFolderNames(const AlbumList& albums, const ST_SAVESET& set) {
+QStringList AlbumFolderNames(const std::vector<AlbumRecord>& albums, const NamingRules& rules) {
     QStringList names;
     QSet<QString> taken;
     QHash<QString, unsigned> lastNumber;
-    std::lock_guard guard(albums.lock);
-    names.reserve(static_cast<qsizetype>(albums.records.size()));
-    for (const auto& record : albums.records) {
-        QString name = FolderName(*record, set);
+    names.reserve(static_cast<qsizetype>(albums.size()));
+    for (const AlbumRecord& record : albums) {
+        QString name = FolderName(record, rules);
         // Without the album's name in it the folder is meant to be shared (or the member folder itself).
-        if (set.nFolderMode == 0 && !name.isEmpty() && taken.contains(name)) {
+        if (rules.albumFolders && !name.isEmpty() && taken.contains(name)) {
             const QString base = name;
             unsigned& k = lastNumber[base];
             do {
@@ -54,19 +47,9 @@ QStringList AlbumFolderNames(const AlbumList& albums, const ST_SAVESET& set) {
     return names;
 }
 
-void PrepareAlbumFolder(DownloadJobState& job, const AlbumRecord& r, const ST_SAVESET& set) {
-    // Made once per job (or when the options or the list changed), for every album in list order.
-    const QByteArray key = QByteArray(reinterpret_cast<const char*>(&set), sizeof set) +
-                           QByteArray::number(AlbumCount(job.state.m_pAlbumList));
-    if (key != job.albumFolderNamesKey) {
-        job.albumFolderNames = AlbumFolderNames(job.state.m_pAlbumList, set);
-        job.albumFolderNamesKey = key;
-    }
-    const QString folder = job.albumFolderNames.value(r.nListIndex, FolderName(r, set));
-    const QString& albumFolder = job.picList.albumFolder;
-    if (!folder.isEmpty()) job.setAlbumFolder(albumFolder + folder + u'/');
-    QDir().mkdir(albumFolder);
-    RemoveAbandonedTemporaries(albumFolder); // a killed run's, never a running transfer's
-    SetPathTimes(albumFolder, QDateTime::currentSecsSinceEpoch(), true);
-    job.state.setLastNewest(ReadHistory(albumFolder));
+QString PrepareAlbumFolder(const QString& folder) {
+    QDir().mkdir(folder);
+    RemoveAbandonedTemporaries(folder); // a killed run's, never a running transfer's
+    SetPathTimes(folder, QDateTime::currentSecsSinceEpoch(), true);
+    return ReadHistory(folder);
 }

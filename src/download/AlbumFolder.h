@@ -1,19 +1,21 @@
-// The step before an album's first picture is named: its folder, made and cleaned of what a killed run left,
-// and the history of its last complete download.
+// An album's folder: its name under the member folder, and the step before its first picture is named (the
+// folder made and cleaned of what a killed run left, the history of its last complete download read).
 #pragma once
 
+#include "core/AlbumList.h"
+
+#include <QString>
 #include <QStringList>
 
-struct AlbumList;
-struct AlbumRecord;
-struct DownloadJobState;
-struct ST_SAVESET;
+#include <vector>
 
-// The album's folder goes under the member folder already in the picture list (unless the folder options
-// give it no name of its own).
-void PrepareAlbumFolder(DownloadJobState& job, const AlbumRecord& album, const ST_SAVESET& set);
+struct NamingRules;
 
-// The final folder names of every album of the list, in list order: prefix, name and suffix with their
-// escapes, cleaned and cut to the name limit. Two albums never end in one folder: a name already taken gets
-// " (k)". The same list and options always give the same names, whichever albums are downloaded.
-QStringList AlbumFolderNames(const AlbumList& albums, const ST_SAVESET& set);
+// The final folder names of every album of a listing, in list order: prefix, name and suffix with their
+// escapes, cleaned and cut to the name limit (empty: no folder of its own). Two albums never end in one
+// folder: a name already taken gets " (k)". The same listing and rules always give the same names.
+QStringList AlbumFolderNames(const std::vector<AlbumRecord>& albums, const NamingRules& rules);
+
+// Makes the album's folder (its parents are there), removes the temporary files a killed run left in it,
+// dates it now, and returns the address its history names: the first picture of its last complete download.
+QString PrepareAlbumFolder(const QString& folder);

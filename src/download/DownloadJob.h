@@ -1,14 +1,22 @@
-// The download job: "下载" downloads the selected albums, one after another, on a thread of its own.
+// The download job: the albums of a request, one after another, their pictures downloaded side by side.
 #pragma once
+
+#include "download/DownloadRequest.h"
 
 #include <QString>
 
-struct DownloadJobState;
+class JobEvents;
+class JobQuestions;
+class JobState;
 
-// The button: starts a job, or asks a running one to stop.
-void StartOrStopDownloadJob(DownloadJobState& job);
-// The thread body.
-int RunDownloadJob(DownloadJobState& job);
+// Runs the request on the caller's thread with the download state and stop flag of state, and returns what it
+// did. The download state is running while it runs (begun here unless the caller began it), idle again at its
+// end.
+DownloadResult RunDownload(const DownloadRequest& request, JobEvents& events, JobQuestions& questions,
+                           JobState& state);
+// Starts RunDownload on the download thread of state. False (and nothing started) when a download runs or no
+// thread could start.
+bool StartDownloadJob(JobState& state, DownloadRequest request, JobEvents& events, JobQuestions& questions);
 
 QString NoAlbumSelectedNotice();
 // The question before a protected album's password, naming the album.

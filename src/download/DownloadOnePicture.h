@@ -1,13 +1,15 @@
-// One picture of a picture list, fetched to its file: what each worker of the pool does.
+// One picture fetched to its file: what each worker of the pool does.
 #pragma once
 
-#include "download/DownloadJobState.h"
+#include "download/Picture.h"
 
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+
+struct DownloadOptions;
 
 enum class PicResult {
     Arrived,
@@ -16,11 +18,11 @@ enum class PicResult {
     Stopped,
     AlreadyThere, // its final file was there from an earlier run: done without a request
 };
-// A file that has its final name is complete (files get it only by a rename once whole), so with skipExisting
-// one above the minimum size is taken as it is.
-bool FinalFileIsThere(const QString& path, uint16_t minSizeK);
-// Primary address, then the fallback when nothing arrived. A failure's reason goes to failure (address and
-// cause), for the job's report.
-PicResult DownloadOnePicture(const PicList& pics, int index, const PoolCopies& copies,
+// A file that has its final name is complete (files get it only by a rename once whole), so one above the
+// minimum size is taken as it is unless the options ask for every picture again.
+bool FinalFileIsThere(const QString& path, int minSizeK);
+// The address, then the fallback when nothing arrived, into folder + the picture's file name, within the
+// options' limits. A failure's reason goes to failure (address and cause), for the job's report.
+PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure = nullptr,
                              const std::function<void(int)>& onBusyWait = {});

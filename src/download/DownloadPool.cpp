@@ -1,8 +1,9 @@
 #include "download/DownloadPool.h"
 
 #include "base/DebugLog.h"
-#include "core/JobHost.h"
+#include "core/JobEvents.h"
 #include "core/JobState.h"
+#include "download/DownloadContext.h"
 #include "download/DownloadOnePicture.h"
 #include "net/HttpFetch.h"
 
@@ -11,11 +12,11 @@
 #include <algorithm>
 #include <system_error>
 
-DownloadPool::DownloadPool(DownloadJobState& job, int workers)
+DownloadPool::DownloadPool(DownloadContext& job, int workers)
     : m_job(job), m_maxWorkers(std::max(1, workers)) {}
 
 bool DownloadPool::stopping() const {
-    return m_job.state.stopDownFlag.load() != 0;
+    return m_job.stopping();
 }
 
 DownloadPool::~DownloadPool() {
@@ -59,20 +60,18 @@ bool DownloadPool::startWorkers() {
 
 bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
     std::lock_guard guard(m_lock);
-    batch->total = static_cast<int>(batch->pics.addresses.size());
+    batch->total = static_cast<int>(batch->pics.pictures.size());
     batch->started = std::chrono::steady_clock::now();
     m_batches.push_back(batch);
     m_job.state.poolRunning = 1;
     return startWorkers() && (batch->total == 0 || !m_threads.empty());
 }
 
-bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics, qsizetype index) {
+bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const QString& folder, const Picture& picture) {
     std::lock_guard guard(m_lock);
-    batch->pics.albumFolder = pics.albumFolder;
-    batch->pics.addresses.append(pics.addresses[index]);
-    batch->pics.fileNames.append(pics.fileNames[index]);
-    batch->pics.headerLines.append(index < pics.headerLines.size() ? pics.headerLines[index] : QString());
-    batch->total = static_cast<int>(batch->pics.addresses.size());
+    batch->pics.folder = folder;
+    batch->pics.pictures.push_back(picture);
+    batch->total = static_cast<int>(batch->pics.pictures.size());
     return startWorkers();
 }
 
@@ -91,10 +90,10 @@ void DownloadPool::abandon(const std::shared_ptr<AlbumBatch>& batch) {
     batch->failed += batch->total - batch->next;
 }
 
-void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics) {
+void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, bool pageFailed) {
     {
         std::lock_guard guard(m_lock);
-        batch->pics.pageFailed = pics.pageFailed;
+        batch->pics.pageFailed = pageFailed;
         batch->collectedWhole = !stopping();
         batch->sealed = true;
     }
@@ -143,12 +142,9 @@ void DownloadPool::work() {
         }
         if (!batch) continue;
         const int index = batch->next++;
-        // The batch may still grow: this worker works on a copy of its own entry.
-        PicList one;
-        one.albumFolder = batch->pics.albumFolder;
-        one.addresses << batch->pics.addresses[index];
-        one.fileNames << batch->pics.fileNames[index];
-        if (index < batch->pics.headerLines.size()) one.headerLines << batch->pics.headerLines[index];
+        // The batch may still grow: this worker works on a copy of its own picture.
+        const Picture picture = batch->pics.pictures[size_t(index)];
+        const QString folder = batch->pics.folder;
         guard.unlock();
         QString failure;
         const auto busy = [this](int seconds) {
@@ -157,16 +153,15 @@ void DownloadPool::work() {
                                     .count();
             int64_t last = m_lastBusyNoticeMs.load();
             if (now - last >= 1000 && m_lastBusyNoticeMs.compare_exchange_strong(last, now))
-                m_job.host.setDetailText(BusyWaitText(seconds));
+                m_job.busyWait(seconds);
         };
         const PicResult result =
-            DownloadOnePicture(one, 0, m_job.poolCopies, &m_job.state.stopDownFlag, &failure, busy);
-        if (result == PicResult::Failed) m_job.state.noteFailedPicture(failure);
+            DownloadOnePicture(picture, folder, m_job.options, m_job.stopFlag(), &failure, busy);
+        if (result == PicResult::Failed) m_job.noteFailure(failure);
         guard.lock();
         if (result == PicResult::Failed) ++batch->failed;
         if (result == PicResult::Stopped) ++batch->stopped;
-        const int done = ++batch->done;
-        m_job.doneCount = static_cast<uint32_t>(done);
+        ++batch->done;
         ++m_job.picturesDone;
         guard.unlock();
         {
@@ -182,7 +177,7 @@ void DownloadPool::work() {
             if (now > shown) {
                 DownloadProgress p = m_job.progress(DownloadProgress::Step::PictureDone, total, now);
                 p.albumPosition = batch->position; // albums download side by side
-                m_job.host.showProgress(
+                m_job.events.progress(
                     p, QCoreApplication::translate("DownloadPool", "已下载%1/%2......").arg(now).arg(total));
                 std::lock_guard inner(m_lock);
                 batch->shown = now;

@@ -3,7 +3,7 @@
 // so no album waits for the previous one's last pictures and each worker keeps its connection.
 #pragma once
 
-#include "download/DownloadJobState.h"
+#include "download/Picture.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
-// One album's pictures, copied from the picture list when it is handed to the pool.
+class DownloadContext;
+
+// One album's pictures, copied as they are handed to the pool.
 struct AlbumBatch {
-    PicList pics;
+    AlbumPictures pics;
     int position = 0; // 1-based among the job's albums, for the progress the host shows
     int total = 0;
     int next = 0;    // the next index to hand out
@@ -35,14 +37,15 @@ struct AlbumBatch {
 
 class DownloadPool {
 public:
-    DownloadPool(DownloadJobState& job, int workers);
+    DownloadPool(DownloadContext& job, int workers);
     ~DownloadPool(); // stops handing out and waits for the workers
 
     // False when no worker thread could be started for the pictures waiting.
     bool submit(const std::shared_ptr<AlbumBatch>& batch);
-    // For a batch submitted unsealed: one more picture (after the ones there), then the end of the album.
-    bool append(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics, qsizetype index);
-    void seal(const std::shared_ptr<AlbumBatch>& batch, const PicList& pics);
+    // For a batch submitted unsealed: one more picture of the album's folder (after the ones there), then
+    // the end of the album.
+    bool append(const std::shared_ptr<AlbumBatch>& batch, const QString& folder, const Picture& picture);
+    void seal(const std::shared_ptr<AlbumBatch>& batch, bool pageFailed);
     // An unsealed batch that got no picture leaves the pool; one whose pictures could not start counts
     // them as failed (no history for it).
     void discard(const std::shared_ptr<AlbumBatch>& batch);
@@ -64,7 +67,7 @@ private:
     bool settled(const AlbumBatch& b) const;
     bool stopping() const;
 
-    DownloadJobState& m_job;
+    DownloadContext& m_job;
     const int m_maxWorkers;
     mutable std::mutex m_lock;
     std::mutex m_progressLock; // taken before m_lock, never while holding it

@@ -2,7 +2,7 @@
 // added: the caller sees the same sequence as walking them one after another, only sooner.
 #pragma once
 
-#include "base/OrderedWork.h"
+#include "base/ReadAhead.h"
 
 #include <QString>
 
@@ -25,5 +25,5 @@ public:
 
 private:
     Fetch m_fetch;
-    OrderedWork<std::pair<bool, QString>> m_work;
+    ReadAhead<std::pair<bool, QString>> m_work;
 };

@@ -1,6 +1,6 @@
 #include "download/StoreAlbumPage.h"
 
-#include "download/Naming.h"
+#include "download/PictureNaming.h"
 #include "download/StoreDescription.h"
 #include "site/StoreMarkup.h"
 #include "text/HtmlScan.h"

@@ -1,8 +1,6 @@
 #include "download/StoreAlbumRead.h"
 
-#include "core/JobHost.h"
-#include "core/JobState.h"
-#include "download/DownloadJobState.h"
+#include "download/DownloadContext.h"
 #include "net/HttpFetch.h"
 #include "site/SitePages.h"
 #include "site/StoreAddress.h"
@@ -19,9 +17,8 @@ StoreAlbumPageRead ReadStoreAlbumPage(FetchRequest& req, const QString& url, con
     return read;
 }
 
-StoreFirstPages::StoreFirstPages(DownloadJobState& job, QStringList albumUrls, int ahead)
-    : m_job(job), m_urls(std::move(albumUrls)), m_ahead(std::max(1, ahead)),
-      m_work(m_ahead, &job.state.stopDownFlag) {
+StoreFirstPages::StoreFirstPages(DownloadContext& job, QStringList albumUrls, int ahead)
+    : m_job(job), m_urls(std::move(albumUrls)), m_ahead(std::max(1, ahead)), m_work(m_ahead, job.stopFlag()) {
     addUpTo(m_ahead);
 }
 
@@ -32,9 +29,8 @@ void StoreFirstPages::addUpTo(qsizetype end) {
         m_work.add([this, store, album](const std::atomic<uint8_t>* abort) {
             std::vector<StoreAlbumPageRead> pages;
             if (!store) return pages;
-            JobHost& host = m_job.host;
-            FetchRequest req =
-                SitePageRequest(abort, [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); });
+            DownloadContext& job = m_job;
+            FetchRequest req = SitePageRequest(abort, [&job](int seconds) { job.busyWait(seconds); });
             pages.push_back(ReadStoreAlbumPage(req, album.albumPageUrl(1), album.albumUrl()));
             // Most albums are one page: whether a second one has anything is asked now, not after page 1.
             const StoreAlbumPageRead& first = pages.front();

@@ -2,7 +2,7 @@
 // the albums after the one being collected, read a few at a time.
 #pragma once
 
-#include "base/OrderedWork.h"
+#include "base/ReadAhead.h"
 #include "download/StoreAlbumPage.h"
 
 #include <QString>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-struct DownloadJobState;
+class DownloadContext;
 struct FetchRequest;
 
 struct StoreAlbumPageRead {
@@ -26,7 +26,7 @@ StoreAlbumPageRead ReadStoreAlbumPage(FetchRequest& req, const QString& url, con
 class StoreFirstPages {
 public:
     // albumUrls: the job's albums in job order (any layout; only store albums are read).
-    StoreFirstPages(DownloadJobState& job, QStringList albumUrls, int ahead);
+    StoreFirstPages(DownloadContext& job, QStringList albumUrls, int ahead);
 
     // The first pages of the album at this position of the job, read ahead: page 1, and page 2 unless page 1
     // says it is the last; none for an album of the classic pages or after a stop. Positions are taken in
@@ -36,9 +36,9 @@ public:
 private:
     void addUpTo(qsizetype end);
 
-    DownloadJobState& m_job;
+    DownloadContext& m_job;
     QStringList m_urls;
     const int m_ahead;
     qsizetype m_added = 0;
-    OrderedWork<std::vector<StoreAlbumPageRead>> m_work;
+    ReadAhead<std::vector<StoreAlbumPageRead>> m_work;
 };

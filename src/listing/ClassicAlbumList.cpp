@@ -1,25 +1,16 @@
 #include "listing/ClassicAlbumList.h"
 
 #include "core/AlbumList.h"
-#include "core/JobHost.h"
-#include "core/JobState.h"
-#include "listing/AddAndShowAlbum.h"
 #include "listing/ClassicListPage.h"
+#include "listing/ListingRun.h"
 #include "net/HttpFetch.h"
 #include "net/ResponseText.h"
 #include "site/SitePages.h"
-#include "text/CleanFileName.h"
 #include "text/TextScan.h"
 
 namespace {
 
 constexpr unsigned kPageText = TEXT_INFLATE | TEXT_UTF8;
-
-void SetOwnerDir(JobState& state, QString owner) {
-    CleanFileName(owner, true);
-    // A page title has no length limit; a folder name has.
-    state.setOwnerDir(FitNameBytes(owner, QString()));
-}
 
 bool Fetched(FetchRequest& req, FetchResponse& resp, QString* failure) {
     // A missing member's page (404) is a cause to tell, not a page without albums.
@@ -28,20 +19,19 @@ bool Fetched(FetchRequest& req, FetchResponse& resp, QString* failure) {
     return false;
 }
 
-void SingleAlbum(JobState& state, JobHost& host, FetchRequest& req, FetchResponse& resp, QString address,
-                 QString* failure) {
+void SingleAlbum(ListingRun& run, FetchRequest& req, FetchResponse& resp, QString address, QString* failure) {
     CutAtMarker(address, QStringLiteral("?"));
     req.url = address;
     if (!Fetched(req, resp, failure)) return;
     QString owner;
     AlbumRecord r;
     const bool add = ParseSingleAlbumPage(ResponseToText(resp, kPageText), address, owner, r);
-    SetOwnerDir(state, owner);
-    if (add) AddAndShowAlbum(state, host, r);
+    run.setOwner(owner);
+    if (add) run.add(r);
 }
 
-void AlbumPages(JobState& state, JobHost& host, FetchRequest& req, FetchResponse& resp,
-                const QString& address, QString* failure) {
+void AlbumPages(ListingRun& run, FetchRequest& req, FetchResponse& resp, const QString& address,
+                QString* failure) {
     QString separator = QStringLiteral("class=\"set-case\">");
     for (int n = 1;; ++n) {
         req.url = QStringLiteral("%1page%2/").arg(address).arg(n);
@@ -50,11 +40,11 @@ void AlbumPages(JobState& state, JobHost& host, FetchRequest& req, FetchResponse
         const QString text = ResponseToText(resp, kPageText);
         if (text.isEmpty()) return;
         const ClassicListPage page = ParseClassicListPage(text, n == 1, separator, address);
-        if (n == 1) SetOwnerDir(state, page.ownerDir);
+        if (n == 1) run.setOwner(page.ownerDir);
         if (!page.hasSeparator) return;
         for (const AlbumRecord& r : page.albums) {
-            AddAndShowAlbum(state, host, r);
-            if (state.m_nListState.load() == LIST_STOP) return; // after the album being added
+            run.add(r);
+            if (run.stopped()) return; // after the album being added
         }
         if (page.lastPage) return;
     }
@@ -62,7 +52,7 @@ void AlbumPages(JobState& state, JobHost& host, FetchRequest& req, FetchResponse
 
 } // namespace
 
-void ParseClassicAlbumList(JobState& state, JobHost& host, const QString& address, QString* failure) {
+void FetchClassicAlbumList(ListingRun& run, const QString& address, QString* failure) {
     FetchRequest req(QString(), QString(), 20000);
     req.headers = QStringLiteral("Accept-Encoding: gzip, deflate");
     req.stopMarker = "id=\"footer\">";
@@ -71,13 +61,13 @@ void ParseClassicAlbumList(JobState& state, JobHost& host, const QString& addres
     req.retryPauseSec = 4;
     req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
     req.failStatusFrom = 500; // a server error is asked again and, if it stays, reported
-    req.abortFlag = &state.stopListFlag;
-    req.onBusyWait = [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); };
+    req.abortFlag = &run.stop;
+    req.onBusyWait = [&run](int seconds) { run.busyWait(seconds); };
     FetchResponse resp;
 
     QString probe = address;
     if (!ExtractBetween(probe, QStringLiteral("albums/"), QStringLiteral("/")).isEmpty())
-        SingleAlbum(state, host, req, resp, address, failure);
+        SingleAlbum(run, req, resp, address, failure);
     else
-        AlbumPages(state, host, req, resp, address, failure);
+        AlbumPages(run, req, resp, address, failure);
 }

@@ -20,23 +20,21 @@ int32_t Count(const QString& text) {
 
 AlbumRecord AlbumBox(QString box, const QString& address) {
     AlbumRecord r;
-    r.nFlags = 0;
-    r.nPicCount = -1;
-    r.strUrl = Decoded(ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME));
-    r.strCoverUrl =
+    r.address = Decoded(ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME));
+    r.coverAddress =
         Decoded(ExtractBetween(box, QStringLiteral("src_data=\""), QStringLiteral("\""), EXTRACT_CONSUME));
-    if (r.strCoverUrl.isEmpty())
-        r.strCoverUrl =
+    if (r.coverAddress.isEmpty())
+        r.coverAddress =
             Decoded(ExtractBetween(box, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME));
-    r.strName = Decoded(ExtractBetween(box, QStringLiteral("alt=\""), QStringLiteral("\""), EXTRACT_CONSUME));
-    r.nPicCount = Count(ExtractBetween(box, QStringLiteral("<b>"), QStringLiteral("</b>"), EXTRACT_CONSUME));
-    if (r.nPicCount == 0)
-        r.nPicCount = Count(
+    r.name = Decoded(ExtractBetween(box, QStringLiteral("alt=\""), QStringLiteral("\""), EXTRACT_CONSUME));
+    r.pictureCount = Count(ExtractBetween(box, QStringLiteral("<b>"), QStringLiteral("</b>"), EXTRACT_CONSUME));
+    if (r.pictureCount == 0)
+        r.pictureCount = Count(
             ExtractBetween(box, QStringLiteral("<strong>"), QStringLiteral("</strong>"), EXTRACT_CONSUME));
-    if (r.strCoverUrl.indexOf(QLatin1String("default_set_photo.gif")) > 0) r.nFlags |= ALBUM_ENCRYPTED;
-    if (!r.strUrl.contains(QLatin1String("http://"))) {
+    if (r.coverAddress.indexOf(QLatin1String("default_set_photo.gif")) > 0) r.flags |= ALBUM_ENCRYPTED;
+    if (!r.address.contains(QLatin1String("http://"))) {
         const bool altHost = address.indexOf(Config::SiteAltStem()) > 0;
-        r.strUrl.prepend(QStringLiteral("http://") +
+        r.address.prepend(QStringLiteral("http://") +
                          (altHost ? Config::SiteAltHost() : Config::SiteMainHost()));
     }
     return r;
@@ -66,15 +64,13 @@ bool ParseSingleAlbumPage(QString page, const QString& address, QString& ownerDi
     SkipToMarker(ownerDir, QStringLiteral("-"), true);
     SkipToMarker(ownerDir, QStringLiteral("_"), true);
     DecodeHtmlEntities(ownerDir);
-    r.nFlags = 0;
-    r.strName = ExtractBetween(page, QStringLiteral("class=\"albumOwner\">"), QStringLiteral("</span>"),
+    r.name = ExtractBetween(page, QStringLiteral("class=\"albumOwner\">"), QStringLiteral("</span>"),
                                EXTRACT_CONSUME);
-    if (r.strName.isEmpty())
-        r.strName = ExtractBetween(page, U(u"的相册</a> /"), QStringLiteral("</"), EXTRACT_CONSUME);
-    DecodeHtmlEntities(r.strName);
-    if (r.strName.size() > 300) return false;
-    r.nPicCount = Count(ExtractBetween(page, QStringLiteral("("), U(u"张"), EXTRACT_CONSUME));
-    r.strUrl = address;
-    r.strCoverUrl.clear();
+    if (r.name.isEmpty())
+        r.name = ExtractBetween(page, U(u"的相册</a> /"), QStringLiteral("</"), EXTRACT_CONSUME);
+    DecodeHtmlEntities(r.name);
+    if (r.name.size() > 300) return false;
+    r.pictureCount = Count(ExtractBetween(page, QStringLiteral("("), U(u"张"), EXTRACT_CONSUME));
+    r.address = address;
     return true;
 }

@@ -1,17 +1,14 @@
 #include "listing/ListJob.h"
 
-#include "base/Config.h"
-#include "core/AlbumList.h"
-#include "core/JobHost.h"
+#include "core/JobEvents.h"
 #include "core/JobState.h"
 #include "listing/ClassicAlbumList.h"
 #include "listing/ListingProblems.h"
+#include "listing/ListingRun.h"
 #include "listing/StoreAlbumList.h"
 #include "site/ClassicAddress.h"
 #include "site/StoreAddress.h"
-#include "text/CleanFileName.h"
 #include "text/FixedTexts.h"
-#include "text/TextScan.h"
 
 #include <QCoreApplication>
 
@@ -25,88 +22,67 @@ QString FetchFailedText(const QString& failure) {
     return QCoreApplication::translate("ListJob", "获取页面失败：") + failure;
 }
 
-QString FinishFolderText(QString text) {
-    CleanFileName(text, false);
-    if (!text.isEmpty() && !text.endsWith(u'/')) text += u'/';
-    return text;
-}
-
-int RunListJob(JobState& state, JobHost& host) {
-    state.reloadExtSettings();
-    state.m_nListType = LIST_TYPE_YUPOO;
-    state.setOwnerDir(QString());
-    state.setSubDir(QString());
-    state.listCompleteLoaded = false;
-    state.listComplete.clear();
-
-    const QString address = host.addressText().trimmed();
+Listing ListAlbums(const ListRequest& request, JobEvents& events, JobQuestions& questions,
+                   const std::atomic<uint8_t>& stop) {
+    const QString address = request.address.trimmed();
     if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
-        host.message(problem);
-        state.m_nListState = LIST_IDLE;
-        return 0;
+        events.notice(problem);
+        Listing refused;
+        refused.address = address;
+        refused.addressRefused = true;
+        return refused;
     }
-    host.enterListingLook();
+    events.listingStarted();
+    ListingRun run(request, events, questions, stop);
     StoreAddress store;
-    const bool isStore = ParseStoreAddress(address, store);
     QString failure;
     QString reason;
-    if (isStore)
-        reason = ParseStoreAlbumList(state, host, store, &failure);
+    if (ParseStoreAddress(address, store))
+        reason = FetchStoreAlbumList(run, store, &failure);
     else
-        ParseClassicAlbumList(state, host, NormaliseClassicAddress(ClassicListAddress(address)), &failure);
-    const bool stopped = state.m_nListState.load() == LIST_STOP;
+        FetchClassicAlbumList(run, NormaliseClassicAddress(ClassicListAddress(address)), &failure);
+    const bool stopped = run.stopped();
     if (stopped) failure.clear(); // a stop is no failure of the site
-    if (AlbumCount(state.m_pAlbumList) == 0 && !reason.isEmpty()) {
+    const int n = run.count();
+    if (n == 0 && !reason.isEmpty()) {
         // The store said why (locked, suspended, removed): that, and no general notice.
-        host.showProblem(reason);
-    } else if (AlbumCount(state.m_pAlbumList) == 0 && !stopped) {
-        if (!failure.isEmpty()) host.showProblem(FetchFailedText(failure));
-        host.message(NothingFoundText(failure));
+        events.problem(reason);
+    } else if (n == 0 && !stopped) {
+        if (!failure.isEmpty()) events.problem(FetchFailedText(failure));
+        events.notice(NothingFoundText(failure));
     }
+    events.stageChanged(stopped
+                            ? QCoreApplication::translate("ListJob", "获取相册列表已终止，共%n个", nullptr, n)
+                            : QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n));
     // A page that could not be read after others were: the list is cut short, and says so.
-    state.setListFailure(failure);
+    if (n > 0 && !failure.isEmpty()) events.problem(FetchFailedText(failure));
 
-    state.setOwnerDir(FinishFolderText(state.ownerDir()));
-    state.setSubDir(FinishFolderText(state.subDir()));
-    host.finishAlbumRows();
-    const int n = AlbumCount(state.m_pAlbumList);
-    host.setAlbumCountCaption(QCoreApplication::translate("ListJob", "相册列表(共%n个)", nullptr, n));
-    host.setStageText(stopped
-                          ? QCoreApplication::translate("ListJob", "获取相册列表已终止，共%n个", nullptr, n)
-                          : QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n));
-    if (n > 0 && !failure.isEmpty()) host.showProblem(FetchFailedText(failure));
-    host.leaveListingLook(n > 0);
-
-    if (n > 0) {
-        const QString typed = host.addressText().trimmed();
-        if (state.settings.addHistory(HISTORY_URL, typed)) host.addAddressCompletion(typed);
-    }
-    // Last: a window joins an idle job's thread, so nothing may wait for the window after this.
-    state.m_nListState = LIST_IDLE;
-    return 0;
+    Listing listing = run.finish(address);
+    listing.failure = failure;
+    listing.reason = reason;
+    listing.stopped = stopped;
+    events.listingEnded(listing);
+    return listing;
 }
 
-void StartOrStopListJob(JobState& state, JobHost& host) {
-    if (state.m_bStarted.load() != 1) return;
-    if (state.m_nListState.load() != LIST_IDLE) {
-        state.requestListStop();
-        return;
-    }
-    // The list stays until the address is accepted.
-    if (const QString problem = AddressProblem(host.addressText().trimmed()); !problem.isEmpty()) {
-        host.message(problem);
-        return;
-    }
-    state.stopListFlag = 0;
-    host.clearAlbumGrid();
-    ClearAlbums(state.m_pAlbumList);
-    state.m_nListState = LIST_RUNNING;
-    state.m_nListType = LIST_TYPE_YUPOO;
+Listing RunListJob(JobState& state, const ListRequest& request, JobEvents& events, JobQuestions& questions) {
+    state.beginListing();
+    Listing listing = ListAlbums(request, events, questions, state.listStop);
+    // Last: a front end joins an idle job's thread, so nothing may wait for it after this.
+    state.listState = LIST_IDLE;
+    return listing;
+}
+
+bool StartListJob(JobState& state, const ListRequest& request, JobEvents& events, JobQuestions& questions) {
+    if (!state.beginListing()) return false;
     if (state.listThread.joinable()) state.listThread.join(); // the previous job has already ended
     try {
-        state.listThread = std::thread([&state, &host] { RunListJob(state, host); });
+        state.listThread =
+            std::thread([&state, request, &events, &questions] { RunListJob(state, request, events, questions); });
     } catch (const std::system_error&) {
-        host.message(QStringLiteral("Create thread:GetListFunc failed."));
-        state.m_nListState = LIST_IDLE;
+        events.notice(QStringLiteral("Create thread:GetListFunc failed."));
+        state.listState = LIST_IDLE;
+        return false;
     }
+    return true;
 }

@@ -1,29 +1,27 @@
 #include "listing/StoreAlbumList.h"
 
-#include "base/OrderedWork.h"
+#include "base/ReadAhead.h"
 #include "core/AlbumList.h"
-#include "core/JobHost.h"
-#include "core/JobState.h"
-#include "listing/AddAndShowAlbum.h"
+#include "core/JobQuestions.h"
+#include "listing/ListingRun.h"
 #include "listing/StoreListPage.h"
 #include "site/SitePages.h"
 #include "site/StoreAddress.h"
 #include "site/StoreLock.h"
 #include "site/StoreMarkup.h"
-#include "text/CleanFileName.h"
 
 #include <QCoreApplication>
 #include <QSet>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
 // List pages of a store in flight at once, once the first page told how many there are.
 constexpr int kListPagesAtOnce = 6;
 
-QString SingleAlbum(JobState& state, JobHost& host, FetchRequest& req, const StoreAddress& address,
-                    QString* failure) {
+QString SingleAlbum(ListingRun& run, FetchRequest& req, const StoreAddress& address, QString* failure) {
     QString text, why;
     const bool fetched = FetchStorePage(req, address.albumPageUrl(1), address.albumUrl(), text, why);
     if (IsSuspendedStorePage(text)) return StoreSuspendedText();
@@ -33,12 +31,12 @@ QString SingleAlbum(JobState& state, JobHost& host, FetchRequest& req, const Sto
         return {};
     }
     AlbumRecord r;
-    r.strName = StoreAlbumTitle(text);
-    r.strUrl = address.albumUrl();
-    r.strText3 = address.albumId;
-    r.nPicCount = -1; // the album page states no count
-    if (r.strName.isEmpty()) r.strName = address.albumId;
-    AddAndShowAlbum(state, host, r);
+    r.name = StoreAlbumTitle(text);
+    r.address = address.albumUrl();
+    r.albumId = address.albumId;
+    r.pictureCount = -1; // the album page states no count
+    if (r.name.isEmpty()) r.name = address.albumId;
+    run.add(r);
     return {};
 }
 
@@ -46,14 +44,14 @@ enum class Unlocked { Open, StillLocked, FetchFailed };
 
 // The store's first page shows its lock form: asks for the password until the page opens (page is then the
 // open one) or none is given. A refused password is not kept.
-Unlocked Unlock(JobState& state, JobHost& host, FetchRequest& req, const StoreAddress& address,
-                const QString& url, StoreListPage& page, QString* failure) {
+Unlocked Unlock(ListingRun& run, FetchRequest& req, const StoreAddress& address, const QString& url,
+                StoreListPage& page, QString* failure) {
     QString error;
     for (;;) {
         QString password;
-        if (!host.askPassword(QCoreApplication::translate("StoreAlbumList", "此主页已加密，请输入密码"),
-                              error, password) ||
-            state.m_nListState.load() == LIST_STOP) {
+        if (!run.questions.askPassword(
+                QCoreApplication::translate("StoreAlbumList", "此主页已加密，请输入密码"), error, password) ||
+            run.stopped()) {
             DropStoreLockCookie(address);
             return Unlocked::StillLocked;
         }
@@ -88,21 +86,20 @@ ReadPage ReadListPage(FetchRequest& req, const QString& url) {
 
 // Adds a page's new albums; false when the listing ends with this page (no cards, nothing new, the last page
 // it announces, or a stop).
-bool TakePage(JobState& state, JobHost& host, const StoreListPage& page, int n, QSet<QString>& seen) {
+bool TakePage(ListingRun& run, const StoreListPage& page, int n, QSet<QString>& seen) {
     if (page.albums.empty()) return false;
     bool anyNew = false;
     for (const AlbumRecord& r : page.albums) {
-        if (seen.contains(r.strText3)) continue; // a page the site repeated past the last
-        seen.insert(r.strText3);
+        if (seen.contains(r.albumId)) continue; // a page the site repeated past the last
+        seen.insert(r.albumId);
         anyNew = true;
-        AddAndShowAlbum(state, host, r);
-        if (state.m_nListState.load() == LIST_STOP) return false;
+        run.add(r);
+        if (run.stopped()) return false;
     }
     return anyNew && page.paginated && !(page.lastPage > 0 && n >= page.lastPage);
 }
 
-QString ListPages(JobState& state, JobHost& host, FetchRequest& req, const StoreAddress& address,
-                  QString* failure) {
+QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& address, QString* failure) {
     QSet<QString> seen;
     const QString first = address.listPageUrl(1);
     ReadPage read = ReadListPage(req, first);
@@ -112,27 +109,32 @@ QString ListPages(JobState& state, JobHost& host, FetchRequest& req, const Store
         return {};
     }
     if (read.page.locked) {
-        const Unlocked unlocked = Unlock(state, host, req, address, first, read.page, failure);
+        const Unlocked unlocked = Unlock(run, req, address, first, read.page, failure);
         if (unlocked == Unlocked::StillLocked) return StoreLockedText();
         if (unlocked == Unlocked::FetchFailed) return {};
     }
-    if (!TakePage(state, host, read.page, 1, seen)) return {};
+    if (!TakePage(run, read.page, 1, seen)) return {};
     const int last = read.page.lastPage;
 
-    // The number of pages is known: the rest are read several at a time (and parsed where they are read),
-    // and taken in page order, so rows come as they would one page after another.
-    std::optional<OrderedWork<ReadPage>> ahead;
-    if (last > 1) {
-        ahead.emplace(kListPagesAtOnce, &state.stopListFlag);
-        for (int n = 2; n <= last; ++n)
-            ahead->add([req, url = address.listPageUrl(n)](const std::atomic<uint8_t>* abort) mutable {
-                req.abortFlag = abort;
-                return ReadListPage(req, url);
-            });
-    }
+    // The number of pages is known: the next ones are read several at a time (and parsed where they are
+    // read), and taken in page order, so rows come as they would one page after another. Only a few pages are
+    // ever asked for ahead of the one taken, whatever number the page announces.
+    ReadAhead<ReadPage> ahead(kListPagesAtOnce, &run.stop);
+    int added = 1; // the last page handed to the read-ahead
+    std::vector<size_t> tickets;
+    const auto addUpTo = [&](int end) {
+        for (; added < std::min(end, last); ++added) {
+            tickets.push_back(
+                ahead.add([req, url = address.listPageUrl(added + 1)](const std::atomic<uint8_t>* abort) mutable {
+                    req.abortFlag = abort;
+                    return ReadListPage(req, url);
+                }));
+        }
+    };
     for (int n = 2;; ++n) {
-        if (ahead && n <= last) {
-            std::optional<ReadPage> got = ahead->take(size_t(n - 2));
+        if (n <= last) {
+            addUpTo(n + 2 * kListPagesAtOnce);
+            std::optional<ReadPage> got = ahead.take(tickets[size_t(n - 2)]);
             if (!got) return {}; // a stop
             read = std::move(*got);
         } else {
@@ -142,7 +144,7 @@ QString ListPages(JobState& state, JobHost& host, FetchRequest& req, const Store
             if (failure) *failure = read.failure;
             return {};
         }
-        if (!TakePage(state, host, read.page, n, seen)) return {};
+        if (!TakePage(run, read.page, n, seen)) return {};
     }
 }
 
@@ -156,12 +158,9 @@ QString StoreSuspendedText() {
     return QCoreApplication::translate("StoreAlbumList", "店铺暂停访问");
 }
 
-QString ParseStoreAlbumList(JobState& state, JobHost& host, const StoreAddress& address, QString* failure) {
-    QString owner = address.store;
-    CleanFileName(owner, true);
-    state.setOwnerDir(FitNameBytes(owner, QString()));
-    FetchRequest req = SitePageRequest(&state.stopListFlag,
-                                       [&host](int seconds) { host.setDetailText(BusyWaitText(seconds)); });
-    return address.albumId.isEmpty() ? ListPages(state, host, req, address, failure)
-                                     : SingleAlbum(state, host, req, address, failure);
+QString FetchStoreAlbumList(ListingRun& run, const StoreAddress& address, QString* failure) {
+    run.setOwner(address.store);
+    FetchRequest req = SitePageRequest(&run.stop, [&run](int seconds) { run.busyWait(seconds); });
+    return address.albumId.isEmpty() ? ListPages(run, req, address, failure)
+                                     : SingleAlbum(run, req, address, failure);
 }

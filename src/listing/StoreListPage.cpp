@@ -41,25 +41,25 @@ StoreListPage ParseStoreListPage(const QString& html, const QString& pageUrl) {
         if (id.isEmpty()) continue;
 
         AlbumRecord r;
-        r.strText3 = id;
-        r.strUrl = base.resolved(QUrl(href)).toString();
-        r.strName = a.attribute(QStringLiteral("title")).trimmed();
+        r.albumId = id;
+        r.address = base.resolved(QUrl(href)).toString();
+        r.name = a.attribute(QStringLiteral("title")).trimmed();
         HtmlTag inner;
-        if (r.strName.isEmpty()) {
+        if (r.name.isEmpty()) {
             for (qsizetype f = 0; FindTag(content, f, QStringLiteral("div"), {}, inner); f = inner.end)
                 if (inner.hasClass(QStringLiteral("album__title")) ||
                     inner.hasClass(QStringLiteral("album3__title"))) {
-                    r.strName = TextAfter(content, inner);
+                    r.name = TextAfter(content, inner);
                     break;
                 }
         }
         if (FindTag(content, 0, QStringLiteral("img"), {QStringLiteral("autocover")}, inner) ||
             FindTag(content, 0, QStringLiteral("img"), {QStringLiteral("album__img")}, inner))
-            r.strCoverUrl = PictureAddressOf(inner, pageUrl);
+            r.coverAddress = PictureAddressOf(inner, pageUrl);
         if (FindTag(content, 0, QString(), {QStringLiteral("album__photonumber")}, inner)) {
             bool ok = false;
             const int count = TextAfter(content, inner).toInt(&ok);
-            r.nPicCount = ok ? count : -1;
+            r.pictureCount = ok ? count : -1;
         }
         page.albums.push_back(r);
     }

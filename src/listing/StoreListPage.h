@@ -8,7 +8,7 @@
 #include <vector>
 
 struct StoreListPage {
-    std::vector<AlbumRecord> albums; // in card order; strText3 holds the album id
+    std::vector<AlbumRecord> albums; // in card order, each with its album id
     bool paginated = false;          // the page shows page links or a page count
     int lastPage = 0;                // the page count it announces, 0 when none
     bool locked = false;             // the store shows its lock form instead of the list

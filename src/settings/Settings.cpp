@@ -1,107 +1,189 @@
 #include "settings/Settings.h"
 
-#include "base/AtomicFile.h"
 #include "base/DataDirLock.h"
-
-#include <QFile>
+#include "settings/SettingsRecord.h"
 
 #include <cstring>
 
-static QString SettingsPath(const QString& dataDir) {
-    QString dir = dataDir;
-    if (!dir.isEmpty() && !dir.endsWith(u'/')) dir += u'/';
-    return dir + QLatin1String(SETTINGS_FILE_NAME);
+SettingsStore::SettingsStore(const QString& dataDir)
+    : m_record(std::make_unique<ST_SETTINGS>()), m_dataDir(dataDir) {
+    std::memset(m_record.get(), 0, sizeof(ST_SETTINGS));
 }
 
-namespace {
-
-// The file as it is now, with the values every load repairs; false when there is no file to read.
-bool ReadSettingsFile(ST_SETTINGS& record, const QString& dataDir) {
-    std::memset(&record, 0, sizeof record);
-    QFile f(SettingsPath(dataDir));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.read(reinterpret_cast<char*>(&record), sizeof record); // a short file leaves the rest zero
-    for (ST_DOWNSET& d : record.downSet) {
-        if (d.nThreads == 0 || d.nThreads > 15) d.nThreads = 5;
-        if (d.nTimeout < 10) d.nTimeout = 30;
-    }
-    return true;
-}
-
-} // namespace
-
-bool LoadSettings(ST_SETTINGS& record, const QString& dataDir) {
-    const DataDirLock lock(dataDir);
-    const bool firstRun = !ReadSettingsFile(record, dataDir);
-    for (int t = 0; t < SITE_SLOTS; ++t) {
-        ST_DOWNSET& d = record.downSet[t];
-        if (d.nThreads == 0 || d.nThreads > 15) d.nThreads = 5;
-        if (d.nTimeout < 10) d.nTimeout = 30;
-        if (!firstRun) continue;
-        ST_SAVESET& s = record.saveSet[t];
-        if (t == 7) s.wFlags |= SSF_FIX_ORDER | SSF_YUPOO_LARGE;
-        if (t == 8) s.nNameMode = 1;
-        if (t == 11 || t == 16) s.wFlags |= SSF_FIX_ORDER;
-        if (t == 17) SetFieldText(s.szPrefix, QStringLiteral("?2) "));
-    }
-    SaveSettings(record, dataDir);
-    return firstRun;
-}
-
-bool SaveSettings(const ST_SETTINGS& record, const QString& dataDir) {
-    // Written aside and renamed: a crash or a full disk never leaves a half-written file, and a link at its
-    // name is replaced, never written through.
-    const QByteArray bytes(reinterpret_cast<const char*>(&record), sizeof record);
-    return WriteFileAtomically(SettingsPath(dataDir), bytes, 0666, true);
-}
-
-bool SettingsStore::modifyLocked(const std::function<bool(ST_SETTINGS&)>& f, bool* saved) {
-    // Another program on the data folder may have changed other fields meanwhile: the change is made to the
-    // file as it is now, so only this change is written.
-    const DataDirLock lock(m_dataDir);
-    ST_SETTINGS current;
-    if (!ReadSettingsFile(current, m_dataDir)) current = m_record;
-    const bool changed = f(current);
-    m_record = current; // with what others changed, and f's change even when it asks for no save
-    if (!changed) return false;
-    const bool ok = SaveSettings(m_record, m_dataDir);
-    if (saved) *saved = ok;
-    return true;
-}
-
-bool AddAddressHistory(int kind, ST_SETTINGS& record, const QString& text) {
-    if (kind != HISTORY_URL && kind != HISTORY_PATH) return false;
-    auto& entries = kind == HISTORY_URL ? record.szUrlHistory : record.szPathHistory;
-    if (text.size() >= HISTORY_CHARS) return false;
-    for (const auto& e : entries) {
-        if (FieldText(e).compare(text, Qt::CaseInsensitive) == 0) return false;
-    }
-    std::memmove(entries[1], entries[0], sizeof(entries[0]) * (HISTORY_ENTRIES - 1));
-    SetFieldText(entries[0], text);
-    return true;
-}
-
-QStringList HistoryEntries(const ST_SETTINGS& record, int kind) {
-    const auto& entries = kind == HISTORY_URL ? record.szUrlHistory : record.szPathHistory;
-    QStringList out;
-    for (const auto& e : entries) {
-        const QString t = FieldText(e);
-        if (!t.isEmpty()) out.append(t);
-    }
-    return out;
-}
+SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::load() {
     std::lock_guard guard(m_lock);
-    return LoadSettings(m_record, m_dataDir);
+    return LoadSettings(*m_record, m_dataDir);
 }
 
 bool SettingsStore::save() {
     std::lock_guard guard(m_lock);
-    return SaveSettings(m_record, m_dataDir);
+    return SaveSettings(*m_record, m_dataDir);
 }
 
-ST_SETTINGS SettingsStore::snapshot() const {
+ST_SETTINGS SettingsStore::snapshotRecord() const {
     std::lock_guard guard(m_lock);
-    return m_record;
+    return *m_record;
+}
+
+bool SettingsStore::modifyRecord(const std::function<bool(ST_SETTINGS&)>& f, bool* saved) {
+    std::lock_guard guard(m_lock);
+    // Another program on the data folder may have changed other fields meanwhile: the change is made to the
+    // file as it is now, so only this change is written.
+    const DataDirLock lock(m_dataDir);
+    ST_SETTINGS current;
+    if (!ReadSettingsFile(current, m_dataDir)) current = *m_record;
+    const bool changed = f(current);
+    *m_record = current; // with what others changed, and f's change even when it asks for no save
+    if (!changed) return false;
+    const bool ok = SaveSettings(*m_record, m_dataDir);
+    if (saved) *saved = ok;
+    return true;
+}
+
+namespace {
+
+DownloadLimits LimitsOf(const ST_DOWNSET& d) {
+    return {d.nThreads, d.nTimeout, d.nMinSizeK, d.nMaxSizeK};
+}
+
+NamingRules RulesOf(const ST_SAVESET& s) {
+    NamingRules r;
+    r.prefix = FieldText(s.szPrefix);
+    r.suffix = FieldText(s.szSuffix);
+    r.find = FieldText(s.szFind);
+    r.replace = FieldText(s.szReplace);
+    r.folderPrefix = FieldText(s.szFolderPrefix);
+    r.folderSuffix = FieldText(s.szFolderSuffix);
+    r.nameMode = static_cast<NameMode>(s.nNameMode);
+    r.albumFolders = s.nFolderMode == 0;
+    return r;
+}
+
+} // namespace
+
+DownloadOptions SettingsStore::downloadOptions() const {
+    std::lock_guard guard(m_lock);
+    return {LimitsOf(m_record->downSet[YUPOO_SLOT]), RulesOf(m_record->saveSet[YUPOO_SLOT]),
+            DownloadOptionBits(m_record->saveSet[YUPOO_SLOT].wFlags)};
+}
+
+DownloadLimits SettingsStore::downloadLimits() const {
+    return downloadOptions().limits;
+}
+
+NamingRules SettingsStore::namingRules() const {
+    return downloadOptions().naming;
+}
+
+DownloadOptionBits SettingsStore::optionBits() const {
+    return downloadOptions().options;
+}
+
+QStringList SettingsStore::history(HistoryKind kind) const {
+    std::lock_guard guard(m_lock);
+    return HistoryEntries(*m_record, static_cast<int>(kind));
+}
+
+bool SettingsStore::setDownloadLimits(const DownloadLimits& limits) {
+    return changeDownloadLimits([&](DownloadLimits& l) { l = limits; });
+}
+
+bool SettingsStore::setNamingRules(const NamingRules& rules) {
+    return changeNamingRules([&](NamingRules& r) { r = rules; });
+}
+
+bool SettingsStore::changeDownloadLimits(const std::function<void(DownloadLimits&)>& change) {
+    bool saved = false;
+    modifyRecord(
+        [&](ST_SETTINGS& s) {
+            ST_DOWNSET& d = s.downSet[YUPOO_SLOT];
+            DownloadLimits limits = LimitsOf(d);
+            change(limits);
+            d.nThreads = static_cast<uint16_t>(limits.threads);
+            d.nTimeout = static_cast<uint16_t>(limits.timeoutSec);
+            d.nMinSizeK = static_cast<uint16_t>(limits.minSizeK);
+            d.nMaxSizeK = static_cast<uint16_t>(limits.maxSizeK);
+            return true;
+        },
+        &saved);
+    return saved;
+}
+
+namespace {
+
+// A text field is written only when its text changes: the bytes of an unchanged field stay as they are.
+template <size_t N> void SetChangedText(char16_t (&field)[N], const QString& text) {
+    if (FieldText(field) != text) SetFieldText(field, text, SAVESET_TEXT_MAX);
+}
+
+} // namespace
+
+bool SettingsStore::changeNamingRules(const std::function<void(NamingRules&)>& change) {
+    bool saved = false;
+    modifyRecord(
+        [&](ST_SETTINGS& s) {
+            ST_SAVESET& set = s.saveSet[YUPOO_SLOT];
+            NamingRules rules = RulesOf(set);
+            change(rules);
+            SetChangedText(set.szPrefix, rules.prefix);
+            SetChangedText(set.szSuffix, rules.suffix);
+            SetChangedText(set.szFind, rules.find);
+            SetChangedText(set.szReplace, rules.replace);
+            SetChangedText(set.szFolderPrefix, rules.folderPrefix);
+            SetChangedText(set.szFolderSuffix, rules.folderSuffix);
+            set.nNameMode = static_cast<uint8_t>(rules.nameMode);
+            // Any stored value but 0 means "no album folders": one that already says so stays as it is.
+            if (rules.albumFolders != (set.nFolderMode == 0)) set.nFolderMode = rules.albumFolders ? 0 : 1;
+            return true;
+        },
+        &saved);
+    return saved;
+}
+
+bool SettingsStore::setOption(DownloadOption option, bool on) {
+    return setOptions({option}, DownloadOptionBits().set(option, on));
+}
+
+bool SettingsStore::setOptions(std::initializer_list<DownloadOption> named, DownloadOptionBits options) {
+    bool saved = false;
+    modifyRecord(
+        [&](ST_SETTINGS& s) {
+            DownloadOptionBits bits(s.saveSet[YUPOO_SLOT].wFlags);
+            for (DownloadOption o : named)
+                bits.set(o, options.has(o));
+            s.saveSet[YUPOO_SLOT].wFlags = bits.bits();
+            return true;
+        },
+        &saved);
+    return saved;
+}
+
+bool SettingsStore::setOptionBits(DownloadOptionBits options) {
+    bool saved = false;
+    modifyRecord(
+        [&](ST_SETTINGS& s) {
+            s.saveSet[YUPOO_SLOT].wFlags = options.bits();
+            return true;
+        },
+        &saved);
+    return saved;
+}
+
+bool SettingsStore::toggleOption(DownloadOption option) {
+    bool saved = false;
+    modifyRecord(
+        [&](ST_SETTINGS& s) {
+            ST_SAVESET& set = s.saveSet[YUPOO_SLOT];
+            set.wFlags = OptionsAfterToggle(DownloadOptionBits(set.wFlags), option).bits();
+            return true;
+        },
+        &saved);
+    return saved;
+}
+
+bool SettingsStore::addHistory(HistoryKind kind, const QString& text) {
+    return modifyRecord(
+        [&](ST_SETTINGS& r) { return AddAddressHistory(static_cast<int>(kind), r, text); });
 }

@@ -1,133 +1,61 @@
-// The settings record, stored byte for byte as "soft.dat" (19808 bytes, little-endian, UTF-16LE texts).
+// The settings the window and the jobs share, kept in "soft.dat" in the data folder: read and changed as typed
+// values. Changes and saves never interleave, so a save never writes a half-changed record, and each change is
+// made to the file as it is now (another program on the data folder may have changed other fields).
 #pragma once
 
-#include <QString>
+#include "settings/DownloadOptions.h"
 
-#include <bit>
-#include <cstddef>
-#include <cstdint>
+#include <QString>
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <mutex>
 
-static_assert(std::endian::native == std::endian::little,
-              "soft.dat is the in-memory record of a little-endian host");
+struct ST_SETTINGS;
 
-constexpr int SITE_SLOTS = 24;
-constexpr int LIST_TYPE_YUPOO = 7;
-constexpr int LIST_TYPE_TAOBAO = 11;
-constexpr int HISTORY_ENTRIES = 5;
-constexpr int HISTORY_CHARS = 400;
-constexpr int SAVESET_TEXT_CHARS = 40;
-constexpr int SAVESET_TEXT_MAX = 38; // what the dialog stores, so a field always ends in a zero unit
+// The two address histories of the window: the addresses listed and the save folders.
+enum class HistoryKind { Address = 0, SaveFolder = 1 };
 
-enum : uint16_t {
-    SSF_FIX_FORMAT = 0x001,
-    SSF_FIX_ORDER = 0x002,
-    SSF_NAME_FILE = 0x004,
-    SSF_LIST_ONLY = 0x008,
-    SSF_OPEN_FOLDER = 0x010,
-    SSF_TAOBAO_MAIN = 0x020,
-    SSF_SKIP_KNOWN = 0x040,
-    SSF_YUPOO_LARGE = 0x080,
-    SSF_TAOBAO_DESC = 0x100,
-    // Bits unused by older builds, so zero must mean the default: pictures already on disk are kept (set:
-    // every picture fetched again), videos are skipped (set: downloaded).
-    SSF_REFETCH_EXISTING = 0x200,
-    SSF_VIDEOS = 0x400,
-};
-
-struct ST_DOWNSET {
-    uint16_t nMinSizeK;
-    uint16_t nMaxSizeK;
-    uint16_t nThreads;
-    uint16_t nTimeout;
-};
-
-struct ST_SAVESET {
-    char16_t szPrefix[SAVESET_TEXT_CHARS];
-    char16_t szSuffix[SAVESET_TEXT_CHARS];
-    char16_t szFind[SAVESET_TEXT_CHARS];
-    char16_t szReplace[SAVESET_TEXT_CHARS];
-    char16_t szFolderPrefix[SAVESET_TEXT_CHARS];
-    char16_t szFolderSuffix[SAVESET_TEXT_CHARS];
-    uint16_t wFlags;
-    uint8_t nNameMode;   // 0 description, 1 number, 2 address
-    uint8_t nFolderMode; // 0 album name, otherwise none
-};
-
-struct ST_SETTINGS {
-    ST_DOWNSET downSet[SITE_SLOTS];
-    ST_SAVESET saveSet[SITE_SLOTS];
-    char16_t szUrlHistory[HISTORY_ENTRIES][HISTORY_CHARS];
-    char16_t szPathHistory[HISTORY_ENTRIES][HISTORY_CHARS];
-};
-
-static_assert(sizeof(ST_DOWNSET) == 8);
-static_assert(offsetof(ST_DOWNSET, nMinSizeK) == 0 && offsetof(ST_DOWNSET, nMaxSizeK) == 2);
-static_assert(offsetof(ST_DOWNSET, nThreads) == 4 && offsetof(ST_DOWNSET, nTimeout) == 6);
-static_assert(sizeof(ST_SAVESET) == 484);
-static_assert(offsetof(ST_SAVESET, szPrefix) == 0 && offsetof(ST_SAVESET, szSuffix) == 80);
-static_assert(offsetof(ST_SAVESET, szFind) == 160 && offsetof(ST_SAVESET, szReplace) == 240);
-static_assert(offsetof(ST_SAVESET, szFolderPrefix) == 320 && offsetof(ST_SAVESET, szFolderSuffix) == 400);
-static_assert(offsetof(ST_SAVESET, wFlags) == 480 && offsetof(ST_SAVESET, nNameMode) == 482);
-static_assert(offsetof(ST_SAVESET, nFolderMode) == 483);
-static_assert(sizeof(ST_SETTINGS) == 19808);
-static_assert(offsetof(ST_SETTINGS, downSet) == 0 && offsetof(ST_SETTINGS, saveSet) == 192);
-static_assert(offsetof(ST_SETTINGS, szUrlHistory) == 11808 && offsetof(ST_SETTINGS, szPathHistory) == 15808);
-
-constexpr const char* SETTINGS_FILE_NAME = "soft.dat";
-
-// Text of a fixed zero-terminated field.
-template <size_t N> QString FieldText(const char16_t (&field)[N]) {
-    size_t n = 0;
-    while (n < N && field[n] != 0)
-        ++n;
-    return QString::fromUtf16(field, static_cast<qsizetype>(n));
-}
-// Stores at most maxChars units (and never more than fits with its zero), zero-filling the rest.
-template <size_t N> void SetFieldText(char16_t (&field)[N], const QString& text, size_t maxChars = N - 1) {
-    const size_t n = std::min<size_t>({static_cast<size_t>(text.size()), maxChars, N - 1});
-    for (size_t i = 0; i < N; ++i)
-        field[i] = i < n ? text.utf16()[i] : 0;
-}
-
-// Returns true on a first run (no file could be read). Saves the normalised record right away.
-bool LoadSettings(ST_SETTINGS& record, const QString& dataDir);
-// Writes the whole record through a temporary file and a rename; a failure is silent (false).
-bool SaveSettings(const ST_SETTINGS& record, const QString& dataDir);
-
-enum : int {
-    HISTORY_URL = 0,
-    HISTORY_PATH = 1,
-};
-// Puts the text at the head of a five-entry history; true when the history changed.
-bool AddAddressHistory(int kind, ST_SETTINGS& record, const QString& text);
-QStringList HistoryEntries(const ST_SETTINGS& record, int kind);
-
-// The record as the window and the jobs share it: changes and saves never interleave,
-// so a save never writes a half-changed record.
 class SettingsStore {
 public:
-    explicit SettingsStore(const QString& dataDir) : m_dataDir(dataDir) {}
+    explicit SettingsStore(const QString& dataDir);
+    ~SettingsStore();
     bool load(); // true on a first run
     bool save();
-    ST_SETTINGS snapshot() const;
-    // Runs f on the record as the file holds it now (another program may have changed other fields), under
-    // the record's lock and the data folder's; saves afterwards when f returns true (what f did is kept in
-    // memory either way). Returns f's answer; saved, when given, tells whether the file was written.
-    template <class F> bool modify(F f, bool* saved = nullptr) {
-        std::lock_guard guard(m_lock);
-        return modifyLocked(std::function<bool(ST_SETTINGS&)>(f), saved);
-    }
-    bool addHistory(int kind, const QString& text) {
-        return modify([&](ST_SETTINGS& r) { return AddAddressHistory(kind, r, text); });
-    }
     const QString& dataDir() const { return m_dataDir; }
 
-private:
-    bool modifyLocked(const std::function<bool(ST_SETTINGS&)>& f, bool* saved);
+    // The values a download reads once, when it starts.
+    DownloadOptions downloadOptions() const;
+    DownloadLimits downloadLimits() const;
+    NamingRules namingRules() const;
+    DownloadOptionBits optionBits() const;
+    bool option(DownloadOption option) const { return optionBits().has(option); }
+    QStringList history(HistoryKind kind) const;
 
+    // Each changes only what it names and saves the record; false when the file could not be written (the
+    // change is kept in memory).
+    bool setDownloadLimits(const DownloadLimits& limits);
+    // The texts are cut to NamingRules::kTextChars.
+    bool setNamingRules(const NamingRules& rules);
+    // change is given the values as the file holds them now; only what it changes is written.
+    bool changeDownloadLimits(const std::function<void(DownloadLimits&)>& change);
+    bool changeNamingRules(const std::function<void(NamingRules&)>& change);
+    bool setOption(DownloadOption option, bool on);
+    // The bits these options name take their values from options; the others stay.
+    bool setOptions(std::initializer_list<DownloadOption> named, DownloadOptionBits options);
+    bool setOptionBits(DownloadOptionBits options);
+    // The menu's click on an option, on the bits as the file holds them now (see OptionsAfterToggle).
+    bool toggleOption(DownloadOption option);
+    // Puts the text at the head of the five-entry history; true when the history changed.
+    bool addHistory(HistoryKind kind, const QString& text);
+
+    // The record itself, for settings/ and its tests: f changes it and says whether to save.
+    bool modifyRecord(const std::function<bool(ST_SETTINGS&)>& f, bool* saved = nullptr);
+    ST_SETTINGS snapshotRecord() const;
+
+private:
     mutable std::mutex m_lock;
-    ST_SETTINGS m_record{};
+    std::unique_ptr<ST_SETTINGS> m_record;
     QString m_dataDir;
 };

@@ -155,8 +155,8 @@ void AlbumGrid::FillAlbumRow(int albumIndex, const AlbumRecord& r) {
     const int row = rowCount();
     insertRow(row);
     const QString texts[] = {QString::asprintf("%04d", row + 1),
-                             r.strName,
-                             CountText(r.nPicCount),
+                             r.name,
+                             CountText(r.pictureCount),
                              RowRemarkText(r),
                              QString(),
                              QString(),
@@ -194,12 +194,12 @@ void AlbumGrid::placeThumbCell(int albumIndex, QTableWidgetItem* item) {
 }
 
 void AlbumGrid::FillThumbCell(int albumIndex, const AlbumRecord& r, const QPixmap& cover) {
-    const QString text = QStringLiteral("%1.%2").arg(albumIndex + 1).arg(r.strName);
+    const QString text = QStringLiteral("%1.%2").arg(albumIndex + 1).arg(r.name);
     auto* item = new QTableWidgetItem(text);
     item->setData(kAlbumRole, albumIndex);
-    item->setToolTip(r.strName);
-    const bool locked = r.nFlags & ALBUM_ENCRYPTED;
-    const QString info = tr("%n张", nullptr, r.nPicCount) + (locked ? tr("，加密") : QString());
+    item->setToolTip(r.name);
+    const bool locked = r.flags & ALBUM_ENCRYPTED;
+    const QString info = tr("%n张", nullptr, r.pictureCount) + (locked ? tr("，加密") : QString());
     item->setData(kInfoRole, info);
     item->setData(kLockedRole, locked);
     item->setData(Qt::AccessibleTextRole, text + tr("，") + info);

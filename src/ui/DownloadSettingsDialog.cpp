@@ -1,18 +1,17 @@
 #include "ui/DownloadSettingsDialog.h"
 
-#include "settings/Settings.h"
 #include "ui/MessageBox.h"
 #include "ui_DownloadSettingsDialog.h"
 
 #include <QLineEdit>
 
-DownloadSettingsDialog::DownloadSettingsDialog(ST_DOWNSET& slot, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::DownloadSettingsDialog>()), m_slot(slot) {
+DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& limits, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::DownloadSettingsDialog>()), m_limits(limits) {
     m_ui->setupUi(this);
-    m_ui->threadsSpin->setValue(slot.nThreads);
-    m_ui->timeoutSpin->setValue(slot.nTimeout);
-    m_ui->minSizeSpin->setValue(slot.nMinSizeK);
-    m_ui->maxSizeSpin->setValue(slot.nMaxSizeK);
+    m_ui->threadsSpin->setValue(limits.threads);
+    m_ui->timeoutSpin->setValue(limits.timeoutSec);
+    m_ui->minSizeSpin->setValue(limits.minSizeK);
+    m_ui->maxSizeSpin->setValue(limits.maxSizeK);
     m_fields = {{m_ui->threadsSpin, tr("线程数")},
                 {m_ui->timeoutSpin, tr("超时(秒)")},
                 {m_ui->minSizeSpin, tr("图片最小值(K)")},
@@ -42,19 +41,20 @@ void DownloadSettingsDialog::onOk() {
         f.spin->selectAll();
         return;
     }
-    m_slot.nThreads = static_cast<uint16_t>(m_ui->threadsSpin->value());
-    m_slot.nTimeout = static_cast<uint16_t>(m_ui->timeoutSpin->value());
-    m_slot.nMinSizeK = static_cast<uint16_t>(m_ui->minSizeSpin->value());
-    m_slot.nMaxSizeK = static_cast<uint16_t>(m_ui->maxSizeSpin->value());
+    m_limits.threads = m_ui->threadsSpin->value();
+    m_limits.timeoutSec = m_ui->timeoutSpin->value();
+    m_limits.minSizeK = m_ui->minSizeSpin->value();
+    m_limits.maxSizeK = m_ui->maxSizeSpin->value();
     accept();
 }
 
-void DownloadSettingsDialog::setOptionFlags(uint16_t flags) {
-    m_ui->skipExistingBox->setChecked(!(flags & SSF_REFETCH_EXISTING));
-    m_ui->videosBox->setChecked(flags & SSF_VIDEOS);
+void DownloadSettingsDialog::setOptions(DownloadOptionBits options) {
+    m_ui->skipExistingBox->setChecked(!options.has(DownloadOption::RefetchExisting));
+    m_ui->videosBox->setChecked(options.has(DownloadOption::Videos));
 }
 
-uint16_t DownloadSettingsDialog::optionFlags() const {
-    return uint16_t((m_ui->skipExistingBox->isChecked() ? 0 : SSF_REFETCH_EXISTING) |
-                    (m_ui->videosBox->isChecked() ? SSF_VIDEOS : 0));
+DownloadOptionBits DownloadSettingsDialog::options() const {
+    return DownloadOptionBits()
+        .set(DownloadOption::RefetchExisting, !m_ui->skipExistingBox->isChecked())
+        .set(DownloadOption::Videos, m_ui->videosBox->isChecked());
 }

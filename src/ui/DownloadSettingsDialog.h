@@ -1,5 +1,7 @@
-// The download parameters of one site: threads, time-out, picture size limits.
+// The download parameters: threads, time-out, picture size limits, and two of the options.
 #pragma once
+
+#include "settings/DownloadOptions.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,7 +11,6 @@
 #include <memory>
 
 class QSpinBox;
-struct ST_DOWNSET;
 namespace Ui {
 class DownloadSettingsDialog;
 }
@@ -17,18 +18,19 @@ class DownloadSettingsDialog;
 class DownloadSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // The slot is changed only when the dialog ends with OK.
-    DownloadSettingsDialog(ST_DOWNSET& slot, QWidget* parent = nullptr);
+    // The limits are changed only when the dialog ends with OK.
+    DownloadSettingsDialog(DownloadLimits& limits, QWidget* parent = nullptr);
     ~DownloadSettingsDialog() override;
-    // The two options of the site's option bits that the dialog shows: SSF_REFETCH_EXISTING and SSF_VIDEOS.
-    void setOptionFlags(uint16_t flags);
-    uint16_t optionFlags() const;
+    // The two options the dialog shows: "已下载的图片不再下载" (DownloadOption::RefetchExisting off) and
+    // "下载视频" (DownloadOption::Videos).
+    void setOptions(DownloadOptionBits options);
+    DownloadOptionBits options() const;
 
 private:
     void onOk();
 
     std::unique_ptr<Ui::DownloadSettingsDialog> m_ui;
-    ST_DOWNSET& m_slot;
+    DownloadLimits& m_limits;
     struct Field {
         QSpinBox* spin;
         QString name; // as its label names it, for the message

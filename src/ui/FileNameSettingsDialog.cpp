@@ -1,7 +1,6 @@
 #include "ui/FileNameSettingsDialog.h"
 
 #include "base/Utf16.h"
-#include "settings/Settings.h"
 #include "text/CleanFileName.h"
 #include "text/TextScan.h"
 #include "ui/MessageBox.h"
@@ -9,19 +8,20 @@
 
 #include <QStringList>
 
-FileNameSettingsDialog::FileNameSettingsDialog(ST_SAVESET& slot, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::FileNameSettingsDialog>()), m_slot(slot) {
+FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& rules, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FileNameSettingsDialog>()), m_rules(rules) {
     m_ui->setupUi(this);
-    m_ui->prefixEdit->setText(FieldText(slot.szPrefix));
-    m_ui->suffixEdit->setText(FieldText(slot.szSuffix));
-    m_ui->findEdit->setText(FieldText(slot.szFind));
-    m_ui->replaceEdit->setText(FieldText(slot.szReplace));
-    m_ui->folderPrefixEdit->setText(FieldText(slot.szFolderPrefix));
-    m_ui->folderSuffixEdit->setText(FieldText(slot.szFolderSuffix));
+    m_ui->prefixEdit->setText(rules.prefix);
+    m_ui->suffixEdit->setText(rules.suffix);
+    m_ui->findEdit->setText(rules.find);
+    m_ui->replaceEdit->setText(rules.replace);
+    m_ui->folderPrefixEdit->setText(rules.folderPrefix);
+    m_ui->folderSuffixEdit->setText(rules.folderSuffix);
     QRadioButton* const nameModes[] = {m_ui->nameByDescriptionRadio, m_ui->nameByNumberRadio,
                                        m_ui->nameByAddressRadio};
-    if (slot.nNameMode < 3) nameModes[slot.nNameMode]->setChecked(true);
-    (slot.nFolderMode == 0 ? m_ui->folderByAlbumRadio : m_ui->folderNoneRadio)->setChecked(true);
+    const auto mode = static_cast<uint8_t>(rules.nameMode);
+    if (mode < 3) nameModes[mode]->setChecked(true);
+    (rules.albumFolders ? m_ui->folderByAlbumRadio : m_ui->folderNoneRadio)->setChecked(true);
     connect(m_ui->okButton, &QPushButton::clicked, this, &FileNameSettingsDialog::onOk);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : {m_ui->prefixEdit, m_ui->suffixEdit, m_ui->findEdit, m_ui->replaceEdit,
@@ -91,15 +91,16 @@ void FileNameSettingsDialog::showExample() {
 
 void FileNameSettingsDialog::onOk() {
     // A radio group with nothing chosen keeps the stored mode.
-    if (m_ui->nameByDescriptionRadio->isChecked()) m_slot.nNameMode = 0;
-    if (m_ui->nameByNumberRadio->isChecked()) m_slot.nNameMode = 1;
-    if (m_ui->nameByAddressRadio->isChecked()) m_slot.nNameMode = 2;
-    m_slot.nFolderMode = m_ui->folderNoneRadio->isChecked() ? 1 : 0;
-    SetFieldText(m_slot.szPrefix, m_ui->prefixEdit->text(), SAVESET_TEXT_MAX);
-    SetFieldText(m_slot.szSuffix, m_ui->suffixEdit->text(), SAVESET_TEXT_MAX);
-    SetFieldText(m_slot.szFind, m_ui->findEdit->text(), SAVESET_TEXT_MAX);
-    SetFieldText(m_slot.szReplace, m_ui->replaceEdit->text(), SAVESET_TEXT_MAX);
-    SetFieldText(m_slot.szFolderPrefix, m_ui->folderPrefixEdit->text(), SAVESET_TEXT_MAX);
-    SetFieldText(m_slot.szFolderSuffix, m_ui->folderSuffixEdit->text(), SAVESET_TEXT_MAX);
+    if (m_ui->nameByDescriptionRadio->isChecked()) m_rules.nameMode = NameMode::Description;
+    if (m_ui->nameByNumberRadio->isChecked()) m_rules.nameMode = NameMode::Number;
+    if (m_ui->nameByAddressRadio->isChecked()) m_rules.nameMode = NameMode::Address;
+    m_rules.albumFolders = !m_ui->folderNoneRadio->isChecked();
+    const auto text = [](const QLineEdit* edit) { return edit->text().left(NamingRules::kTextChars); };
+    m_rules.prefix = text(m_ui->prefixEdit);
+    m_rules.suffix = text(m_ui->suffixEdit);
+    m_rules.find = text(m_ui->findEdit);
+    m_rules.replace = text(m_ui->replaceEdit);
+    m_rules.folderPrefix = text(m_ui->folderPrefixEdit);
+    m_rules.folderSuffix = text(m_ui->folderSuffixEdit);
     accept();
 }

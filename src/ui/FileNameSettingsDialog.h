@@ -1,12 +1,12 @@
-// The naming options of one site: prefix, suffix, name mode, replacement lists, folder prefix, suffix and
-// mode.
+// The naming rules: prefix, suffix, name mode, replacement lists, folder prefix, suffix and mode.
 #pragma once
+
+#include "settings/DownloadOptions.h"
 
 #include <QDialog>
 
 #include <memory>
 
-struct ST_SAVESET;
 namespace Ui {
 class FileNameSettingsDialog;
 }
@@ -14,8 +14,8 @@ class FileNameSettingsDialog;
 class FileNameSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // The slot is changed only when the dialog ends with OK.
-    FileNameSettingsDialog(ST_SAVESET& slot, QWidget* parent = nullptr);
+    // The rules are changed only when the dialog ends with OK.
+    FileNameSettingsDialog(NamingRules& rules, QWidget* parent = nullptr);
     ~FileNameSettingsDialog() override;
 
     static QString EscapesHelpText();
@@ -27,5 +27,5 @@ private:
     void showExample();
 
     std::unique_ptr<Ui::FileNameSettingsDialog> m_ui;
-    ST_SAVESET& m_slot;
+    NamingRules& m_rules;
 };

@@ -1,14 +1,17 @@
-// A fresh main window per test on a temporary data folder, pointed at a demo site on 127.0.0.1.
+// A fresh main window per test on a temporary data folder, pointed at a demo site on 127.0.0.1 (its hosts set
+// for both layouts, and put back when the test ends).
 #pragma once
 
 #include "AnswerNextBox.h"
 #include "DemoSite.h"
+#include "SiteEnvironment.h"
 #include "WindowControls.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "base/Utf16.h"
 #include "core/JobState.h"
 #include "net/CookieStore.h"
+#include "settings/Settings.h"
 #include "site/ClassifyAddress.h"
 #include "text/FixedTexts.h"
 #include "ui/AlbumGrid.h"
@@ -29,8 +32,10 @@
 class WindowTest : public ::testing::Test {
 protected:
     QTemporaryDir dataDir;
+    SiteEnvironment environment;
     std::unique_ptr<DemoSite> site;
     std::unique_ptr<JobState> state;
+    std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowControls> controls;
 
@@ -42,11 +47,13 @@ protected:
             shape(*site);
             if (change) change(*site);
             ASSERT_GT(site->start(), 0);
-            qputenv("NORVALE_SITE_MAIN_HOST", QByteArray::fromStdString(site->hostPort()));
+            environment.setMainHost(QByteArray::fromStdString(site->hostPort()));
+            environment.setAltHost(QByteArray::fromStdString(site->altHost()));
         }
         CookieStore::Shared().clear();
-        state = std::make_unique<JobState>(dataDir.path() + "/");
-        window = std::make_unique<MainWindow>(*state);
+        state = std::make_unique<JobState>();
+        settings = std::make_unique<SettingsStore>(dataDir.path() + "/");
+        window = std::make_unique<MainWindow>(*state, *settings);
         window->initialise(QString(), false);
         controls = std::make_unique<WindowControls>(*window);
         ui().addressBox->setEditText(site ? site->memberListAddress() : QString());
@@ -61,8 +68,8 @@ protected:
         controls.reset();
         window.reset(); // stops and waits for the jobs
         state.reset();
+        settings.reset();
         site.reset();
-        qunsetenv("NORVALE_SITE_MAIN_HOST");
     }
 
     bool waitFor(const std::function<bool()>& done, int ms = 30000) { return QTest::qWaitFor(done, ms); }

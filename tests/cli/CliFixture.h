@@ -1,4 +1,5 @@
-// norvale-cli run as a process against the demo site (three albums of three photos; the third is protected).
+// norvale-cli run as a process against the demo site (three albums of three photos; the third is protected),
+// its hosts given for both layouts.
 #pragma once
 
 #include "DemoSite.h"
@@ -32,11 +33,14 @@ protected:
     }
     virtual void configure(DemoOptions&) {}
     QMap<QString, QString> extraEnv; // more variables for the runs
+    // The stores' second-level host the runs are given; empty: the demo site's own ("x.localhost:PORT").
+    QString altHost;
     // Tests change the generated albums here, before the site starts.
     virtual void shape(DemoSite&) {}
     QProcessEnvironment env(const std::string& hostPort) const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(hostPort));
+        e.insert("NORVALE_SITE_ALT_HOST", altHost.isEmpty() ? QString::fromStdString(site->altHost()) : altHost);
         e.remove("NORVALE_DATA_DIR");
         e.insert("NORVALE_LANG", "en"); // the tests read English; a test of the language changes it
         for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)

@@ -253,7 +253,6 @@ class CliStore : public Cli {
 // A store address of today's site: listed and downloaded; a picture the site lacks gives the failure status,
 // the skipped videos are said, and a store that cannot be reached is explained before the notice.
 TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
-    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString::fromStdString(site->altHost()));
     const QString address = QString::fromStdString(site->storeBase()) + "/albums?page=2";
     const CliRun listed = cli({"list", address});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
@@ -271,7 +270,7 @@ TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
               9);
 
     const int closed = ClosedLoopbackPort();
-    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString("x.localhost:%1").arg(closed));
+    altHost = QString("x.localhost:%1").arg(closed);
     const CliRun refused = cli({"list", QString("http://demo.x.localhost:%1/albums").arg(closed)});
     EXPECT_EQ(refused.status, 1);
     const qsizetype why = refused.err.indexOf("Connection refused");
@@ -291,7 +290,6 @@ class CliLockedStore : public Cli {
 // A store that locks its home page: without a password, or with a wrong one, it says so, exits 1 and writes
 // nothing; the right one (option or environment value) opens it and lasts. The password is never shown.
 TEST_F(CliLockedStore, APasswordOpensTheStoreAndIsNeverShown) {
-    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString::fromStdString(site->altHost()));
     const QString address = site->memberListAddress();
     const QString save = data.path() + "/p";
     const auto cookieFile = [&](const QString& dir) {

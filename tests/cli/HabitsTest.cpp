@@ -184,7 +184,6 @@ TEST_F(Cli, ALogGetsStageLinesAndTheSummaryOnly) {
     EXPECT_EQ(quiet.err.count('\n'), 1) << quiet.err.toStdString(); // the summary
     EXPECT_TRUE(quiet.err.startsWith("received ")) << quiet.err.toStdString();
     // Errors still come through.
-    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString::fromStdString(site->altHost()));
     const QString noStore =
         QString::fromStdString(site->storeBase()).replace("//demo.", "//nobody.") + "/albums";
     const CliRun missing = cli({"download", noStore, "--save", data.path(), "-q"});

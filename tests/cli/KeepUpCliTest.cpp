@@ -59,7 +59,6 @@ class CliKeepUp : public Cli {
 // Album 2 downloaded whole: a listing with the save folder marks it in a fifth column (JSON: "downloaded"),
 // --new-only downloads the three others and prints only their rows, and then there is nothing new.
 TEST_F(CliKeepUp, NewOnlyDownloadsTheAlbumsNotDownloadedWholeBefore) {
-    extraEnv.insert("NORVALE_SITE_ALT_HOST", QString::fromStdString(site->altHost()));
     const QString address = QString::fromStdString(site->storeBase()) + "/albums";
     const QString save = data.path() + "/p";
     ASSERT_EQ(cli({"download", address, "--save", save, "--albums", "2"}).status, 0);

@@ -1,26 +1,39 @@
-// The pool of one picture list, on its own: the job's picture list as it stands, reported as a pool's end.
+// The pool of one album's pictures, on its own: the pictures downloaded into their folder with the options'
+// limits, reported as a pool's end. Returns the batch as it settled (done, failed, stopped counts) and the
+// address and cause of each picture that failed.
 #pragma once
 
-#include "core/JobHost.h"
-#include "download/DownloadJobState.h"
+#include "core/JobEvents.h"
+#include "core/JobQuestions.h"
+#include "core/JobState.h"
+#include "download/DownloadContext.h"
 #include "download/DownloadPool.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 
-inline void DownloadPictureList(DownloadJobState& job) {
-    job.doneCount = 0;
-    const int total = static_cast<int>(job.picList.addresses.size());
-    if (std::min<int>(job.poolCopies.threads, total) <= 0) return;
+struct PoolRun {
+    AlbumBatch batch;
+    QStringList failures;
+};
+
+inline PoolRun DownloadPictureList(const AlbumPictures& pictures, const DownloadOptions& options,
+                                      JobEvents& events, JobQuestions& questions, JobState& state) {
+    DownloadRequest request;
+    request.options = options;
+    DownloadContext job(request, events, questions, state);
+    const int total = static_cast<int>(pictures.pictures.size());
     auto batch = std::make_shared<AlbumBatch>();
-    batch->pics = job.picList;
+    batch->pics = pictures;
+    if (std::min(options.limits.threads, total) <= 0) return {*batch, {}};
     {
-        DownloadPool pool(job, job.poolCopies.threads);
-        if (!pool.submit(batch)) job.doneCount = static_cast<uint32_t>(total); // nothing started: all failed
+        DownloadPool pool(job, options.limits.threads);
+        if (!pool.submit(batch)) batch->failed = total; // nothing started: all failed
         pool.takeOldest();
     }
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - batch->started);
-    job.host.poolFinished(static_cast<int>(seconds.count()), total);
+    events.poolFinished(static_cast<int>(seconds.count()), total);
+    return {*batch, job.failures()};
 }

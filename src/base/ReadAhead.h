@@ -1,5 +1,6 @@
-// Work done by a few threads at once and taken back strictly in the order it was added: the caller sees what
-// doing it one item after another would give, only sooner.
+// Read-ahead: work (page reads, mostly) done by a few threads at once and taken back by its ticket, usually in
+// the order it was added: the caller sees what doing it one item after another would give, only sooner. The
+// threads live as long as the read-ahead, so each keeps its connections for all the work it does.
 #pragma once
 
 #include <algorithm>
@@ -15,15 +16,15 @@
 #include <thread>
 #include <vector>
 
-template <class Result> class OrderedWork {
+template <class Result> class ReadAhead {
 public:
     // A job is given the work's own stop flag: set by a stop of the caller (stop) or when the work is
     // dropped.
     using Job = std::function<Result(const std::atomic<uint8_t>* abort)>;
 
-    OrderedWork(int workers, const std::atomic<uint8_t>* stop)
+    ReadAhead(int workers, const std::atomic<uint8_t>* stop)
         : m_maxWorkers(std::max(1, workers)), m_stop(stop) {}
-    ~OrderedWork() { // jobs not yet started are dropped, the ones in flight end at once
+    ~ReadAhead() { // jobs not yet started are dropped, the ones in flight end at once
         {
             std::lock_guard guard(m_lock);
             m_closing = true;
@@ -33,8 +34,8 @@ public:
         for (std::thread& t : m_threads)
             t.join();
     }
-    OrderedWork(const OrderedWork&) = delete;
-    OrderedWork& operator=(const OrderedWork&) = delete;
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
 
     // Returns the item's index: items are numbered in the order they are added.
     size_t add(Job job) {
@@ -90,7 +91,9 @@ private:
             guard.unlock();
             std::optional<Result> result;
             if (!m_abort.load()) result = job(&m_abort);
+            job = nullptr; // what it captured goes now, not with the read-ahead
             guard.lock();
+            item.job = nullptr;
             item.result = std::move(result);
             item.done = true;
             m_changed.notify_all();

@@ -1,11 +1,13 @@
-// The job host of the window: every call of a job thread is carried out on the GUI thread. Texts and rows are
-// queued (rows in batches, the detail text coalesced); questions and reads wait for the GUI thread's answer,
+// The window's side of a job: every event and question of a job thread is carried out on the GUI thread. Texts
+// and rows are queued (rows in batches, the detail text coalesced); questions wait for the GUI thread's answer,
 // and give up with a neutral answer once the window is closing, so a closing window can wait for its jobs.
 #pragma once
 
 #include "core/AlbumList.h"
-#include "core/JobHost.h"
+#include "core/JobEvents.h"
+#include "core/JobQuestions.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QThread>
@@ -18,39 +20,32 @@
 #include <mutex>
 
 class MainWindow;
-class JobState;
 
-class WindowJobHost : public QObject, public JobHost {
+class WindowJobEvents : public QObject, public JobEvents, public JobQuestions {
     Q_OBJECT
 public:
-    WindowJobHost(MainWindow& window, JobState& state);
+    explicit WindowJobEvents(MainWindow& window);
 
-    // From now on no call waits for the window.
+    // From now on no question waits for the window.
     void beginClosing() { m_closing = true; }
     bool closing() const { return m_closing.load(); }
 
-    void setStageText(const QString& text) override;
-    void setDetailText(const QString& text) override;
-    void setAlbumCountCaption(const QString& text) override;
-    void showProgress(const DownloadProgress& progress, const QString& text) override;
-    void showProblem(const QString& text) override;
+    void stageChanged(const QString& text) override;
+    void detailChanged(const QString& text) override;
+    void problem(const QString& text) override;
+    void notice(const QString& text) override;
+    void listingStarted() override;
+    void albumListed(const AlbumRecord& album) override;
+    void listingEnded(const Listing& listing) override;
+    void downloadStarted(const DownloadStart& start) override;
+    void progress(const DownloadProgress& progress, const QString& text) override;
     void albumFinished(const AlbumOutcome& outcome) override;
-    bool message(const QString& text, MessageKind kind, const QString& caption) override;
-    void clearAlbumGrid() override;
-    void addAlbumRow(int albumIndex) override;
-    void finishAlbumRows() override;
-    QList<int> selectedAlbums() override;
-    void enterListingLook() override;
-    void leaveListingLook(bool albumsFound) override;
-    void enterDownloadLook() override;
-    void leaveDownloadLook() override;
-    QString addressText() override;
-    QString savePathText() override;
-    void addAddressCompletion(const QString& address) override;
+    void poolFinished(int, int) override {} // the detail line already counts the pictures
+    void downloadEnded(const DownloadEnd& end) override;
+
+    bool askYesNo(const QString& text, const QString& caption) override;
     bool askPassword(const QString& prompt, const QString& error, QString& password) override;
     int openLoginBrowserAndWait(const QString& address) override;
-    void poolFinished(int seconds, int pictures) override;
-    void openFolder(const QString& folder) override;
 
 private:
     // Runs f on the GUI thread and returns its result; fallback when the window closes meanwhile.
@@ -85,11 +80,10 @@ private:
     void flushRows();
 
     MainWindow& m_window;
-    JobState& m_state;
     std::atomic<bool> m_closing{false};
 
     std::mutex m_pendingLock;
-    QList<std::pair<int, AlbumRecord>> m_pendingRows;
+    QList<AlbumRecord> m_pendingRows;
     QString m_pendingDetail;
     bool m_rowsQueued = false, m_detailQueued = false;
     // Per-picture counts: the newest one of each album and one pending refresh.

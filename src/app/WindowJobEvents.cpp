@@ -1,0 +1,147 @@
+#include "app/WindowJobEvents.h"
+
+#include "app/MainWindow.h"
+#include "core/Listing.h"
+#include "ui/MessageBox.h"
+#include "ui/PasswordDialog.h"
+
+#include <optional>
+
+WindowJobEvents::WindowJobEvents(MainWindow& window) : QObject(&window), m_window(window) {}
+
+void WindowJobEvents::post(std::function<void()> f) {
+    if (QThread::currentThread() == thread()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+void WindowJobEvents::stageChanged(const QString& text) {
+    post([this, text] { m_window.setStageText(text); });
+}
+
+void WindowJobEvents::detailChanged(const QString& text) {
+    // Progress arrives per picture: keep the newest text and one pending refresh.
+    std::lock_guard guard(m_pendingLock);
+    m_pendingDetail = text;
+    if (m_detailQueued) return;
+    m_detailQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QString latest;
+            {
+                std::lock_guard inner(m_pendingLock);
+                latest = m_pendingDetail;
+                m_detailQueued = false;
+            }
+            m_window.setDetailText(latest);
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowJobEvents::problem(const QString& text) {
+    detailChanged(text);
+}
+
+void WindowJobEvents::notice(const QString& text) {
+    // The job goes on once the box is answered, as a box of the window's own would have it.
+    ask<bool>([this, text] { return MessageBox::Show(&m_window, text, false, QString()); }, false);
+}
+
+void WindowJobEvents::listingStarted() {
+    post([this] { m_window.enterListingLook(); });
+}
+
+void WindowJobEvents::albumListed(const AlbumRecord& album) {
+    std::lock_guard guard(m_pendingLock);
+    m_pendingRows.append(album);
+    if (m_rowsQueued) return;
+    m_rowsQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { flushRows(); }, Qt::QueuedConnection);
+}
+
+void WindowJobEvents::flushRows() {
+    QList<AlbumRecord> rows;
+    {
+        std::lock_guard guard(m_pendingLock);
+        rows.swap(m_pendingRows);
+        m_rowsQueued = false;
+    }
+    m_window.addAlbumRows(rows);
+}
+
+void WindowJobEvents::listingEnded(const Listing& listing) {
+    post([this, listing] {
+        flushRows();
+        m_window.listingEnded(listing);
+    });
+}
+
+void WindowJobEvents::downloadStarted(const DownloadStart& start) {
+    post([this, start] { m_window.enterDownloadLook(start); });
+}
+
+void WindowJobEvents::progress(const DownloadProgress& progress, const QString& text) {
+    detailChanged(text); // the detail line shows the counts as the job words them
+    using Step = DownloadProgress::Step;
+    if (progress.step == Step::PictureDone || progress.step == Step::PictureFound) {
+        std::lock_guard guard(m_pendingLock);
+        m_pendingProgress[progress.albumPosition] = progress;
+        if (m_progressQueued) return;
+        m_progressQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMap<int, DownloadProgress> latest;
+                {
+                    std::lock_guard inner(m_pendingLock);
+                    latest.swap(m_pendingProgress);
+                    m_progressQueued = false;
+                }
+                for (const DownloadProgress& p : std::as_const(latest))
+                    m_window.showDownloadProgress(p);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // An album's start and the job's end are few and each one counts.
+    post([this, progress] { m_window.showDownloadProgress(progress); });
+}
+
+void WindowJobEvents::albumFinished(const AlbumOutcome& outcome) {
+    post([this, outcome] { m_window.albumFinished(outcome); });
+}
+
+void WindowJobEvents::downloadEnded(const DownloadEnd& end) {
+    post([this, end] { m_window.downloadEnded(end); });
+}
+
+bool WindowJobEvents::askYesNo(const QString& text, const QString& caption) {
+    if (QThread::currentThread() == thread()) return MessageBox::Show(&m_window, text, true, caption);
+    return askLater<bool>(
+        [this, text, caption](std::function<void(bool)> answer) {
+            MessageBox::Ask(&m_window, text, caption, std::move(answer));
+        },
+        false);
+}
+
+bool WindowJobEvents::askPassword(const QString& prompt, const QString& error, QString& password) {
+    const auto answer = ask<std::optional<QString>>(
+        [this, prompt, error]() -> std::optional<QString> {
+            QString given;
+            if (!PasswordDialog::Ask(&m_window, prompt, error, given)) return std::nullopt;
+            return given;
+        },
+        std::nullopt);
+    if (!answer) return false;
+    password = *answer;
+    return true;
+}
+
+int WindowJobEvents::openLoginBrowserAndWait(const QString& address) {
+    return askLater<int>(
+        [this, address](std::function<void(int)> answer) { m_window.openLoginBrowser(address, answer); }, 0);
+}

@@ -1,0 +1,123 @@
+#include "cli/CliJobEvents.h"
+
+#include "cli/CliTexts.h"
+#include "cli/JsonLines.h"
+#include "core/AlbumList.h"
+
+#include <algorithm>
+
+void CliJobEvents::say(const QString& text) {
+    if (!quiet) ErrorLine(text);
+}
+
+void CliJobEvents::stageChanged(const QString& text) {
+    say(text);
+}
+
+void CliJobEvents::detailChanged(const QString& text) {
+    // Busy waits and the like: worth a look on a terminal, noise in a log.
+    if (text.isEmpty() || !terminal) return;
+    say(text);
+}
+
+void CliJobEvents::progress(const DownloadProgress& progress, const QString& text) {
+    using Step = DownloadProgress::Step;
+    {
+        std::lock_guard guard(m_outLock);
+        // Events of several threads may arrive out of order; the counts only grow within a job.
+        if (progress.step == Step::AlbumStarted && !m_active) m_last = {};
+        m_active = progress.step != Step::JobEnded;
+        m_last.jobDone = std::max(m_last.jobDone, progress.jobDone);
+        m_last.jobPictures = std::max(m_last.jobPictures, progress.jobPictures);
+        m_last.jobAlbumsDone = std::max(m_last.jobAlbumsDone, progress.jobAlbumsDone);
+        m_last.jobAlbums = progress.jobAlbums;
+        if (progress.step == Step::PicturesStarted && m_activePools++ == 0)
+            m_activeSince = std::chrono::steady_clock::now();
+    }
+    // The counts are the progress line's; the summary at the end is the command line's own.
+    if (progress.step == Step::PicturesStarted) detailChanged(text);
+}
+
+void CliJobEvents::problem(const QString& text) {
+    ErrorLine(text);
+}
+
+void CliJobEvents::notice(const QString& text) {
+    ErrorLine(CliText::Question(QString(), text)); // the window's message boxes: errors and notices
+}
+
+void CliJobEvents::albumFinished(const AlbumOutcome& outcome) {
+    AlbumRecord album;
+    {
+        std::lock_guard guard(m_outLock);
+        album = m_listed.value(outcome.albumIndex);
+    }
+    if (json) OutputLine(AlbumOutcomeJson(outcome, album));
+}
+
+CliJobEvents::Counts CliJobEvents::counts() const {
+    std::lock_guard guard(m_outLock);
+    return {m_active, m_last.jobDone, m_last.jobPictures, m_last.jobAlbumsDone, m_last.jobAlbums};
+}
+
+bool CliJobEvents::askYesNo(const QString& text, const QString& caption) {
+    // The summary counts what the answer left out.
+    say(CliText::Question(caption, text));
+    say(CliText::Answer(answerYes));
+    return answerYes;
+}
+
+void CliJobEvents::albumListed(const AlbumRecord& r) {
+    const int number = r.listIndex + 1;
+    {
+        std::lock_guard guard(m_outLock);
+        m_listed.insert(r.listIndex, r);
+    }
+    if (!printRows || (rowWanted && !rowWanted(number)) || (newOnly && r.complete)) return;
+    if (json) {
+        OutputLine(AlbumRowJson(number, r));
+        return;
+    }
+    QString name = Printable(r.name);
+    name.replace(u'\t', u' ').replace(u'\n', u' ');
+    OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' +
+               ShownAlbumText(CountText(r.pictureCount)) + u'\t' + ShownAlbumText(RemarkText(r.flags)) + u'\t' +
+               (r.complete ? ShownAlbumText(CompleteRemarkText()) : QString()));
+}
+
+void CliJobEvents::listingEnded(const Listing&) {}
+
+bool CliJobEvents::askPassword(const QString&, const QString& error, QString& password) {
+    // Nobody to ask again: a refused password ends it, and so does none.
+    if (!error.isEmpty()) {
+        ErrorLine(error);
+        return false;
+    }
+    if (storePassword.isEmpty()) {
+        ErrorLine(CliText::StorePasswordNeeded());
+        return false;
+    }
+    password = storePassword;
+    return true;
+}
+
+int CliJobEvents::openLoginBrowserAndWait(const QString& address) {
+    say(CliText::NoLoginBrowser(address));
+    return 0;
+}
+
+double CliJobEvents::downloadPhaseSeconds() const {
+    std::lock_guard guard(m_outLock);
+    return m_phaseSeconds;
+}
+
+void CliJobEvents::poolFinished(int, int) {
+    std::lock_guard guard(m_outLock);
+    if (m_activePools > 0 && --m_activePools == 0)
+        m_phaseSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_activeSince).count();
+}
+
+void CliJobEvents::downloadEnded(const DownloadEnd& end) {
+    if (!end.folderToOpen.isEmpty()) say(CliText::OpenFolder(end.folderToOpen));
+}

@@ -1,0 +1,94 @@
+// What the jobs report while they run, and the values they report. The window turns these into its looks and
+// rows (on its own thread), the command line prints them, tests record them. Jobs call from their own threads.
+#pragma once
+
+#include "core/AlbumList.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+struct Listing;
+
+// The counts of a download as they change, beside the text that shows them: a front end that shows progress
+// its own way (the command line's progress line) reads these, never the text.
+struct DownloadProgress {
+    enum class Step : uint8_t {
+        AlbumStarted,    // the job began reading the next album
+        PictureFound,    // the naming step took another picture of the album being read
+        PicturesStarted, // an album's first pictures went to the pool
+        PictureDone,     // a picture of the pool ended, arrived or not
+        JobEnded,        // the last album is done: the text sums up failures and skipped videos
+    };
+    Step step = Step::PictureFound;
+    int albumPosition = 0; // the album the step is about: 1-based among the job's albums (0: none)
+    int albumPictures = 0; // of the album the step is about: pictures found so far, or handed to the pool
+    int albumDone = 0;     // of those, the ones that ended
+    int jobPictures = 0;   // over the whole job: pictures found so far
+    int jobDone = 0;       // pictures that ended
+    int jobAlbums = 0;     // albums the job downloads
+    int jobAlbumsDone = 0; // of those, the ones that ended (see AlbumOutcome)
+    int64_t jobBytes = 0;  // body bytes received
+};
+
+// How one album of a download ended; every album the job began ends in exactly one of these, in job order.
+struct AlbumOutcome {
+    enum class End : uint8_t {
+        Complete,  // every page read and every picture arrived (or none was new)
+        Failed,    // pictures or pages failed: the album has no history, so the next run fetches them again
+        Protected, // password-protected and left locked: no password was given
+        Stopped,   // a stop came before the album was whole
+    };
+    End end = End::Complete;
+    int albumIndex = -1; // the album's place in the listing (AlbumRecord::listIndex)
+    int position = 0;    // 1-based among the job's albums
+    int pictures = 0;    // handed on: downloaded, or written to the download-manager lists
+    int failed = 0;      // of those, the ones that did not arrive
+    QString folder;      // the album's folder, ends in "/"
+    QStringList files;   // the album's pictures as they ended up (after the format fix), relative to folder
+    bool recorded = false; // the member folder's record now holds the album as downloaded whole
+};
+
+// A download began: its albums (places in the listing, in job order) with the picture counts the listing gave
+// them (-1: not known), and the member folder.
+struct DownloadStart {
+    QList<int> albums;
+    QList<int> listedCounts;
+    QString memberFolder;
+};
+
+// A download ended.
+struct DownloadEnd {
+    bool stopped = false;
+    int failedPictures = 0;
+    QString folderToOpen; // with the option "打开文件夹" and pictures handed on: the folder to show
+};
+
+class JobEvents {
+public:
+    virtual ~JobEvents() = default;
+
+    // Status lines: the stage of the job, and its detail (a busy site's wait, a count).
+    virtual void stageChanged(const QString& text) = 0;
+    virtual void detailChanged(const QString& text) = 0;
+    // Why a job could not do its work (a page that could not be read), shown where the detail text goes; a
+    // front end that shows little else still shows this.
+    virtual void problem(const QString& text) = 0;
+    // A word the user must see now: an error of the job or its input (the window shows it in a box).
+    virtual void notice(const QString& text) = 0;
+
+    // A listing: started, each album as it is found (named for its row), ended with what it found.
+    virtual void listingStarted() = 0;
+    virtual void albumListed(const AlbumRecord& album) = 0;
+    virtual void listingEnded(const Listing& listing) = 0;
+
+    // A download: started (its member folder is there), its counts, each album's end, the pool's end after
+    // an album (seconds it ran, pictures it had), the job's end.
+    virtual void downloadStarted(const DownloadStart& start) = 0;
+    virtual void progress(const DownloadProgress& progress, const QString& text) = 0;
+    virtual void albumFinished(const AlbumOutcome& outcome) = 0;
+    virtual void poolFinished(int seconds, int pictures) = 0;
+    virtual void downloadEnded(const DownloadEnd& end) = 0;
+};

@@ -1,0 +1,18 @@
+// What a job asks the user while it runs. The window asks with its dialogs, the command line answers from its
+// flags, tests from their fields. Jobs ask from their own threads and wait for the answer.
+#pragma once
+
+#include <QString>
+
+class JobQuestions {
+public:
+    virtual ~JobQuestions() = default;
+
+    // A Yes/No question under the caption; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& caption) = 0;
+    // Asks for a password: prompt says what for, error why the last answer was not taken (empty the first
+    // time). False when none is given (cancelled, or nobody to ask). Never logged nor shown.
+    virtual bool askPassword(const QString& prompt, const QString& error, QString& password) = 0;
+    // Opens the login browser at an address and returns when the user closed it (its result).
+    virtual int openLoginBrowserAndWait(const QString& address) = 0;
+};

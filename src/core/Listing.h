@@ -1,0 +1,37 @@
+// What a listing is asked for and what it gives back: the albums of a member (or store) in order, and what a
+// download needs to know of the member.
+#pragma once
+
+#include "core/AlbumList.h"
+
+#include <QString>
+
+#include <vector>
+
+struct ListRequest {
+    QString address;    // as the user gave it (trimmed by the job)
+    QString saveFolder; // where the member's folder is looked for, to mark albums downloaded whole; may be empty
+};
+
+// The member's folders under a save folder: cleaned, each ending in "/" unless empty.
+struct MemberFacts {
+    QString ownerFolder; // the member or store, from its page
+    QString subFolder;   // a further level some listings give; empty for the photo site
+};
+
+// The member folder of a save folder and a listing's member: where a download puts its albums; empty when no
+// save folder is given.
+QString MemberFolderOf(const QString& saveFolder, const MemberFacts& member);
+
+struct Listing {
+    QString address; // the address listed, trimmed
+    std::vector<AlbumRecord> albums;
+    MemberFacts member;
+    // Why a page could not be read ("host: cause"), empty when every page the listing needed was read: with
+    // albums the list was cut short.
+    QString failure;
+    // Why the store itself showed no albums (left locked, suspended, a removed album); empty otherwise.
+    QString reason;
+    bool addressRefused = false; // the address is no address of the photo site: nothing was fetched
+    bool stopped = false;        // a stop ended it
+};

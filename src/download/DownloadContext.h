@@ -1,0 +1,57 @@
+// What every step of one download shares while it runs: the request, where it reports and asks, the stop, the
+// counts for the progress it shows, and what it gathers for its result.
+#pragma once
+
+#include "core/JobEvents.h"
+#include "download/DownloadRequest.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+class JobQuestions;
+class JobState;
+
+class DownloadContext {
+public:
+    DownloadContext(const DownloadRequest& request, JobEvents& events, JobQuestions& questions, JobState& state);
+
+    const DownloadRequest& request;
+    const DownloadOptions& options;
+    JobEvents& events;
+    JobQuestions& questions;
+    JobState& state;
+
+    bool stopping() const;
+    const std::atomic<uint8_t>* stopFlag() const;
+    // Reports a busy site's wait.
+    void busyWait(int seconds);
+
+    // Counts for the progress the front end shows.
+    std::atomic<int> picturesFound{0}; // over the job
+    std::atomic<int> picturesDone{0};  // over the job
+    std::atomic<int> albumsDone{0};    // albums that ended
+    std::atomic<int> albumPosition{0}; // the album being read, 1-based among the job's albums
+    int albums() const { return static_cast<int>(request.albums.size()); }
+    // The counts at a step of an album, with the job's own counts filled in.
+    DownloadProgress progress(DownloadProgress::Step step, int albumPictures, int albumDone = 0) const;
+
+    // Every picture path (case-folded) the job has planned so far, over all its albums: a picture never
+    // replaces another picture of the same job. Touched by the job thread only.
+    QSet<QString> plannedPaths;
+
+    // A picture or page that did not arrive: its address and cause.
+    void noteFailure(const QString& addressAndCause);
+    QStringList failures() const;
+    std::atomic<int> videosSkipped{0};
+    std::atomic<int> videosFetched{0};
+
+private:
+    int64_t m_bytesAtStart = 0;
+    mutable std::mutex m_lock;
+    QStringList m_failures;
+};

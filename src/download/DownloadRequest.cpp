@@ -1,0 +1,20 @@
+#include "download/DownloadRequest.h"
+
+#include "download/AlbumFolder.h"
+
+DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, const QList<int>& chosen,
+                                    const QString& saveFolder, const MemberFacts& member,
+                                    const DownloadOptions& options) {
+    DownloadRequest request;
+    request.memberFolder = MemberFolderOf(saveFolder, member);
+    request.member = member;
+    request.albumsListed = static_cast<int>(listed.size());
+    request.options = options;
+    const QStringList folders = AlbumFolderNames(listed, options.naming);
+    for (int i : chosen) {
+        if (i < 0 || size_t(i) >= listed.size()) continue;
+        request.albums.push_back(listed[size_t(i)]);
+        request.albumFolders.append(folders.value(i));
+    }
+    return request;
+}

@@ -1,0 +1,31 @@
+// A picture (or video) found on an album page, as one value from the page to the pool and the lists.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+struct Picture {
+    QString address;  // what is fetched
+    QString fallback; // fetched when nothing arrived from address (a video's uploaded file); empty: none
+    QString nameText; // the page's text the file is named after (a title, a description, an upload's name)
+    QString extension = QStringLiteral(".jpg"); // the file's extension when its name brings none
+    QString photoKey;         // the site's key of the photo in its album; empty when the page gives none
+    QString headers;          // request header lines, CR LF-separated (the Referer a store asks for)
+    int64_t listedBytes = -1; // the size the page states; -1: none stated
+    QString fileName;         // given by the naming step: relative to the album's folder
+};
+
+// The address as the history file keeps it: the fallback after CR LF.
+QString HistoryAddressOf(const Picture& picture);
+
+// The pictures of one album as its pages are read.
+struct AlbumPictures {
+    QString folder; // ends in "/"
+    std::vector<Picture> pictures;
+    // A page of the album could not be read: pictures are missing, so the album is not complete.
+    bool pageFailed = false;
+    // A password-protected album stayed locked: no password was given.
+    bool leftLocked = false;
+};

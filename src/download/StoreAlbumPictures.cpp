@@ -1,0 +1,94 @@
+#include "download/StoreAlbumPictures.h"
+
+#include "core/AlbumList.h"
+#include "core/JobQuestions.h"
+#include "download/AlbumCollector.h"
+#include "download/DownloadContext.h"
+#include "download/DownloadJob.h"
+#include "download/StoreAlbumPage.h"
+#include "download/StoreVideo.h"
+#include "site/SitePages.h"
+#include "site/StoreAddress.h"
+#include "site/StoreHeaders.h"
+#include "site/StoreMarkup.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QUrl>
+
+void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRead> ahead) {
+    DownloadContext& job = album.job;
+    const AlbumRecord& r = album.album;
+    StoreAddress address;
+    if (!ParseStoreAddress(r.address, address) || address.albumId.isEmpty()) return;
+    const bool large = job.options.has(DownloadOption::Large);
+    const bool videos = job.options.has(DownloadOption::Videos);
+    const QString scheme = QUrl(address.origin).scheme(); // videos are asked for as the album page is
+    const QString referer = address.albumUrl();
+    // The site refuses a picture whose request does not name its album page.
+    const QString headerLines = StorePictureHeaders(referer);
+
+    FetchRequest req = SitePageRequest(job.stopFlag(), [&job](int seconds) { job.busyWait(seconds); });
+    QSet<QString> seen;
+    // True when the page brought nothing to collect: a failure of the album, unless a stop cut it. A removed
+    // album is a failure of its own: asking again brings nothing, the job goes on.
+    const auto unreadable = [&job, &album](StoreAlbumPageRead& read, const QString& url) {
+        if (read.fetched && !read.removed) return false;
+        if (!read.fetched && job.stopping()) return true;
+        if (read.removed) read.failure = AlbumRemovedText();
+        album.notePageFailed(url, read.failure);
+        return true;
+    };
+    for (int n = 1;; ++n) {
+        const QString url = address.albumPageUrl(n);
+        StoreAlbumPageRead read = size_t(n) <= ahead.size() ? std::move(ahead[size_t(n - 1)])
+                                                            : ReadStoreAlbumPage(req, url, referer);
+        if (unreadable(read, url)) return;
+        StoreAlbumPage& page = read.page;
+        if (n == 1 && page.locked) {
+            if (!job.questions.askYesNo(ProtectedAlbumQuestion(r.name),
+                                        QCoreApplication::translate("StoreAlbumPhotos", "提示")) ||
+                job.stopping()) {
+                album.noteLeftLocked(true);
+                return;
+            }
+            job.questions.openLoginBrowserAndWait(url);
+            ahead.clear(); // read while still locked
+            read = ReadStoreAlbumPage(req, url, referer);
+            if (unreadable(read, url)) return;
+            album.noteLeftLocked(page.locked);
+        }
+        if (n == 1) album.setDescription(page.description);
+        bool anyNew = false;
+        for (const StoreItem& item : page.items) {
+            if (seen.contains(item.id)) continue;
+            seen.insert(item.id);
+            anyNew = true;
+            Picture picture;
+            picture.nameText = StoreNameText(item.alt, r.name);
+            picture.photoKey = item.id;
+            picture.headers = headerLines;
+            if (item.video) {
+                const StoreVideo v =
+                    videos ? StoreVideoOf(item.videoPath, item.videoFormats, scheme) : StoreVideo{};
+                if (v.address.isEmpty()) {
+                    ++job.videosSkipped;
+                    continue;
+                }
+                ++job.videosFetched;
+                picture.address = v.address;
+                picture.fallback = v.fallback;
+                picture.extension = v.extension;
+            } else {
+                if (item.address.isEmpty()) continue;
+                picture.address = large ? BigPictureAddress(item.address) : item.address;
+                picture.extension = StorePictureExtension(picture.address);
+            }
+            album.add(std::move(picture));
+            if (album.ended()) return;
+        }
+        if (!anyNew) return; // past the last page the site repeats a page, or shows none
+        album.pageDone();
+        if (page.lastPage > 0 && n >= page.lastPage) return;
+    }
+}

@@ -1,0 +1,48 @@
+#include "listing/ListingRun.h"
+
+#include "core/CompleteAlbums.h"
+#include "core/JobEvents.h"
+#include "net/HttpFetch.h"
+#include "text/CleanFileName.h"
+
+ListingRun::ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
+                       const std::atomic<uint8_t>& stop)
+    : events(events), questions(questions), stop(stop), m_saveFolder(request.saveFolder) {}
+
+QString FinishFolderText(QString text) {
+    CleanFileName(text, false);
+    if (!text.isEmpty() && !text.endsWith(u'/')) text += u'/';
+    return text;
+}
+
+void ListingRun::setOwner(QString owner) {
+    CleanFileName(owner, true);
+    // A page title has no length limit; a folder name has.
+    m_owner = FitNameBytes(owner, QString());
+}
+
+void ListingRun::add(const AlbumRecord& album) {
+    if (!m_completeLoaded) {
+        m_completeLoaded = true;
+        const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
+        m_complete = folder.isEmpty() ? QSet<QString>() : ReadCompleteAlbums(folder);
+    }
+    AlbumRecord marked = album;
+    if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
+    marked.complete = !marked.albumId.isEmpty() && m_complete.contains(marked.albumId);
+    const int count = AddAlbum(m_albums, marked);
+    events.albumListed(CutAlbumNameForRow(m_albums, count - 1));
+}
+
+void ListingRun::busyWait(int seconds) {
+    events.detailChanged(BusyWaitText(seconds));
+}
+
+Listing ListingRun::finish(const QString& address) {
+    Listing listing;
+    listing.address = address;
+    listing.albums = std::move(m_albums.records);
+    ClearAlbums(m_albums);
+    listing.member = {FinishFolderText(m_owner), QString()};
+    return listing;
+}

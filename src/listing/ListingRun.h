@@ -1,0 +1,50 @@
+// One listing as it runs: where it reports and asks, its stop, and the albums found so far under unique names.
+// Both layouts' readers add each album they find through it.
+#pragma once
+
+#include "core/AlbumList.h"
+#include "core/Listing.h"
+
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+class JobEvents;
+class JobQuestions;
+
+class ListingRun {
+public:
+    ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
+               const std::atomic<uint8_t>& stop);
+
+    JobEvents& events;
+    JobQuestions& questions;
+    const std::atomic<uint8_t>& stop;
+
+    bool stopped() const { return stop.load() != 0; }
+    // The member's name as its page gives it: cleaned and fitted to a folder name.
+    void setOwner(QString owner);
+    const QString& owner() const { return m_owner; }
+    // Adds the album under a unique name, marked when the member folder's record holds it, and reports it at
+    // once, so the grid fills while pages are read.
+    void add(const AlbumRecord& album);
+    // The listing as it ends: the albums found and the member's folders.
+    Listing finish(const QString& address);
+    int count() const { return AlbumCount(m_albums); }
+    // Reports a busy site's wait.
+    void busyWait(int seconds);
+
+private:
+    QString m_saveFolder;
+    QString m_owner;
+    AlbumList m_albums;
+    // The member folder's record of complete albums, read when the first album comes (the owner is known by
+    // then).
+    bool m_completeLoaded = false;
+    QSet<QString> m_complete;
+};
+
+// A folder text as a listing leaves it: cleaned, and ending in "/" unless empty.
+QString FinishFolderText(QString text);

@@ -1,0 +1,110 @@
+// The demo site on 127.0.0.1 with a job state, settings on a temporary data folder and recording events: what
+// every job test starts from. The site's hosts are set for both layouts (classic member pages and today's
+// stores) and put back when the test ends.
+#pragma once
+
+#include "DemoSite.h"
+#include "RecordingJobEvents.h"
+#include "SiteEnvironment.h"
+#include "core/JobState.h"
+#include "core/Listing.h"
+#include "download/DownloadJob.h"
+#include "download/DownloadRequest.h"
+#include "listing/ListJob.h"
+#include "net/CookieStore.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <memory>
+
+// Option bits with these options on.
+inline DownloadOptionBits Options(std::initializer_list<DownloadOption> on) {
+    DownloadOptionBits bits;
+    for (DownloadOption o : on)
+        bits.set(o, true);
+    return bits;
+}
+
+// The demo site's store layout: a store of many small albums.
+inline DemoOptions StoreSite(int albums = 5, int photos = 12) {
+    DemoOptions o;
+    o.layout = DemoLayout::Store;
+    o.albums = albums;
+    o.photos = photos;
+    o.lockedAlbum = -1;
+    return o;
+}
+
+class SiteFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dataDir;
+    SiteEnvironment environment;
+    std::unique_ptr<DemoSite> site;
+    std::unique_ptr<JobState> state;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<RecordingJobEvents> events;
+    Listing listing;       // the last listing of list()
+    DownloadResult result; // the last download of download()
+
+    // Tests change the generated albums here, before the site starts.
+    virtual void shape(DemoSite&) {}
+
+    // Starts the site with the options, points the photo site's hosts at it, loads the settings.
+    void startSite(const DemoOptions& options = {}) {
+        site = std::make_unique<DemoSite>(options);
+        shape(*site);
+        ASSERT_GT(site->start(), 0);
+        environment.setMainHost(QByteArray::fromStdString(site->hostPort()));
+        environment.setAltHost(QByteArray::fromStdString(site->altHost()));
+        state = std::make_unique<JobState>();
+        settings = std::make_unique<SettingsStore>(dataDir.path() + "/");
+        settings->load();
+        events = std::make_unique<RecordingJobEvents>();
+        CookieStore::Shared().clear();
+    }
+    // The option bits and the number of pictures in transfer at once.
+    void setOptions(DownloadOptionBits options, int threads = 4) {
+        settings->setOptionBits(options);
+        settings->changeDownloadLimits([&](DownloadLimits& l) { l.threads = threads; });
+    }
+
+    QString save() const { return dataDir.path() + "/save"; }
+
+    // Lists the address (the demo member's own by default) on this thread; albums downloaded whole into
+    // save() are marked.
+    const Listing& list(const QString& address = {}) {
+        listing = RunListJob(*state, {address.isEmpty() ? site->memberListAddress() : address, save()}, *events,
+                             *events);
+        return listing;
+    }
+    // A request for these albums of the last listing, into save(), with the settings as they are now.
+    DownloadRequest request(const QList<int>& albums) const {
+        return MakeDownloadRequest(listing.albums, albums, save(), listing.member, settings->downloadOptions());
+    }
+    // Downloads these albums of the last listing on this thread.
+    const DownloadResult& download(const QList<int>& albums) {
+        result = RunDownload(request(albums), *events, *events, *state);
+        return result;
+    }
+    // The albums of a download as they ended, the last one last.
+    QList<AlbumOutcome> outcomes() const {
+        std::lock_guard g(events->lock);
+        return events->albums;
+    }
+
+    void TearDown() override {
+        if (state) {
+            state->requestStop();
+            state->waitForJobs();
+        }
+        events.reset();
+        state.reset();
+        settings.reset();
+        site.reset();
+        CookieStore::Shared().clear();
+    }
+};
