@@ -14,7 +14,8 @@
 
 struct ST_SETTINGS;
 
-// The two address histories of the window: the addresses listed and the save folders.
+// The two address histories of the window: the addresses listed and the save folders (the record's
+// HISTORY_URL and HISTORY_PATH).
 enum class HistoryKind { Address = 0, SaveFolder = 1 };
 
 class SettingsStore {

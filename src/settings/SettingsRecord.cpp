@@ -51,8 +51,8 @@ bool SaveSettings(const ST_SETTINGS& record, const QString& dataDir) {
 }
 
 bool AddAddressHistory(int kind, ST_SETTINGS& record, const QString& text) {
-    if (kind != 0 && kind != 1) return false;
-    auto& entries = kind == 0 ? record.szUrlHistory : record.szPathHistory;
+    if (kind != HISTORY_URL && kind != HISTORY_PATH) return false;
+    auto& entries = kind == HISTORY_URL ? record.szUrlHistory : record.szPathHistory;
     if (text.size() >= HISTORY_CHARS) return false;
     for (const auto& e : entries) {
         if (FieldText(e).compare(text, Qt::CaseInsensitive) == 0) return false;
@@ -63,7 +63,7 @@ bool AddAddressHistory(int kind, ST_SETTINGS& record, const QString& text) {
 }
 
 QStringList HistoryEntries(const ST_SETTINGS& record, int kind) {
-    const auto& entries = kind == 0 ? record.szUrlHistory : record.szPathHistory;
+    const auto& entries = kind == HISTORY_URL ? record.szUrlHistory : record.szPathHistory;
     QStringList out;
     for (const auto& e : entries) {
         const QString t = FieldText(e);

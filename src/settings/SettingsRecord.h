@@ -110,7 +110,11 @@ bool LoadSettings(ST_SETTINGS& record, const QString& dataDir);
 // Writes the whole record through a temporary file and a rename; a failure is silent (false).
 bool SaveSettings(const ST_SETTINGS& record, const QString& dataDir);
 
-// kind 0: the addresses, 1: the save folders. Puts the text at the head of a five-entry history; true when
+enum : int {
+    HISTORY_URL = 0,  // the addresses listed
+    HISTORY_PATH = 1, // the save folders
+};
+// Puts the text at the head of a five-entry history; true when
 // the history changed.
 bool AddAddressHistory(int kind, ST_SETTINGS& record, const QString& text);
 QStringList HistoryEntries(const ST_SETTINGS& record, int kind);

@@ -53,9 +53,9 @@ protected:
                 EXPECT_TRUE(name.startsWith('.') || name.endsWith(".txt")) << path.toStdString();
         }
         EXPECT_EQ(QFileInfo(data.path() + "/soft.dat").size(), 19808);
-        ST_SETTINGS rec;
-        EXPECT_FALSE(LoadSettings(rec, data.path())); // readable, not a first run
-        EXPECT_GE(rec.downSet[7].nThreads, 3);
+        SettingsStore store(data.path());
+        EXPECT_FALSE(store.load()); // readable, not a first run
+        EXPECT_GE(store.downloadLimits().threads, 3);
     }
     int pictures() const {
         int n = 0;

@@ -8,17 +8,17 @@ namespace {
 
 AlbumRecord Album(const QString& name) {
     AlbumRecord r;
-    r.strName = name;
-    r.strUrl = "http://x/" + name;
-    r.nPicCount = 3;
-    r.nImageIndex = 9;
+    r.name = name;
+    r.address = "http://x/" + name;
+    r.pictureCount = 3;
+    r.imageIndex = 9;
     return r;
 }
 
 QStringList Names(const AlbumList& list) {
     QStringList out;
     for (int i = 0; i < AlbumCount(list); ++i)
-        out.append(AlbumAt(list, i).strName);
+        out.append(AlbumAt(list, i).name);
     return out;
 }
 
@@ -43,19 +43,19 @@ TEST(AddAlbum, CleanedUniqueNamesFromTheCleanedName) {
 TEST(AddAlbum, CopiesFieldsAndNumbersTheRecords) {
     AlbumList list;
     AlbumRecord r = Album("x");
-    r.nFlags = ALBUM_ENCRYPTED;
-    r.strCoverUrl = "http://x/c.jpg";
+    r.flags = ALBUM_ENCRYPTED;
+    r.coverAddress = "http://x/c.jpg";
     EXPECT_EQ(AddAlbum(list, r), 1);
     EXPECT_EQ(AddAlbum(list, Album("y")), 2);
     const AlbumRecord a = AlbumAt(list, 0);
-    EXPECT_EQ(a.nListIndex, 0);
-    EXPECT_EQ(a.nImageIndex, -1);
-    EXPECT_EQ(a.nFlags, ALBUM_ENCRYPTED);
-    EXPECT_EQ(a.strCoverUrl, "http://x/c.jpg");
-    EXPECT_EQ(AlbumAt(list, 1).nListIndex, 1);
+    EXPECT_EQ(a.listIndex, 0);
+    EXPECT_EQ(a.imageIndex, -1);
+    EXPECT_EQ(a.flags, ALBUM_ENCRYPTED);
+    EXPECT_EQ(a.coverAddress, "http://x/c.jpg");
+    EXPECT_EQ(AlbumAt(list, 1).listIndex, 1);
     EXPECT_TRUE(AlbumNameExists(list, "y"));
     EXPECT_FALSE(AlbumNameExists(list, "Y"));
-    EXPECT_EQ(AlbumAt(list, 5).nListIndex, -1);
+    EXPECT_EQ(AlbumAt(list, 5).listIndex, -1);
     ClearAlbums(list);
     EXPECT_EQ(AlbumCount(list), 0);
 }
@@ -77,14 +77,14 @@ TEST(AlbumRow, NameCutToEightyInTheRecordStaysUnique) {
     AddAlbum(list, Album(base + "1"));
     AddAlbum(list, Album(base + "2"));
     AddAlbum(list, Album(base + "3"));
-    EXPECT_EQ(CutAlbumNameForRow(list, 0).strName, base);
-    EXPECT_EQ(CutAlbumNameForRow(list, 1).strName, QString(76, 'a') + " (1)");
-    EXPECT_EQ(CutAlbumNameForRow(list, 2).strName, QString(76, 'a') + " (2)");
-    EXPECT_EQ(AlbumAt(list, 1).strName, QString(76, 'a') + " (1)"); // the folder name is cut too
+    EXPECT_EQ(CutAlbumNameForRow(list, 0).name, base);
+    EXPECT_EQ(CutAlbumNameForRow(list, 1).name, QString(76, 'a') + " (1)");
+    EXPECT_EQ(CutAlbumNameForRow(list, 2).name, QString(76, 'a') + " (2)");
+    EXPECT_EQ(AlbumAt(list, 1).name, QString(76, 'a') + " (1)"); // the folder name is cut too
     // A character outside the basic plane is never split by the cut.
     const QString wide = QString(79, 'b') + QString::fromUtf16(u"\U0001F600") + "tail";
     AddAlbum(list, Album(wide));
-    EXPECT_EQ(CutAlbumNameForRow(list, 3).strName, QString(79, 'b'));
+    EXPECT_EQ(CutAlbumNameForRow(list, 3).name, QString(79, 'b'));
 }
 
 TEST(AlbumTexts, CountAndRemark) {

@@ -46,8 +46,25 @@ TEST(CompleteAlbums, TheRecordKeepsEachIdOnceAndIgnoresOtherLines) {
 TEST(CompleteAlbums, ALockedAlbumKeepsItsRemark) {
     AlbumRecord r;
     EXPECT_EQ(RowRemarkText(r), "");
-    r.bComplete = true;
+    r.complete = true;
     EXPECT_EQ(RowRemarkText(r), U(u"已下载"));
-    r.nFlags = ALBUM_ENCRYPTED;
+    r.flags = ALBUM_ENCRYPTED;
     EXPECT_EQ(RowRemarkText(r), U(u"加密相册"));
+}
+
+// "只选新相册": the albums the member folder's record does not hold, an album without id among them.
+TEST(CompleteAlbums, NewAlbumsAreTheOnesTheRecordDoesNotHold) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    AlbumList list;
+    for (const char* id : {"111", "222", "", "333"}) {
+        AlbumRecord r;
+        r.name = QString("album %1").arg(id);
+        r.albumId = QString::fromLatin1(id);
+        AddAlbum(list, r);
+    }
+    EXPECT_EQ(NewAlbums(list, folder), (QList<int>{0, 1, 2, 3}));
+    ASSERT_TRUE(AddCompleteAlbum(folder, "222"));
+    ASSERT_TRUE(AddCompleteAlbum(folder, "333"));
+    EXPECT_EQ(NewAlbums(list, folder), (QList<int>{0, 2}));
 }

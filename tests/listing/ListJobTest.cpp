@@ -1,10 +1,9 @@
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 
-#include "DemoFixture.h"
+#include "SiteFixture.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
-#include "settings/Settings.h"
 #include "text/CleanFileName.h"
 
 #include <QSet>
@@ -13,25 +12,27 @@
 
 namespace {
 
-class ListJob : public DemoFixture {
+class ListJob : public SiteFixture {
 protected:
     std::function<void(DemoSite&)> shaper;
     void shape(DemoSite& s) override {
         if (shaper) shaper(s);
     }
-    // Presses "获取相册" with the address and waits for the job.
-    void list(const QString& address) {
-        host->address = address;
-        StartOrStopListJob(*state, *host);
-        ASSERT_TRUE(state->listThread.joinable());
+    // Lists the address on the list thread, as the window does, and waits for the job.
+    void listOnThread(const QString& address) {
+        ASSERT_TRUE(StartListJob(*state, {address, save()}, *events, *events));
         state->listThread.join();
-        EXPECT_EQ(state->m_nListState.load(), LIST_IDLE);
+        EXPECT_EQ(state->listState.load(), LIST_IDLE);
+        std::lock_guard g(events->lock);
+        ASSERT_FALSE(events->listings.isEmpty());
+        listing = events->listings.last();
     }
     QString member() const { return site->memberListAddress(); }
+    int count() const { return static_cast<int>(listing.albums.size()); }
     QStringList names() const {
         QStringList out;
-        for (int i = 0; i < AlbumCount(state->m_pAlbumList); ++i)
-            out << AlbumAt(state->m_pAlbumList, i).strName;
+        for (const AlbumRecord& r : listing.albums)
+            out << r.name;
         return out;
     }
 };
@@ -41,34 +42,34 @@ TEST_F(ListJob, ReadsEveryPageOfAMemberAndPublishesTheResult) {
     o.albums = 9;
     o.albumsPerPage = 4;
     startSite(o);
-    list("  " + member() + "page2/  "); // the page part is dropped, blanks trimmed
+    listOnThread("  " + member() + "page2/  "); // the page part is dropped, blanks trimmed
     EXPECT_EQ(site->stats().listPages.load(), 3);
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 9);
-    EXPECT_EQ(host->rows.size(), 9);
-    const AlbumRecord first = AlbumAt(state->m_pAlbumList, 0);
-    EXPECT_EQ(first.strName, site->albums()[0].name);
-    EXPECT_EQ(first.strUrl, QString::fromStdString(site->base()) + "/photos/demo/albums/3000/");
-    EXPECT_EQ(first.strCoverUrl, QString::fromStdString(site->base()) + "/cover/demo/3000.jpg");
-    EXPECT_EQ(first.nPicCount, 12);
-    EXPECT_EQ(first.nFlags, 0u);
-    EXPECT_EQ(AlbumAt(state->m_pAlbumList, 2).nFlags, ALBUM_ENCRYPTED);
-    EXPECT_EQ(AlbumAt(state->m_pAlbumList, 3).strName, site->albums()[3].name); // "&amp;" decoded
+    ASSERT_EQ(count(), 9);
+    EXPECT_EQ(events->rows.size(), 9);
+    const AlbumRecord& first = listing.albums[0];
+    EXPECT_EQ(first.name, site->albums()[0].name);
+    EXPECT_EQ(first.address, QString::fromStdString(site->base()) + "/photos/demo/albums/3000/");
+    EXPECT_EQ(first.coverAddress, QString::fromStdString(site->base()) + "/cover/demo/3000.jpg");
+    EXPECT_EQ(first.albumId, "3000");
+    EXPECT_EQ(first.pictureCount, 12);
+    EXPECT_EQ(first.flags, 0u);
+    EXPECT_EQ(listing.albums[2].flags, ALBUM_ENCRYPTED);
+    EXPECT_EQ(listing.albums[3].name, site->albums()[3].name); // "&amp;" decoded
     EXPECT_TRUE(site->albums()[3].name.contains('&'));
-    EXPECT_EQ(state->ownerDir(), "demo/");
-    EXPECT_EQ(state->subDir(), "");
-    EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表完成，共9个"));
-    EXPECT_EQ(host->captions.last(), QString::fromUtf16(u"相册列表(共9个)"));
-    EXPECT_EQ(host->listingLooks, 1);
-    EXPECT_EQ(host->listingLeft, 1);
-    EXPECT_TRUE(host->lastAlbumsFound);
-    EXPECT_EQ(host->finishes, 1);
-    EXPECT_TRUE(host->messages.isEmpty());
-    // The history keeps the address as typed (trimmed), and the settings file has it.
-    const QString typed = member() + "page2/";
-    EXPECT_EQ(host->completions, QStringList{typed});
-    ST_SETTINGS saved;
-    LoadSettings(saved, dataDir.path());
-    EXPECT_EQ(HistoryEntries(saved, HISTORY_URL), QStringList{typed});
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(listing.albums[size_t(i)].listIndex, i);
+        EXPECT_EQ(events->rows[i].name, listing.albums[size_t(i)].name) << i;
+    }
+    EXPECT_EQ(listing.member.ownerFolder, "demo/");
+    EXPECT_EQ(listing.member.subFolder, "");
+    EXPECT_TRUE(listing.failure.isEmpty());
+    EXPECT_FALSE(listing.stopped);
+    EXPECT_EQ(events->stages.last(), QString::fromUtf16(u"获取相册列表完成，共9个"));
+    EXPECT_EQ(events->listingsStarted, 1);
+    ASSERT_EQ(events->listings.size(), 1);
+    EXPECT_TRUE(events->notices.isEmpty());
+    // The address as typed (trimmed): what the window keeps in its history.
+    EXPECT_EQ(listing.address, member() + "page2/");
 }
 
 TEST_F(ListJob, AFirstPageThatIsTheLastMakesOneRequest) {
@@ -78,7 +79,7 @@ TEST_F(ListJob, AFirstPageThatIsTheLastMakesOneRequest) {
     startSite(o);
     list(member());
     EXPECT_EQ(site->stats().listPages.load(), 1);
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 3);
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_F(ListJob, UpperCaseBoxMarkersAreFoundToo) {
@@ -87,7 +88,7 @@ TEST_F(ListJob, UpperCaseBoxMarkersAreFoundToo) {
     o.albums = 5;
     startSite(o);
     list(member());
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 5);
+    EXPECT_EQ(count(), 5);
     EXPECT_EQ(site->stats().listPages.load(), 2);
 }
 
@@ -95,14 +96,16 @@ TEST_F(ListJob, AStopRequestEndsAfterTheAlbumBeingAdded) {
     DemoOptions o;
     o.albums = 9;
     startSite(o);
-    host->onRow = [this](int i) {
-        if (i == 1) StartOrStopListJob(*state, *host); // the button again: stop
+    events->onRow = [this](const AlbumRecord& r) {
+        if (r.listIndex == 1) state->requestListStop(); // the button again: stop
     };
-    list(member());
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 2);
+    listOnThread(member());
+    EXPECT_EQ(count(), 2);
+    EXPECT_TRUE(listing.stopped);
+    EXPECT_TRUE(listing.failure.isEmpty()); // a stop is no failure of the site
     EXPECT_EQ(site->stats().listPages.load(), 1);
-    EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表已终止，共2个"));
-    EXPECT_EQ(host->completions.size(), 1); // a stopped listing with albums is recorded
+    EXPECT_EQ(events->stages.last(), QString::fromUtf16(u"获取相册列表已终止，共2个"));
+    EXPECT_EQ(events->listings.size(), 1); // a stopped listing with albums ends as any other
 }
 
 TEST_F(ListJob, DuplicateNamesAreNumbered) {
@@ -121,13 +124,14 @@ TEST_F(ListJob, DuplicateNamesAreNumbered) {
 TEST_F(ListJob, TheSingleAlbumPathDropsTheQuery) {
     startSite();
     list(member() + "3001/?from=share&x=1");
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 1);
-    const AlbumRecord r = AlbumAt(state->m_pAlbumList, 0);
-    EXPECT_EQ(r.strName, site->albums()[1].name);
-    EXPECT_EQ(r.strUrl, member() + "3001/");
-    EXPECT_EQ(r.strCoverUrl, "");
-    EXPECT_EQ(r.nPicCount, 12);
-    EXPECT_EQ(state->ownerDir(), "demo/");
+    ASSERT_EQ(count(), 1);
+    const AlbumRecord& r = listing.albums[0];
+    EXPECT_EQ(r.name, site->albums()[1].name);
+    EXPECT_EQ(r.address, member() + "3001/");
+    EXPECT_EQ(r.albumId, "3001");
+    EXPECT_EQ(r.coverAddress, "");
+    EXPECT_EQ(r.pictureCount, 12);
+    EXPECT_EQ(listing.member.ownerFolder, "demo/");
     EXPECT_EQ(site->stats().albumPages.load(), 1);
     EXPECT_EQ(site->stats().listPages.load(), 0);
 }
@@ -136,44 +140,41 @@ TEST_F(ListJob, ASingleAlbumWithAnOverlongNameIsNotAdded) {
     shaper = [](DemoSite& s) { s.albums()[1].name = QString(301, 'n'); };
     startSite();
     list(member() + "3001/");
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-    EXPECT_EQ(host->messages, QStringList{NothingFoundText(QString())});
-    EXPECT_TRUE(host->completions.isEmpty());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(events->notices, QStringList{NothingFoundText(QString())});
 }
 
 TEST_F(ListJob, LongListNamesAreCutForTheRowAndTheRecord) {
     shaper = [](DemoSite& s) { s.albums()[0].name = QString(120, 'x'); };
     startSite();
     list(member());
-    EXPECT_EQ(host->rows[0].strName.size(), 80);
-    EXPECT_EQ(AlbumAt(state->m_pAlbumList, 0).strName.size(), 80);
+    EXPECT_EQ(events->rows[0].name.size(), 80);
+    EXPECT_EQ(listing.albums[0].name.size(), 80);
 }
 
-TEST_F(ListJob, NothingFoundSaysWhyAndKeepsTheHistory) {
+TEST_F(ListJob, NothingFoundSaysWhy) {
     startSite();
     list(QString::fromStdString(site->base()) + "/photos/nobody/albums/");
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-    ASSERT_EQ(host->messages.size(), 1);
-    EXPECT_TRUE(host->messages[0].contains(U(u"没有这个用户或店铺（网页不存在，404）")))
-        << host->messages[0].toStdString();
-    EXPECT_FALSE(host->lastAlbumsFound);
-    EXPECT_EQ(host->stages.last(), QString::fromUtf16(u"获取相册列表完成，共0个"));
-    ST_SETTINGS saved;
-    LoadSettings(saved, dataDir.path());
-    EXPECT_TRUE(HistoryEntries(saved, HISTORY_URL).isEmpty());
+    EXPECT_EQ(count(), 0);
+    ASSERT_EQ(events->notices.size(), 1);
+    EXPECT_TRUE(events->notices[0].contains(U(u"没有这个用户或店铺（网页不存在，404）")))
+        << events->notices[0].toStdString();
+    EXPECT_TRUE(listing.failure.contains("HTTP 404")) << listing.failure.toStdString();
+    EXPECT_EQ(events->stages.last(), QString::fromUtf16(u"获取相册列表完成，共0个"));
 }
 
-// An address that cannot be listed is refused before anything changes: no thread, no look, no cleared list.
+// An address that cannot be listed is refused before anything is fetched: the notice says why, and the
+// listing never starts.
 TEST_F(ListJob, UnusableAddresses) {
     startSite();
     const auto refused = [this](const QString& address) {
-        host->messages.clear();
-        host->address = address;
-        StartOrStopListJob(*state, *host);
-        EXPECT_FALSE(state->listThread.joinable()) << address.toStdString();
-        EXPECT_EQ(host->messages, QStringList{AddressProblem(address.trimmed())}) << address.toStdString();
-        EXPECT_EQ(host->listingLooks, 0) << address.toStdString();
-        EXPECT_EQ(host->clears, 0) << address.toStdString();
+        events->notices.clear();
+        list(address);
+        EXPECT_TRUE(listing.addressRefused) << address.toStdString();
+        EXPECT_EQ(events->notices, QStringList{AddressProblem(address.trimmed())}) << address.toStdString();
+        EXPECT_EQ(events->listingsStarted, 0) << address.toStdString();
+        EXPECT_TRUE(events->listings.isEmpty()) << address.toStdString();
+        EXPECT_EQ(state->listState.load(), LIST_IDLE);
     };
     refused("   ");
     EXPECT_EQ(AddressProblem(""), BadAddressNotice());
@@ -185,19 +186,10 @@ TEST_F(ListJob, UnusableAddresses) {
     EXPECT_EQ(site->stats().listPages.load(), 0);
 
     // The scheme in capitals means the same pages.
-    host->messages.clear();
+    events->notices.clear();
     list("HTTP://" + QString::fromStdString(site->hostPort()) + "/photos/demo/albums/");
-    EXPECT_TRUE(host->messages.isEmpty()) << host->messages.join("\n").toStdString();
-    EXPECT_GT(AlbumCount(state->m_pAlbumList), 0);
-}
-
-TEST_F(ListJob, TheButtonDoesNothingBeforeStartUpEnds) {
-    startSite();
-    state->m_bStarted = 0;
-    host->address = member();
-    StartOrStopListJob(*state, *host);
-    EXPECT_FALSE(state->listThread.joinable());
-    EXPECT_EQ(state->m_nListState.load(), LIST_IDLE);
+    EXPECT_TRUE(events->notices.isEmpty()) << events->notices.join("\n").toStdString();
+    EXPECT_GT(count(), 0);
 }
 
 } // namespace
@@ -212,20 +204,19 @@ TEST_F(ListJob, AListPageThatFailsIsAskedAgainAndReported) {
         o.albumsPerPage = 2;
         o.failingListPage = 2;
         startSite(o);
-        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
         list(member());
-        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 2) << int(layout);
+        EXPECT_EQ(count(), 2) << int(layout);
         EXPECT_EQ(site->stats().failedPages.load(), 4) << int(layout); // every try of a page
-        EXPECT_TRUE(state->listFailure().endsWith(": HTTP 500")) << state->listFailure().toStdString();
-        ASSERT_FALSE(host->problems.isEmpty());
-        EXPECT_EQ(host->problems.last(), FetchFailedText(state->listFailure())) << int(layout);
-        EXPECT_TRUE(host->messages.isEmpty()); // albums were found: no notice in the way
+        EXPECT_TRUE(listing.failure.endsWith(": HTTP 500")) << listing.failure.toStdString();
+        ASSERT_FALSE(events->problems.isEmpty());
+        EXPECT_EQ(events->problems.last(), FetchFailedText(listing.failure)) << int(layout);
+        EXPECT_TRUE(events->notices.isEmpty()); // albums were found: no notice in the way
 
         // The fault healed: the whole list, and no failure left over from the last listing.
         site->setFaults(false);
         list(member());
-        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 6) << int(layout);
-        EXPECT_TRUE(state->listFailure().isEmpty());
+        EXPECT_EQ(count(), 6) << int(layout);
+        EXPECT_TRUE(listing.failure.isEmpty());
         TearDown();
     }
 }
@@ -246,7 +237,6 @@ TEST_F(ListJob, EscapedMarkupInTitlesIsText) {
                 s.albums()[i].name = titles[i];
         };
         startSite(o);
-        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
         list(member());
         QStringList expected;
         for (QString t : titles) {
@@ -265,16 +255,16 @@ TEST(AlbumNames, ManyAlbumsOfOneTitleAreNumberedInOrder) {
     const QString title = QString(90, u'题');
     for (int i = 0; i < 4000; ++i) {
         AlbumRecord r;
-        r.strName = title;
+        r.name = title;
         AddAlbum(list, r);
     }
     QSet<QString> shown;
     for (int i = 0; i < 4000; ++i)
-        shown.insert(CutAlbumNameForRow(list, i).strName);
+        shown.insert(CutAlbumNameForRow(list, i).name);
     EXPECT_EQ(shown.size(), 4000);
-    EXPECT_EQ(AlbumAt(list, 0).strName, QString(80, u'题'));
-    EXPECT_EQ(AlbumAt(list, 1).strName, QString(76, u'题') + " (1)");
-    EXPECT_EQ(AlbumAt(list, 3999).strName, QString(73, u'题') + " (3999)");
+    EXPECT_EQ(AlbumAt(list, 0).name, QString(80, u'题'));
+    EXPECT_EQ(AlbumAt(list, 1).name, QString(76, u'题') + " (1)");
+    EXPECT_EQ(AlbumAt(list, 3999).name, QString(73, u'题') + " (3999)");
 }
 
 // Once the first page of a store announces how many there are, the rest are read several at a time; rows
@@ -287,18 +277,16 @@ TEST_F(ListJob, StorePagesReadAheadStillGiveRowsInPageOrder) {
     o.lockedAlbum = -1;
     o.slowListPage = 2;
     startSite(o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
     list(member());
     QStringList expected;
     for (const DemoAlbum& a : site->albums())
         expected << a.name;
     EXPECT_EQ(names(), expected);
-    ASSERT_EQ(host->rows.size(), 14);
+    ASSERT_EQ(events->rows.size(), 14);
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ(host->rows[i].strName, expected[i]) << i;
+        EXPECT_EQ(events->rows[i].name, expected[i]) << i;
     EXPECT_EQ(site->stats().listPages.load(), 7); // no page past the last one announced
-    EXPECT_TRUE(state->listFailure().isEmpty());
-    qunsetenv("NORVALE_SITE_ALT_HOST");
+    EXPECT_TRUE(listing.failure.isEmpty());
 }
 
 // A stop while pages are read ahead ends the listing after the album being added: no row of a later page
@@ -311,14 +299,13 @@ TEST_F(ListJob, AStopWhileStorePagesAreReadAheadEndsAtOnce) {
     o.lockedAlbum = -1;
     o.latencyMs = 50;
     startSite(o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
-    host->onRow = [this](int i) {
-        if (i == 4) StartOrStopListJob(*state, *host); // the button again: stop, on page 3
+    events->onRow = [this](const AlbumRecord& r) {
+        if (r.listIndex == 4) state->requestListStop(); // the button again: stop, on page 3
     };
-    list(member());
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 5);
-    EXPECT_EQ(host->rows.size(), 5);
-    EXPECT_TRUE(state->listFailure().isEmpty()); // a stop is no failure
+    listOnThread(member());
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(events->rows.size(), 5);
+    EXPECT_TRUE(listing.stopped);
+    EXPECT_TRUE(listing.failure.isEmpty()); // a stop is no failure
     EXPECT_LT(site->stats().listPages.load(), 20);
-    qunsetenv("NORVALE_SITE_ALT_HOST");
 }

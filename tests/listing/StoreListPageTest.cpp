@@ -52,16 +52,16 @@ TEST(StoreListPage, CardsOfBothLayoutsWithTheirCoversAndCounts) {
     };
     for (size_t i = 0; i < 4; ++i) {
         const AlbumRecord& r = page.albums[i];
-        EXPECT_EQ(page.albums[i].strText3, expect[i].id);
-        EXPECT_EQ(r.strName, expect[i].name);
-        EXPECT_EQ(r.nPicCount, expect[i].count);
-        EXPECT_EQ(r.strCoverUrl, expect[i].cover);
-        EXPECT_EQ(r.strUrl, QString("https://s.x.yupoo.com/albums/%1?uid=1").arg(expect[i].id));
+        EXPECT_EQ(page.albums[i].albumId, expect[i].id);
+        EXPECT_EQ(r.name, expect[i].name);
+        EXPECT_EQ(r.pictureCount, expect[i].count);
+        EXPECT_EQ(r.coverAddress, expect[i].cover);
+        EXPECT_EQ(r.address, QString("https://s.x.yupoo.com/albums/%1?uid=1").arg(expect[i].id));
     }
     EXPECT_FALSE(page.paginated); // a page without page links is the only page
     EXPECT_EQ(page.lastPage, 0);
     // The page's own scheme goes to protocol-relative covers.
-    EXPECT_EQ(ParseStoreListPage(kCards, "http://s.x.yupoo.com/albums").albums[0].strCoverUrl,
+    EXPECT_EQ(ParseStoreListPage(kCards, "http://s.x.yupoo.com/albums").albums[0].coverAddress,
               "http://photo.yupoo.com/s/aa/small.jpeg");
 }
 
@@ -124,7 +124,7 @@ TEST(StoreListPage, LockedSuspendedAndSearchPages) {
     const StoreListPage search = ParseStoreListPage(QString::fromUtf16(cases[2].html),
                                                     "https://s.x.yupoo.com/search/album?uid=1&q=%E7%BA%A2");
     ASSERT_EQ(search.albums.size(), 1u);
-    EXPECT_EQ(search.albums[0].strUrl, "https://s.x.yupoo.com/albums/7?uid=1");
+    EXPECT_EQ(search.albums[0].address, "https://s.x.yupoo.com/albums/7?uid=1");
     EXPECT_EQ(search.lastPage, 2);
 }
 
@@ -159,15 +159,15 @@ TEST(StoreListPage, SavedLivePages) {
         QSet<QString> ids;
         for (size_t i = 0; i < page.albums.size(); ++i) {
             const AlbumRecord& r = page.albums[i];
-            sum += r.nPicCount;
-            ids.insert(page.albums[i].strText3);
-            EXPECT_FALSE(r.strName.isEmpty()) << p.file << " " << i;
-            EXPECT_TRUE(r.strUrl.endsWith("/albums/" + page.albums[i].strText3 + "?uid=1"))
-                << r.strUrl.toStdString();
-            if (r.strCoverUrl.isEmpty())
+            sum += r.pictureCount;
+            ids.insert(page.albums[i].albumId);
+            EXPECT_FALSE(r.name.isEmpty()) << p.file << " " << i;
+            EXPECT_TRUE(r.address.endsWith("/albums/" + page.albums[i].albumId + "?uid=1"))
+                << r.address.toStdString();
+            if (r.coverAddress.isEmpty())
                 ++noCover;
             else
-                EXPECT_TRUE(r.strCoverUrl.startsWith("https://")) << r.strCoverUrl.toStdString();
+                EXPECT_TRUE(r.coverAddress.startsWith("https://")) << r.coverAddress.toStdString();
         }
         EXPECT_EQ(sum, p.countSum) << p.file;
         EXPECT_EQ(size_t(ids.size()), p.albums) << p.file;

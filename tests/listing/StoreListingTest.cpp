@@ -2,7 +2,7 @@
 // store, a front that refuses plain clients, the search results and the second host's path form.
 #include "listing/ListJob.h"
 
-#include "DemoFixture.h"
+#include "SiteFixture.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "listing/StoreAlbumList.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-class StoreListing : public DemoFixture {
+class StoreListing : public SiteFixture {
 protected:
     std::function<void(DemoSite&)> shaper;
     void shape(DemoSite& s) override {
@@ -29,23 +29,14 @@ protected:
         o.lockedAlbum = -1;
         return o;
     }
-    void begin(const DemoOptions& o) {
-        startSite(o);
-        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
-    }
-    void list(const QString& address) {
-        host->address = address;
-        StartOrStopListJob(*state, *host);
-        ASSERT_TRUE(state->listThread.joinable());
-        state->listThread.join();
-    }
+    void begin(const DemoOptions& o) { startSite(o); }
     QString store(const std::string& path = "/albums") const {
         return QString::fromStdString(site->storeBase() + path);
     }
     QStringList names() const {
         QStringList out;
-        for (int i = 0; i < AlbumCount(state->m_pAlbumList); ++i)
-            out << AlbumAt(state->m_pAlbumList, i).strName;
+        for (const AlbumRecord& r : listing.albums)
+            out << r.name;
         return out;
     }
     QStringList allNames() const {
@@ -60,10 +51,6 @@ protected:
             if (c.name == "indexlockcode") out << c;
         return out;
     }
-    void TearDown() override {
-        DemoFixture::TearDown();
-        qunsetenv("NORVALE_SITE_ALT_HOST");
-    }
 };
 
 const QString kPrompt = QString::fromUtf16(u"此主页已加密，请输入密码");
@@ -73,20 +60,19 @@ TEST_F(StoreListing, ALockedStoreAsksUntilThePasswordOpensIt) {
     DemoOptions o = Options();
     o.storePassword = QString::fromUtf16(u"开门 1;2");
     begin(o);
-    host->passwords = {"wrong", o.storePassword};
+    events->passwords = {"wrong", o.storePassword};
     list(store());
     EXPECT_EQ(names(), allNames());
     using Question = std::pair<QString, QString>;
-    EXPECT_EQ(host->passwordQuestions, (QList<Question>{{kPrompt, ""}, {kPrompt, kWrong}}));
-    EXPECT_TRUE(host->messages.isEmpty());
+    EXPECT_EQ(events->passwordQuestions, (QList<Question>{{kPrompt, ""}, {kPrompt, kWrong}}));
+    EXPECT_TRUE(events->notices.isEmpty());
     // The cookie is kept for the store's host, so the next listing asks nothing.
     ASSERT_EQ(lockCookies().size(), 1);
     EXPECT_EQ(lockCookies()[0].domain, "demo.x.localhost");
-    host->passwordQuestions.clear();
-    ClearAlbums(state->m_pAlbumList);
+    events->passwordQuestions.clear();
     list(store());
     EXPECT_EQ(names(), allNames());
-    EXPECT_TRUE(host->passwordQuestions.isEmpty());
+    EXPECT_TRUE(events->passwordQuestions.isEmpty());
 }
 
 // Cancel, at once or after a wrong password: nothing listed, the reason said, no general notice, and no
@@ -96,16 +82,16 @@ TEST_F(StoreListing, ALockedStoreLeftLockedSaysSo) {
     o.storePassword = "1234";
     begin(o);
     for (const QStringList& answers : {QStringList{}, QStringList{"12345"}}) {
-        host->passwords = answers;
-        host->passwordQuestions.clear();
-        host->details.clear();
+        events->passwords = answers;
+        events->passwordQuestions.clear();
+        events->details.clear();
         list(store());
-        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-        EXPECT_EQ(host->passwordQuestions.size(), answers.size() + 1);
-        EXPECT_EQ(host->details, QStringList{StoreLockedText()});
-        EXPECT_TRUE(host->messages.isEmpty()) << host->messages.join("\n").toStdString();
+        EXPECT_TRUE(listing.albums.empty());
+        EXPECT_EQ(listing.reason, StoreLockedText());
+        EXPECT_EQ(events->passwordQuestions.size(), answers.size() + 1);
+        EXPECT_EQ(events->details, QStringList{StoreLockedText()});
+        EXPECT_TRUE(events->notices.isEmpty()) << events->notices.join("\n").toStdString();
         EXPECT_TRUE(lockCookies().isEmpty());
-        EXPECT_TRUE(host->completions.isEmpty());
     }
 }
 
@@ -114,11 +100,11 @@ TEST_F(StoreListing, ASuspendedStoreSaysSo) {
     o.suspended = true;
     begin(o);
     for (const QString& address : {store(), store("/albums/3001?uid=1")}) {
-        host->details.clear();
+        events->details.clear();
         list(address);
-        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-        EXPECT_EQ(host->details, QStringList{QString::fromUtf16(u"店铺暂停访问")});
-        EXPECT_TRUE(host->messages.isEmpty());
+        EXPECT_TRUE(listing.albums.empty());
+        EXPECT_EQ(events->details, QStringList{QString::fromUtf16(u"店铺暂停访问")});
+        EXPECT_TRUE(events->notices.isEmpty());
     }
 }
 
@@ -127,8 +113,8 @@ TEST_F(StoreListing, ARemovedAlbumsAddressSaysSo) {
     o.removedAlbum = 2;
     begin(o);
     list(store("/albums/3002?uid=1"));
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-    EXPECT_EQ(host->details, QStringList{QString::fromUtf16(u"相册已不存在")});
+    EXPECT_TRUE(listing.albums.empty());
+    EXPECT_EQ(events->details, QStringList{QString::fromUtf16(u"相册已不存在")});
 }
 
 // The site's front refuses a page without a browser's Accept-Language; Norvale's requests carry it, and a
@@ -153,13 +139,13 @@ TEST_F(StoreListing, AFrontThatKeepsRefusingEndsTheListingWithTheReason) {
     o.refuseStore = true;
     begin(o);
     list(store());
-    EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
+    EXPECT_TRUE(listing.albums.empty());
     EXPECT_EQ(site->stats().homeVisits.load(), 1);
     // The first try and three more of the list page, besides the home page (which lists too).
     EXPECT_EQ(site->stats().listPages.load() - site->stats().homeVisits.load(), 1 + STORE_REFUSED_TRIES);
-    ASSERT_EQ(host->details.size(), 1);
-    EXPECT_TRUE(host->details[0].endsWith(": " + StoreRefusedText())) << host->details[0].toStdString();
-    EXPECT_TRUE(host->details[0].startsWith(FetchFailedText(""))) << host->details[0].toStdString();
+    ASSERT_EQ(events->details.size(), 1);
+    EXPECT_TRUE(events->details[0].endsWith(": " + StoreRefusedText())) << events->details[0].toStdString();
+    EXPECT_TRUE(events->details[0].startsWith(FetchFailedText(""))) << events->details[0].toStdString();
 }
 
 // The search results, page by page with the words kept; the second host's path form of each list.
@@ -184,8 +170,7 @@ TEST_F(StoreListing, SearchResultsAndThePathFormListLikeTheStore) {
         {alt + "/photos/DEMO/albums/3003", {3}, 0},
     };
     for (const Case& c : cases) {
-        ClearAlbums(state->m_pAlbumList);
-        host->messages.clear();
+        events->notices.clear();
         const int before = site->stats().listPages.load();
         list(c.address);
         QStringList expected;
@@ -193,10 +178,9 @@ TEST_F(StoreListing, SearchResultsAndThePathFormListLikeTheStore) {
             expected << site->albums()[size_t(i)].name;
         EXPECT_EQ(names(), expected) << c.address.toStdString();
         EXPECT_EQ(site->stats().listPages.load() - before, c.pages) << c.address.toStdString();
-        EXPECT_EQ(state->ownerDir(), "demo/") << c.address.toStdString();
+        EXPECT_EQ(listing.member.ownerFolder, "demo/") << c.address.toStdString();
         if (!c.albums.isEmpty()) {
-            EXPECT_TRUE(AlbumAt(state->m_pAlbumList, 0).strUrl.startsWith(store("/albums/")))
-                << c.address.toStdString();
+            EXPECT_TRUE(listing.albums[0].address.startsWith(store("/albums/"))) << c.address.toStdString();
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "settings/Settings.h"
+#include "settings/SettingsRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -161,11 +162,11 @@ TEST(AddressHistory, MostRecentFirstCaseInsensitiveFiveEntries) {
 TEST_F(SoftDat, TheStoreSavesOnlyWhenTheHistoryChanged) {
     SettingsStore store(dir.path());
     store.load();
-    ASSERT_TRUE(store.addHistory(HISTORY_URL, "http://x.yupoo.com/photos/m/albums/"));
+    ASSERT_TRUE(store.addHistory(HistoryKind::Address, "http://x.yupoo.com/photos/m/albums/"));
     QFile::remove(file());
-    EXPECT_FALSE(store.addHistory(HISTORY_URL, "HTTP://X.YUPOO.COM/photos/m/albums/"));
+    EXPECT_FALSE(store.addHistory(HistoryKind::Address, "HTTP://X.YUPOO.COM/photos/m/albums/"));
     EXPECT_FALSE(QFile::exists(file()));
-    EXPECT_TRUE(store.addHistory(HISTORY_URL, "http://x.yupoo.com/photos/n/albums/"));
+    EXPECT_TRUE(store.addHistory(HistoryKind::Address, "http://x.yupoo.com/photos/n/albums/"));
     ST_SETTINGS back;
     LoadSettings(back, dir.path());
     EXPECT_EQ(HistoryEntries(back, HISTORY_URL).size(), 2);
@@ -195,16 +196,59 @@ TEST_F(SoftDat, AnotherProgramsChangeSurvivesOurSave) {
     SettingsStore listing(dir.path()), settingsCommand(dir.path());
     listing.load();
     settingsCommand.load();
-    settingsCommand.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nThreads = 9;
-        return true;
-    });
-    EXPECT_TRUE(listing.addHistory(HISTORY_URL, "http://www.yupoo.com/photos/m/albums/"));
+    settingsCommand.changeDownloadLimits([](DownloadLimits& l) { l.threads = 9; });
+    EXPECT_TRUE(listing.addHistory(HistoryKind::Address, "http://www.yupoo.com/photos/m/albums/"));
     ST_SETTINGS onDisk;
     LoadSettings(onDisk, dir.path());
     EXPECT_EQ(onDisk.downSet[7].nThreads, 9);
     EXPECT_EQ(HistoryEntries(onDisk, HISTORY_URL), QStringList{"http://www.yupoo.com/photos/m/albums/"});
-    EXPECT_EQ(listing.snapshot().downSet[7].nThreads, 9); // and the listing program sees it now
+    EXPECT_EQ(listing.downloadLimits().threads, 9); // and the listing program sees it now
+}
+
+// The typed values read and write their own bytes of the record: the download slot, nothing else. A change
+// through one typed value keeps what another program changed in another field meanwhile, and a stored value
+// the typed view cannot name (a name mode of 5, a folder mode of 7) stays as it is unless changed.
+TEST_F(SoftDat, TypedValuesChangeOnlyTheirOwnBytes) {
+    SettingsStore window(dir.path()), other(dir.path());
+    window.load();
+    other.load();
+    ST_SETTINGS before;
+    LoadSettings(before, dir.path());
+    before.saveSet[YUPOO_SLOT].nNameMode = 5;
+    before.saveSet[YUPOO_SLOT].nFolderMode = 7;
+    SetFieldText(before.saveSet[3].szPrefix, "other slot");
+    ASSERT_TRUE(SaveSettings(before, dir.path()));
+
+    ASSERT_TRUE(other.changeDownloadLimits([](DownloadLimits& l) { l.maxSizeK = 900; }));
+    ASSERT_TRUE(window.changeDownloadLimits([](DownloadLimits& l) { l.minSizeK = 20; }));
+    ASSERT_TRUE(window.changeNamingRules([](NamingRules& r) { r.prefix = "?2_"; }));
+    ASSERT_TRUE(window.setOption(DownloadOption::NameFile, true));
+    ASSERT_TRUE(window.toggleOption(DownloadOption::TaobaoMain));
+    ASSERT_TRUE(window.toggleOption(DownloadOption::TaobaoDesc)); // the other site's two exclude each other
+
+    ST_SETTINGS after;
+    LoadSettings(after, dir.path());
+    const ST_SAVESET& set = after.saveSet[YUPOO_SLOT];
+    EXPECT_EQ(after.downSet[YUPOO_SLOT].nMinSizeK, 20);
+    EXPECT_EQ(after.downSet[YUPOO_SLOT].nMaxSizeK, 900);
+    EXPECT_EQ(FieldText(set.szPrefix), "?2_");
+    EXPECT_EQ(set.nNameMode, 5);
+    EXPECT_EQ(set.nFolderMode, 7);
+    EXPECT_EQ(set.wFlags, before.saveSet[YUPOO_SLOT].wFlags | SSF_NAME_FILE | SSF_TAOBAO_DESC);
+    // The rest of the record is byte for byte what it was.
+    after.downSet[YUPOO_SLOT] = before.downSet[YUPOO_SLOT];
+    after.saveSet[YUPOO_SLOT] = before.saveSet[YUPOO_SLOT];
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+
+    const DownloadOptions typed = window.downloadOptions();
+    EXPECT_EQ(typed.limits.minSizeK, 20);
+    EXPECT_EQ(typed.limits.maxSizeK, 900);
+    EXPECT_EQ(typed.naming.nameMode, static_cast<NameMode>(5));
+    EXPECT_FALSE(typed.naming.albumFolders);
+    EXPECT_TRUE(typed.has(DownloadOption::NameFile));
+    ASSERT_TRUE(window.changeNamingRules([](NamingRules& r) { r.albumFolders = true; }));
+    LoadSettings(after, dir.path());
+    EXPECT_EQ(after.saveSet[YUPOO_SLOT].nFolderMode, 0);
 }
 
 } // namespace

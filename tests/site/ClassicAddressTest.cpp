@@ -1,13 +1,16 @@
 #include "site/ClassicAddress.h"
 
+#include "SiteEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(NormaliseClassicAddress, Rules) {
-    qunsetenv("NORVALE_SITE_MAIN_HOST");
-    qunsetenv("NORVALE_SITE_ALT_HOST");
-    qunsetenv("NORVALE_SITE_LABEL");
+    SiteEnvironment environment; // the photo site's own hosts
+    environment.setMainHost({});
+    environment.setAltHost({});
+    environment.set("NORVALE_SITE_LABEL", {});
     struct Case {
         const char* in;
         const char* out;
@@ -34,10 +37,10 @@ TEST(NormaliseClassicAddress, Rules) {
 }
 
 TEST(NormaliseClassicAddress, HostsFromConfiguration) {
-    qputenv("NORVALE_SITE_MAIN_HOST", "127.0.0.1:8080");
+    SiteEnvironment environment;
+    environment.setMainHost("127.0.0.1:8080");
     EXPECT_EQ(NormaliseClassicAddress("http://127.0.0.1:8080/photos/demo/albums/page2/"),
               "http://127.0.0.1:8080/photos/demo/albums/");
-    qunsetenv("NORVALE_SITE_MAIN_HOST");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Which addresses name a store, and what they list.
 #include "site/StoreAddress.h"
 
+#include "SiteEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,8 +66,9 @@ TEST(StoreAddress, WhichAddressesAreAStoreAndWhatTheyList) {
         {"x.yupoo.com", "https://www.yupoo.com/photos/rmqc/albums", nullptr, nullptr},
         {"x.localhost:8123", "http://x.localhost:9000/photos/demo/albums", nullptr, nullptr},
     };
+    SiteEnvironment environment;
     for (const Case& c : cases) {
-        qputenv("NORVALE_SITE_ALT_HOST", c.alt);
+        environment.setAltHost(c.alt);
         StoreAddress a;
         const bool ok = ParseStoreAddress(c.in, a);
         EXPECT_EQ(ok, c.listPage2 != nullptr) << c.in;
@@ -76,7 +79,7 @@ TEST(StoreAddress, WhichAddressesAreAStoreAndWhatTheyList) {
         else
             EXPECT_EQ(a.albumPageUrl(2), a.origin + "/albums/" + c.album + "?uid=1&page=2") << c.in;
     }
-    qunsetenv("NORVALE_SITE_ALT_HOST");
+    environment.setAltHost({});
     StoreAddress a;
     ASSERT_TRUE(ParseStoreAddress("https://rmqc.x.yupoo.com/albums", a));
     EXPECT_EQ(a.store, "rmqc");

@@ -3,6 +3,7 @@
 // store.
 #include "site/SitePages.h"
 
+#include "SiteEnvironment.h"
 #include "TestServers.h"
 #include "base/Config.h"
 #include "net/CookieStore.h"
@@ -211,7 +212,8 @@ TEST(StoreLock, TheCookieHoldsThePasswordSafelyForTheStoresHostOnly) {
         EXPECT_EQ(StoreLockCookieValue(c.password), c.value) << c.password.toStdString();
 
     CookieStore::Shared().clear();
-    qputenv("NORVALE_SITE_ALT_HOST", "x.localhost:8123");
+    SiteEnvironment environment;
+    environment.setAltHost("x.localhost:8123");
     StoreAddress store;
     ASSERT_TRUE(ParseStoreAddress("http://demo.x.localhost:8123/albums", store));
     SetStoreLockCookie(store, "a b");
@@ -225,7 +227,6 @@ TEST(StoreLock, TheCookieHoldsThePasswordSafelyForTheStoresHostOnly) {
     EXPECT_EQ(c.toNetscapeLine().count('\t'), 6); // one line of the cookie file, whatever the password
     DropStoreLockCookie(store);
     EXPECT_TRUE(CookieStore::Shared().list().isEmpty());
-    qunsetenv("NORVALE_SITE_ALT_HOST");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ public:
     QList<AlbumRecord> rows;
     QList<Listing> listings;
     QList<DownloadStart> starts;
-    QList<DownloadProgress> progress;
+    QList<DownloadProgress> progressSteps; // every progress event's counts, in order
     QList<AlbumOutcome> albums; // albums of a download as they ended
     QList<std::pair<int, int>> pools;
     QList<DownloadEnd> ends;
@@ -62,7 +62,7 @@ public:
     void listingEnded(const Listing& l) override { record([&] { listings << l; }); }
     void downloadStarted(const DownloadStart& s) override { record([&] { starts << s; }); }
     void progress(const DownloadProgress& p, const QString& t) override {
-        record([&] { progress << p; });
+        record([&] { progressSteps << p; });
         detailChanged(t);
         if (onProgress) onProgress(p);
     }

@@ -30,9 +30,9 @@ TEST(GridThumbnails, RowsFollowTheWidth) {
     grid.LayoutAlbumGrid(true);
     for (int i = 0; i < 20; ++i) {
         AlbumRecord r;
-        r.strName = QStringLiteral("album %1").arg(i);
-        r.nPicCount = i + 1;
-        r.nFlags = i == 3 ? uint32_t(ALBUM_ENCRYPTED) : 0u;
+        r.name = QStringLiteral("album %1").arg(i);
+        r.pictureCount = i + 1;
+        r.flags = i == 3 ? uint32_t(ALBUM_ENCRYPTED) : 0u;
         grid.FillThumbCell(i, r, QPixmap());
     }
     const int cell = AlbumGrid::kThumbWidth + 2 * AlbumGrid::kCellMargin;
