@@ -423,13 +423,6 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <translation>Could not read a page: </translation>
     </message>
     <message numerus="yes">
-        <source>相册列表(共%n个)</source>
-        <translation>
-            <numerusform>Album list (%n album)</numerusform>
-            <numerusform>Album list (%n albums)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>获取相册列表已终止，共%n个</source>
         <translation>
             <numerusform>Listing stopped, %n album</numerusform>
@@ -791,6 +784,13 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
     <message>
         <source>正在获取相册，确定退出？</source>
         <translation>Albums are being listed. Quit anyway?</translation>
+    </message>
+    <message numerus="yes">
+        <source>相册列表(共%n个)</source>
+        <translation>
+            <numerusform>Album list (%n album)</numerusform>
+            <numerusform>Album list (%n albums)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
