@@ -1,5 +1,5 @@
-// The naming step on arbitrary names and naming rules: every file name stays one valid name inside its album's
-// folder.
+// The naming step on arbitrary names and naming rules: every file name stays one valid name inside its
+// album's folder.
 #include "FuzzInput.h"
 #include "core/AlbumList.h"
 #include "download/AlbumFolder.h"
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString root = dir.path() + "/";
     const QString folderName = AlbumFolderNames(list.records, rules).value(0);
     const QString folder = folderName.isEmpty() ? root : root + folderName + u'/';
-    FUZZ_CHECK(!folderName.contains(u'/') && folderName != QLatin1String(".") && folderName != QLatin1String(".."));
+    FUZZ_CHECK(!folderName.contains(u'/') && folderName != QLatin1String(".") &&
+               folderName != QLatin1String(".."));
 
     AlbumFileNames names;
     QSet<QString> planned;

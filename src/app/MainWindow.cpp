@@ -235,6 +235,7 @@ void MainWindow::setDetailText(const QString& text) {
 }
 
 void MainWindow::clearAlbumGrid() {
+    m_events->dropPendingRows();
     clearSelectionBoxes();
     ClearAlbums(m_albums);
     m_member = {};
@@ -409,7 +410,8 @@ void MainWindow::downloadEnded(const DownloadEnd& end) {
 }
 
 void MainWindow::retryAlbums(const QList<int>& albums) {
-    if (albums.isEmpty() || m_state.downloadState.load() != DOWN_IDLE || m_state.listState.load() != LIST_IDLE)
+    if (albums.isEmpty() || m_state.downloadState.load() != DOWN_IDLE ||
+        m_state.listState.load() != LIST_IDLE)
         return;
     m_ui->albumGrid->SelectAlbums(QSet<int>(albums.cbegin(), albums.cend()));
     onDownload();

@@ -21,8 +21,8 @@ struct MenuActions {
     QMenu* importExportMenu = nullptr;
     QAction* spacer = nullptr;
     QList<std::pair<QAction*, DownloadOption>> options; // option items, each with the option it flips
-    QAction* yupooLarge = nullptr;                // an option of the Yupoo site only
-    QList<QAction*> taobaoOptions;                // options of the Taobao site only
+    QAction* yupooLarge = nullptr;                      // an option of the Yupoo site only
+    QList<QAction*> taobaoOptions;                      // options of the Taobao site only
     QList<std::pair<QAction*, LoginSite>> logins;
     QAction* downloadSettings = nullptr;
     QAction* fileNameSettings = nullptr;

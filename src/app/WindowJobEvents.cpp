@@ -63,6 +63,11 @@ void WindowJobEvents::albumListed(const AlbumRecord& album) {
         this, [this] { flushRows(); }, Qt::QueuedConnection);
 }
 
+void WindowJobEvents::dropPendingRows() {
+    std::lock_guard guard(m_pendingLock);
+    m_pendingRows.clear();
+}
+
 void WindowJobEvents::flushRows() {
     QList<AlbumRecord> rows;
     {

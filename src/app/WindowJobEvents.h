@@ -1,6 +1,7 @@
-// The window's side of a job: every event and question of a job thread is carried out on the GUI thread. Texts
-// and rows are queued (rows in batches, the detail text coalesced); questions wait for the GUI thread's answer,
-// and give up with a neutral answer once the window is closing, so a closing window can wait for its jobs.
+// The window's side of a job: every event and question of a job thread is carried out on the GUI thread.
+// Texts and rows are queued (rows in batches, the detail text coalesced); questions wait for the GUI thread's
+// answer, and give up with a neutral answer once the window is closing, so a closing window can wait for its
+// jobs.
 #pragma once
 
 #include "core/AlbumList.h"
@@ -26,6 +27,8 @@ class WindowJobEvents : public QObject, public JobEvents, public JobQuestions {
 public:
     explicit WindowJobEvents(MainWindow& window);
 
+    // A new listing: rows of the last one still on their way are dropped.
+    void dropPendingRows();
     // From now on no question waits for the window.
     void beginClosing() { m_closing = true; }
     bool closing() const { return m_closing.load(); }

@@ -1,6 +1,6 @@
-// Read-ahead: work (page reads, mostly) done by a few threads at once and taken back by its ticket, usually in
-// the order it was added: the caller sees what doing it one item after another would give, only sooner. The
-// threads live as long as the read-ahead, so each keeps its connections for all the work it does.
+// Read-ahead: work (page reads, mostly) done by a few threads at once and taken back by its ticket, usually
+// in the order it was added: the caller sees what doing it one item after another would give, only sooner.
+// The threads live as long as the read-ahead, so each keeps its connections for all the work it does.
 #pragma once
 
 #include <algorithm>

@@ -81,8 +81,8 @@ void CliJobEvents::albumListed(const AlbumRecord& r) {
     QString name = Printable(r.name);
     name.replace(u'\t', u' ').replace(u'\n', u' ');
     OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' +
-               ShownAlbumText(CountText(r.pictureCount)) + u'\t' + ShownAlbumText(RemarkText(r.flags)) + u'\t' +
-               (r.complete ? ShownAlbumText(CompleteRemarkText()) : QString()));
+               ShownAlbumText(CountText(r.pictureCount)) + u'\t' + ShownAlbumText(RemarkText(r.flags)) +
+               u'\t' + (r.complete ? ShownAlbumText(CompleteRemarkText()) : QString()));
 }
 
 void CliJobEvents::listingEnded(const Listing&) {}

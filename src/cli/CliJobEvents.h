@@ -1,7 +1,7 @@
-// The command line's side of a job: texts go to standard error, album rows (or JSON lines) to standard output,
-// questions are answered from the flags. What is shown depends on the run: --quiet shows errors only; without a
-// terminal the per-picture lines are left out (stage lines and notices stay); on a terminal the progress line
-// shows the counts instead of their lines.
+// The command line's side of a job: texts go to standard error, album rows (or JSON lines) to standard
+// output, questions are answered from the flags. What is shown depends on the run: --quiet shows errors only;
+// without a terminal the per-picture lines are left out (stage lines and notices stay); on a terminal the
+// progress line shows the counts instead of their lines.
 #pragma once
 
 #include "cli/Terminal.h"

@@ -66,8 +66,8 @@ int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, 
         return kExitDone;
     }
 
-    const DownloadRequest request = MakeDownloadRequest(listing.albums, chosen, command.savePath, listing.member,
-                                                        settings.downloadOptions());
+    const DownloadRequest request = MakeDownloadRequest(listing.albums, chosen, command.savePath,
+                                                        listing.member, settings.downloadOptions());
     DownloadSummary summary;
     summary.albums = static_cast<int>(request.albums.size());
     const int64_t bytesBefore = NetBytesReceived();

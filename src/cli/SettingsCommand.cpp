@@ -86,7 +86,8 @@ Change Set(SettingsStore& store, const QString& key, const QString& value) {
         for (int i = 0; i < 3; ++i)
             if (value == QLatin1String(kNameModes[i])) mode = i;
         if (mode < 0) return Change::Rejected;
-        return saved(store.changeNamingRules([&](NamingRules& r) { r.nameMode = static_cast<NameMode>(mode); }));
+        return saved(
+            store.changeNamingRules([&](NamingRules& r) { r.nameMode = static_cast<NameMode>(mode); }));
     }
     if (key == QLatin1String("folder-mode")) {
         if (value != QLatin1String("album") && value != QLatin1String("none")) return Change::Rejected;

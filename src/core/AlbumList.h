@@ -16,10 +16,10 @@ enum : uint32_t {
 };
 
 struct AlbumRecord {
-    QString name;         // cleaned, unique in its listing; also the album's folder name
-    QString address;      // the album's page
-    QString coverAddress; // empty: no cover
-    QString albumId;      // the number after "/albums/" in its address; empty when it has none
+    QString name;              // cleaned, unique in its listing; also the album's folder name
+    QString address;           // the album's page
+    QString coverAddress;      // empty: no cover
+    QString albumId;           // the number after "/albums/" in its address; empty when it has none
     int32_t pictureCount = -1; // as the listing showed it; -1: not known
     uint32_t flags = 0;        // ALBUM_…
     // The numbers the naming escapes "?4" and "?5" print; no listing fills them.

@@ -1,5 +1,6 @@
 // What the jobs report while they run, and the values they report. The window turns these into its looks and
-// rows (on its own thread), the command line prints them, tests record them. Jobs call from their own threads.
+// rows (on its own thread), the command line prints them, tests record them. Jobs call from their own
+// threads.
 #pragma once
 
 #include "core/AlbumList.h"
@@ -42,12 +43,12 @@ struct AlbumOutcome {
         Stopped,   // a stop came before the album was whole
     };
     End end = End::Complete;
-    int albumIndex = -1; // the album's place in the listing (AlbumRecord::listIndex)
-    int position = 0;    // 1-based among the job's albums
-    int pictures = 0;    // handed on: downloaded, or written to the download-manager lists
-    int failed = 0;      // of those, the ones that did not arrive
-    QString folder;      // the album's folder, ends in "/"
-    QStringList files;   // the album's pictures as they ended up (after the format fix), relative to folder
+    int albumIndex = -1;   // the album's place in the listing (AlbumRecord::listIndex)
+    int position = 0;      // 1-based among the job's albums
+    int pictures = 0;      // handed on: downloaded, or written to the download-manager lists
+    int failed = 0;        // of those, the ones that did not arrive
+    QString folder;        // the album's folder, ends in "/"
+    QStringList files;     // the album's pictures as they ended up (after the format fix), relative to folder
     bool recorded = false; // the member folder's record now holds the album as downloaded whole
 };
 

@@ -1,6 +1,6 @@
-// What a front end (window or command line) shares with the jobs it runs: the state bytes, the stop flags, the
-// job threads and the folder pictures are going to. Everything else a job gets in its request and gives back
-// in events and its result.
+// What a front end (window or command line) shares with the jobs it runs: the state bytes, the stop flags,
+// the job threads and the folder pictures are going to. Everything else a job gets in its request and gives
+// back in events and its result.
 #pragma once
 
 #include <QString>

@@ -9,8 +9,9 @@
 #include <vector>
 
 struct ListRequest {
-    QString address;    // as the user gave it (trimmed by the job)
-    QString saveFolder; // where the member's folder is looked for, to mark albums downloaded whole; may be empty
+    QString address; // as the user gave it (trimmed by the job)
+    QString
+        saveFolder; // where the member's folder is looked for, to mark albums downloaded whole; may be empty
 };
 
 // The member's folders under a save folder: cleaned, each ending in "/" unless empty.

@@ -63,7 +63,8 @@ void AlbumCollector::add(Picture picture) {
                         QCoreApplication::translate("Naming", "已获取到%n张图片信息", nullptr, number));
 
     if (options.has(DownloadOption::NameFile))
-        AppendNameLine(m_pictures.folder + FitNameBytes(album.name, QStringLiteral(".txt")) + QStringLiteral(".txt"),
+        AppendNameLine(m_pictures.folder + FitNameBytes(album.name, QStringLiteral(".txt")) +
+                           QStringLiteral(".txt"),
                        nameText, number < 2);
 }
 

@@ -30,6 +30,25 @@ bool Fetch(FetchRequest& req, FetchResponse& resp, QString& text) {
     return false;
 }
 
+// The photo's picture: its large size, or the one its original page offers (the small one when the page could
+// not be read). False when the site refuses the original to a visitor who is not logged in.
+bool PictureAddress(const ClassicPhoto& photo, bool large, OriginalResolver* originals, size_t entry,
+                    QString& address) {
+    if (large) {
+        address = photo.small;
+        address.replace(QStringLiteral("/small."), QStringLiteral("/big."));
+        return true;
+    }
+    QString original;
+    if (!originals || !originals->take(entry, original)) {
+        address = photo.small;
+        return true;
+    }
+    if (original.contains(U(u"无法查看该照片的原图"))) return false;
+    address = OriginalPictureAddress(original, photo.small);
+    return true;
+}
+
 } // namespace
 
 QString ClassicDetailPageAddress(const QString& albumUrl, int page) {
@@ -46,7 +65,8 @@ ClassicPageReadAhead::Fetch ClassicPageFetch(DownloadContext& job) {
     };
 }
 
-void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& pages, OriginalResolver* originals) {
+void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& pages,
+                               OriginalResolver* originals) {
     DownloadContext& job = album.job;
     const AlbumRecord& r = album.album;
     const bool large = job.options.has(DownloadOption::Large);
@@ -104,20 +124,10 @@ void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& page
             picture.nameText = photo.nameText.isEmpty() ? r.name : photo.nameText;
             picture.photoKey = photo.id;
             picture.headers = headerLine;
-            if (large) {
-                picture.address = photo.small;
-                picture.address.replace(QStringLiteral("/small."), QStringLiteral("/big."));
-            } else {
-                QString original;
-                if (!originals || !originals->take(groupStart + i % workers, original)) {
-                    picture.address = photo.small;
-                } else if (original.contains(U(u"无法查看该照片的原图"))) {
-                    job.events.notice(QCoreApplication::translate(
-                        "ClassicAlbumPhotos", "请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
-                    return;
-                } else {
-                    picture.address = OriginalPictureAddress(original, photo.small);
-                }
+            if (!PictureAddress(photo, large, originals, groupStart + i % workers, picture.address)) {
+                job.events.notice(QCoreApplication::translate(
+                    "ClassicAlbumPhotos", "请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
+                return;
             }
             if (!picture.address.isEmpty()) album.add(std::move(picture));
             if (album.ended()) return;

@@ -11,7 +11,8 @@ class DownloadContext;
 
 // Detail pages come through pages (the next one is asked for early). Original pages go through originals
 // (one for the whole job keeps its workers' connections); without it, or with the large size, none is read.
-void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& pages, OriginalResolver* originals);
+void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& pages,
+                               OriginalResolver* originals);
 QString ClassicDetailPageAddress(const QString& albumUrl, int page);
 // How a detail or original page is fetched (with the stop it is given). On a failure the text says why
 // ("host: cause").

@@ -20,7 +20,8 @@ void DownloadContext::busyWait(int seconds) {
     events.detailChanged(BusyWaitText(seconds));
 }
 
-DownloadProgress DownloadContext::progress(DownloadProgress::Step step, int albumPictures, int albumDone) const {
+DownloadProgress DownloadContext::progress(DownloadProgress::Step step, int albumPictures,
+                                           int albumDone) const {
     DownloadProgress p;
     p.step = step;
     p.albumPosition = albumPosition.load();

@@ -18,7 +18,8 @@ class JobState;
 
 class DownloadContext {
 public:
-    DownloadContext(const DownloadRequest& request, JobEvents& events, JobQuestions& questions, JobState& state);
+    DownloadContext(const DownloadRequest& request, JobEvents& events, JobQuestions& questions,
+                    JobState& state);
 
     const DownloadRequest& request;
     const DownloadOptions& options;

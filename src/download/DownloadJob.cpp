@@ -1,5 +1,6 @@
 #include "download/DownloadJob.h"
 
+#include "core/CompleteAlbums.h"
 #include "core/JobEvents.h"
 #include "core/JobState.h"
 #include "download/AlbumCollector.h"
@@ -10,7 +11,6 @@
 #include "download/PostDownload.h"
 #include "download/StoreAlbumPictures.h"
 #include "download/StoreAlbumRead.h"
-#include "core/CompleteAlbums.h"
 #include "site/StoreAddress.h"
 #include "text/CleanFileName.h"
 #include "text/FixedTexts.h"
@@ -76,6 +76,8 @@ private:
     // are still in the pool.
     void settle(size_t keep);
     void downloadAlbum(int position);
+    // Reads the album's pages, its pictures handed to the collector.
+    void readAlbum(AlbumCollector& album);
     // With the list option: the download-manager lists instead of pictures. False when one was not written.
     bool writeListFiles(const AlbumCollector& album);
     bool stopping() const { return m_job.stopping(); }
@@ -209,8 +211,8 @@ void DownloadRun::downloadAlbums() {
         m_classicPages =
             std::make_unique<ClassicPageReadAhead>(ClassicPageFetch(m_job), m_job.stopFlag(), originals);
         if (originals)
-            m_originals = std::make_unique<OriginalResolver>(m_request.options.limits.threads, m_job.stopFlag(),
-                                                             ClassicPageFetch(m_job));
+            m_originals = std::make_unique<OriginalResolver>(m_request.options.limits.threads,
+                                                             m_job.stopFlag(), ClassicPageFetch(m_job));
     }
     if (anyStore) {
         QStringList urls;
@@ -231,84 +233,103 @@ void DownloadRun::downloadAlbums() {
     m_pool.reset();
 }
 
-void DownloadRun::downloadAlbum(int position) {
-    const AlbumRecord& record = m_request.albums[size_t(position - 1)];
-    AlbumCollector album(m_job, record, m_request.albumFolders.value(position - 1), position);
-    m_state.setAlbumFolder(m_memberFolder);
-    m_lastFolder = m_memberFolder;
-    m_events.stageChanged(
-        QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集").arg(position).arg(m_job.albums()));
-    m_job.albumPosition = position;
-    m_events.progress(m_job.progress(DownloadProgress::Step::AlbumStarted, 0), QStringLiteral("......"));
-    AlbumOutcome outcome;
-    outcome.albumIndex = record.listIndex;
-    outcome.position = position;
-
-    // Pictures flow to the pool as the album's pages are read; a download-manager list waits for all.
-    const bool listOnly = m_request.options.has(DownloadOption::ListOnly);
-    AlbumPictures& pics = album.pictures();
-    std::shared_ptr<AlbumBatch> batch;
-    size_t handed = 0;
-    bool startFailed = false;
-    // The pictures found so far go to the pool, unless a stop came meanwhile.
-    const auto handOver = [&] {
-        if (stopping()) return;
-        if (handed == 0 && !pics.pictures.empty())
-            m_events.progress(m_job.progress(DownloadProgress::Step::PicturesStarted,
-                                             static_cast<int>(pics.pictures.size())),
-                              QCoreApplication::translate("DownloadJob", "已开始下载图片"));
-        for (; handed < pics.pictures.size(); ++handed)
-            if (!m_pool->append(batch, pics.folder, pics.pictures[handed])) startFailed = true;
-    };
-    if (!listOnly) {
-        if (!m_pool) m_pool = std::make_unique<DownloadPool>(m_job, m_request.options.limits.threads);
-        batch = std::make_shared<AlbumBatch>();
-        batch->position = position;
-        batch->sealed = false;
-        m_pool->submit(batch);
-        album.onPicturesReady = handOver;
-    }
+void DownloadRun::readAlbum(AlbumCollector& album) {
+    const int position = album.position;
     // The next album's first page is asked for now.
     if (m_classicPages && position < m_job.albums()) {
         const QString next = m_request.albums[size_t(position)].address;
         if (!IsStoreAddress(next)) m_classicPages->start(ClassicDetailPageAddress(next, 1));
     }
-    if (IsStoreAddress(record.address))
+    if (IsStoreAddress(album.album.address))
         FetchStoreAlbumPictures(album, m_storeFirstPages ? m_storeFirstPages->take(position - 1)
                                                          : std::vector<StoreAlbumPageRead>());
     else
         FetchClassicAlbumPictures(album, *m_classicPages, m_originals.get());
     album.onPicturesReady = nullptr;
-    if (album.folderMade()) m_lastFolder = pics.folder;
-    if (!pics.pictures.empty()) outcome.folder = pics.folder;
-    if (batch) {
-        handOver();
-        if (handed == 0) { // nothing to download, or a stop before the first page was read
-            m_pool->discard(batch);
-            outcome.end = endWithoutPool(pics);
-            reportLater(outcome);
-            return;
-        }
-        m_pool->seal(batch, pics.pageFailed);
-        m_inPool.push_back({outcome, {}});
-        if (startFailed) {
-            m_events.notice(QStringLiteral("Create thread:DownPicFunc failed."));
-            m_pool->abandon(batch); // no history for an album that never downloaded
-        }
-        if (!stopping()) m_collected += static_cast<int>(pics.pictures.size());
-        return;
+    if (album.folderMade()) m_lastFolder = album.pictures().folder;
+}
+
+namespace {
+
+// An album's pictures on their way to the pool: handed over as its pages are read, each once.
+struct PoolFeed {
+    PoolFeed(DownloadContext& job, DownloadPool& pool, int position)
+        : job(job), pool(pool), batch(std::make_shared<AlbumBatch>()) {
+        batch->position = position;
+        batch->sealed = false;
+        pool.submit(batch);
     }
-    outcome.end = endWithoutPool(pics);
-    if (pics.pictures.empty() || stopping()) {
+    // The pictures found so far go to the pool, unless a stop came meanwhile.
+    void handOver(const AlbumPictures& pics) {
+        if (job.stopping()) return;
+        if (handed == 0 && !pics.pictures.empty())
+            job.events.progress(
+                job.progress(DownloadProgress::Step::PicturesStarted, static_cast<int>(pics.pictures.size())),
+                QCoreApplication::translate("DownloadJob", "已开始下载图片"));
+        for (; handed < pics.pictures.size(); ++handed)
+            if (!pool.append(batch, pics.folder, pics.pictures[handed])) startFailed = true;
+    }
+
+    DownloadContext& job;
+    DownloadPool& pool;
+    std::shared_ptr<AlbumBatch> batch;
+    size_t handed = 0;
+    bool startFailed = false; // no worker could start for a picture
+};
+
+} // namespace
+
+void DownloadRun::downloadAlbum(int position) {
+    const AlbumRecord& record = m_request.albums[size_t(position - 1)];
+    AlbumCollector album(m_job, record, m_request.albumFolders.value(position - 1), position);
+    m_state.setAlbumFolder(m_memberFolder);
+    m_lastFolder = m_memberFolder;
+    m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集")
+                              .arg(position)
+                              .arg(m_job.albums()));
+    m_job.albumPosition = position;
+    m_events.progress(m_job.progress(DownloadProgress::Step::AlbumStarted, 0), QStringLiteral("......"));
+    AlbumOutcome outcome;
+    outcome.albumIndex = record.listIndex;
+    outcome.position = position;
+    const AlbumPictures& pics = album.pictures();
+
+    // A download-manager list waits for the whole album.
+    if (m_request.options.has(DownloadOption::ListOnly)) {
+        readAlbum(album);
+        if (!pics.pictures.empty()) outcome.folder = pics.folder;
+        outcome.end = endWithoutPool(pics);
+        if (!pics.pictures.empty() && !stopping()) {
+            m_collected += static_cast<int>(pics.pictures.size());
+            outcome.pictures = static_cast<int>(pics.pictures.size());
+            for (const Picture& p : pics.pictures)
+                outcome.files.append(p.fileName);
+            if (!writeListFiles(album)) outcome.end = AlbumOutcome::End::Failed;
+        }
         report(outcome);
         return;
     }
-    m_collected += static_cast<int>(pics.pictures.size());
-    outcome.pictures = static_cast<int>(pics.pictures.size());
-    for (const Picture& p : pics.pictures)
-        outcome.files.append(p.fileName);
-    if (!writeListFiles(album)) outcome.end = AlbumOutcome::End::Failed;
-    report(outcome);
+
+    // Pictures flow to the pool as the album's pages are read.
+    if (!m_pool) m_pool = std::make_unique<DownloadPool>(m_job, m_request.options.limits.threads);
+    PoolFeed feed(m_job, *m_pool, position);
+    album.onPicturesReady = [&feed, &pics] { feed.handOver(pics); };
+    readAlbum(album);
+    if (!pics.pictures.empty()) outcome.folder = pics.folder;
+    feed.handOver(pics);
+    if (feed.handed == 0) { // nothing to download, or a stop before the first page was read
+        m_pool->discard(feed.batch);
+        outcome.end = endWithoutPool(pics);
+        reportLater(outcome);
+        return;
+    }
+    m_pool->seal(feed.batch, pics.pageFailed);
+    m_inPool.push_back({outcome, {}});
+    if (feed.startFailed) {
+        m_events.notice(QStringLiteral("Create thread:DownPicFunc failed."));
+        m_pool->abandon(feed.batch); // no history for an album that never downloaded
+    }
+    if (!stopping()) m_collected += static_cast<int>(pics.pictures.size());
 }
 
 bool DownloadRun::writeListFiles(const AlbumCollector& album) {
@@ -320,7 +341,8 @@ bool DownloadRun::writeListFiles(const AlbumCollector& album) {
         m_job.noteFailure(list + QStringLiteral(" (not written)"));
         written = false;
     }
-    const QString aria2 = pics.folder + FitNameBytes(name, QStringLiteral(".aria2")) + QStringLiteral(".aria2");
+    const QString aria2 =
+        pics.folder + FitNameBytes(name, QStringLiteral(".aria2")) + QStringLiteral(".aria2");
     if (!WriteAria2InputFile(pics.pictures, aria2)) {
         m_job.noteFailure(aria2 + QStringLiteral(" (not written)"));
         written = false;

@@ -24,7 +24,8 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
         req.minSizeKb = uint32_t(limits.minSizeK);
         req.maxSizeKb = uint32_t(limits.maxSizeK);
         req.outputPath = folder + picture.fileName;
-        if (!options.has(DownloadOption::RefetchExisting) && FinalFileIsThere(req.outputPath, limits.minSizeK))
+        if (!options.has(DownloadOption::RefetchExisting) &&
+            FinalFileIsThere(req.outputPath, limits.minSizeK))
             return PicResult::AlreadyThere;
         req.abortFlag = abort;
         req.onBusyWait = onBusyWait;

@@ -67,7 +67,8 @@ bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
     return startWorkers() && (batch->total == 0 || !m_threads.empty());
 }
 
-bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const QString& folder, const Picture& picture) {
+bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const QString& folder,
+                          const Picture& picture) {
     std::lock_guard guard(m_lock);
     batch->pics.folder = folder;
     batch->pics.pictures.push_back(picture);

@@ -30,17 +30,17 @@ DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, cons
                                     const DownloadOptions& options);
 
 enum class DownloadEnding : int {
-    Completed,        // ran to its end (also with nothing chosen)
-    NoSaveFolder,     // "请先设置保存路径"
-    BadSaveFolder,    // the member folder could not be made
-    Stopped,          // a stop ended it
+    Completed,     // ran to its end (also with nothing chosen)
+    NoSaveFolder,  // "请先设置保存路径"
+    BadSaveFolder, // the member folder could not be made
+    Stopped,       // a stop ended it
 };
 
 struct DownloadResult {
     DownloadEnding ending = DownloadEnding::Completed;
-    QList<AlbumOutcome> albums;  // every album the job began, as it ended, in job order
-    QStringList failedPictures;  // address and cause of each picture or page that failed
-    int videosSkipped = 0;       // videos found and left out (the option "下载视频" is off, or no address)
-    int videosFetched = 0;       // videos handed to the pool
-    int picturesHandedOn = 0;    // pictures downloaded, or written to the download-manager lists
+    QList<AlbumOutcome> albums; // every album the job began, as it ended, in job order
+    QStringList failedPictures; // address and cause of each picture or page that failed
+    int videosSkipped = 0;      // videos found and left out (the option "下载视频" is off, or no address)
+    int videosFetched = 0;      // videos handed to the pool
+    int picturesHandedOn = 0;   // pictures downloaded, or written to the download-manager lists
 };

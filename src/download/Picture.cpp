@@ -1,5 +1,6 @@
 #include "download/Picture.h"
 
 QString HistoryAddressOf(const Picture& picture) {
-    return picture.fallback.isEmpty() ? picture.address : picture.address + QStringLiteral("\r\n") + picture.fallback;
+    return picture.fallback.isEmpty() ? picture.address
+                                      : picture.address + QStringLiteral("\r\n") + picture.fallback;
 }

@@ -68,7 +68,8 @@ QString AlbumFileNames::choose(const QString& composed, const QString& extension
     name = FitNameBytes(name, ext + QString(kNumberingReserve, u'x'));
     // Taken: by a picture of this album, or (with several albums in one folder) by one of an earlier album.
     const auto taken = [&](const QString& candidate) {
-        return m_taken.contains(candidate.toCaseFolded()) || planned.contains((folder + candidate).toCaseFolded());
+        return m_taken.contains(candidate.toCaseFolded()) ||
+               planned.contains((folder + candidate).toCaseFolded());
     };
     if (taken(name + ext)) {
         // Names are only ever added, so every number up to the last one given for this base is taken.

@@ -14,9 +14,9 @@ struct NamingRules;
 struct NamingInputs {
     const NamingRules& rules;
     const AlbumRecord& album;
-    int albumsChosen = 0;  // "?6"
-    int albumsListed = 0;  // "?7"
-    QString ownerFolder;   // "?8"
+    int albumsChosen = 0; // "?6"
+    int albumsListed = 0; // "?7"
+    QString ownerFolder;  // "?8"
 };
 
 // The picture's name as the rules compose it (mode, prefix and suffix, escapes, find and replace), cleaned;
@@ -38,6 +38,6 @@ public:
     void keep(const QString& fileName, const QString& folder, QSet<QString>& planned);
 
 private:
-    QSet<QString> m_taken;                // case-folded
+    QSet<QString> m_taken;                 // case-folded
     QHash<QString, unsigned> m_lastNumber; // the last number given to each numbering base
 };

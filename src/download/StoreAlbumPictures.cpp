@@ -16,13 +16,38 @@
 #include <QSet>
 #include <QUrl>
 
+namespace {
+
+// The item as a picture to fetch; false when there is none: a video left out (counted) or without a copy, an
+// item that shows no picture.
+bool PictureOfItem(DownloadContext& job, const StoreItem& item, const QString& scheme, Picture& picture) {
+    if (item.video) {
+        const StoreVideo v = job.options.has(DownloadOption::Videos)
+                                 ? StoreVideoOf(item.videoPath, item.videoFormats, scheme)
+                                 : StoreVideo{};
+        if (v.address.isEmpty()) {
+            ++job.videosSkipped;
+            return false;
+        }
+        ++job.videosFetched;
+        picture.address = v.address;
+        picture.fallback = v.fallback;
+        picture.extension = v.extension;
+        return true;
+    }
+    if (item.address.isEmpty()) return false;
+    picture.address = job.options.has(DownloadOption::Large) ? BigPictureAddress(item.address) : item.address;
+    picture.extension = StorePictureExtension(picture.address);
+    return true;
+}
+
+} // namespace
+
 void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRead> ahead) {
     DownloadContext& job = album.job;
     const AlbumRecord& r = album.album;
     StoreAddress address;
     if (!ParseStoreAddress(r.address, address) || address.albumId.isEmpty()) return;
-    const bool large = job.options.has(DownloadOption::Large);
-    const bool videos = job.options.has(DownloadOption::Videos);
     const QString scheme = QUrl(address.origin).scheme(); // videos are asked for as the album page is
     const QString referer = address.albumUrl();
     // The site refuses a picture whose request does not name its album page.
@@ -68,22 +93,7 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
             picture.nameText = StoreNameText(item.alt, r.name);
             picture.photoKey = item.id;
             picture.headers = headerLines;
-            if (item.video) {
-                const StoreVideo v =
-                    videos ? StoreVideoOf(item.videoPath, item.videoFormats, scheme) : StoreVideo{};
-                if (v.address.isEmpty()) {
-                    ++job.videosSkipped;
-                    continue;
-                }
-                ++job.videosFetched;
-                picture.address = v.address;
-                picture.fallback = v.fallback;
-                picture.extension = v.extension;
-            } else {
-                if (item.address.isEmpty()) continue;
-                picture.address = large ? BigPictureAddress(item.address) : item.address;
-                picture.extension = StorePictureExtension(picture.address);
-            }
+            if (!PictureOfItem(job, item, scheme, picture)) continue;
             album.add(std::move(picture));
             if (album.ended()) return;
         }

@@ -20,14 +20,16 @@ int32_t Count(const QString& text) {
 
 AlbumRecord AlbumBox(QString box, const QString& address) {
     AlbumRecord r;
-    r.address = Decoded(ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME));
+    r.address =
+        Decoded(ExtractBetween(box, QStringLiteral("href=\""), QStringLiteral("\""), EXTRACT_CONSUME));
     r.coverAddress =
         Decoded(ExtractBetween(box, QStringLiteral("src_data=\""), QStringLiteral("\""), EXTRACT_CONSUME));
     if (r.coverAddress.isEmpty())
         r.coverAddress =
             Decoded(ExtractBetween(box, QStringLiteral("src=\""), QStringLiteral("\""), EXTRACT_CONSUME));
     r.name = Decoded(ExtractBetween(box, QStringLiteral("alt=\""), QStringLiteral("\""), EXTRACT_CONSUME));
-    r.pictureCount = Count(ExtractBetween(box, QStringLiteral("<b>"), QStringLiteral("</b>"), EXTRACT_CONSUME));
+    r.pictureCount =
+        Count(ExtractBetween(box, QStringLiteral("<b>"), QStringLiteral("</b>"), EXTRACT_CONSUME));
     if (r.pictureCount == 0)
         r.pictureCount = Count(
             ExtractBetween(box, QStringLiteral("<strong>"), QStringLiteral("</strong>"), EXTRACT_CONSUME));
@@ -35,7 +37,7 @@ AlbumRecord AlbumBox(QString box, const QString& address) {
     if (!r.address.contains(QLatin1String("http://"))) {
         const bool altHost = address.indexOf(Config::SiteAltStem()) > 0;
         r.address.prepend(QStringLiteral("http://") +
-                         (altHost ? Config::SiteAltHost() : Config::SiteMainHost()));
+                          (altHost ? Config::SiteAltHost() : Config::SiteMainHost()));
     }
     return r;
 }
@@ -65,7 +67,7 @@ bool ParseSingleAlbumPage(QString page, const QString& address, QString& ownerDi
     SkipToMarker(ownerDir, QStringLiteral("_"), true);
     DecodeHtmlEntities(ownerDir);
     r.name = ExtractBetween(page, QStringLiteral("class=\"albumOwner\">"), QStringLiteral("</span>"),
-                               EXTRACT_CONSUME);
+                            EXTRACT_CONSUME);
     if (r.name.isEmpty())
         r.name = ExtractBetween(page, U(u"的相册</a> /"), QStringLiteral("</"), EXTRACT_CONSUME);
     DecodeHtmlEntities(r.name);

@@ -77,8 +77,8 @@ bool StartListJob(JobState& state, const ListRequest& request, JobEvents& events
     if (!state.beginListing()) return false;
     if (state.listThread.joinable()) state.listThread.join(); // the previous job has already ended
     try {
-        state.listThread =
-            std::thread([&state, request, &events, &questions] { RunListJob(state, request, events, questions); });
+        state.listThread = std::thread(
+            [&state, request, &events, &questions] { RunListJob(state, request, events, questions); });
     } catch (const std::system_error&) {
         events.notice(QStringLiteral("Create thread:GetListFunc failed."));
         state.listState = LIST_IDLE;

@@ -1,5 +1,5 @@
-// One listing as it runs: where it reports and asks, its stop, and the albums found so far under unique names.
-// Both layouts' readers add each album they find through it.
+// One listing as it runs: where it reports and asks, its stop, and the albums found so far under unique
+// names. Both layouts' readers add each album they find through it.
 #pragma once
 
 #include "core/AlbumList.h"

@@ -124,8 +124,8 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
     std::vector<size_t> tickets;
     const auto addUpTo = [&](int end) {
         for (; added < std::min(end, last); ++added) {
-            tickets.push_back(
-                ahead.add([req, url = address.listPageUrl(added + 1)](const std::atomic<uint8_t>* abort) mutable {
+            tickets.push_back(ahead.add(
+                [req, url = address.listPageUrl(added + 1)](const std::atomic<uint8_t>* abort) mutable {
                     req.abortFlag = abort;
                     return ReadListPage(req, url);
                 }));

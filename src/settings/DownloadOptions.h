@@ -8,15 +8,15 @@
 
 // Options of the option bits, by name. The values are the bits themselves (see Settings.h).
 enum class DownloadOption : uint16_t {
-    FixFormat = 0x001,    // files renamed by their real content once an album is done
-    FixOrder = 0x002,     // file times in list order once an album is done
-    NameFile = 0x004,     // a text file of each album with every picture's name text
-    ListOnly = 0x008,     // download-manager lists instead of pictures
-    OpenFolder = 0x010,   // the folder opens at the end of a job
-    TaobaoMain = 0x020,   // menu items of another site, kept as they are
-    SkipKnown = 0x040,    // an album ends at the picture its last complete download began with
-    Large = 0x080,        // the large size instead of the original pictures
-    TaobaoDesc = 0x100,   // menu items of another site, kept as they are
+    FixFormat = 0x001,       // files renamed by their real content once an album is done
+    FixOrder = 0x002,        // file times in list order once an album is done
+    NameFile = 0x004,        // a text file of each album with every picture's name text
+    ListOnly = 0x008,        // download-manager lists instead of pictures
+    OpenFolder = 0x010,      // the folder opens at the end of a job
+    TaobaoMain = 0x020,      // menu items of another site, kept as they are
+    SkipKnown = 0x040,       // an album ends at the picture its last complete download began with
+    Large = 0x080,           // the large size instead of the original pictures
+    TaobaoDesc = 0x100,      // menu items of another site, kept as they are
     RefetchExisting = 0x200, // pictures already on disk are fetched again
     Videos = 0x400,          // videos are downloaded
 };
@@ -42,10 +42,10 @@ private:
 DownloadOptionBits OptionsAfterToggle(DownloadOptionBits options, DownloadOption option);
 
 struct DownloadLimits {
-    int threads = 5;      // pictures in transfer at once, 1 to 15
-    int timeoutSec = 30;  // seconds without data before a transfer fails, 10 or more
-    int minSizeK = 0;     // a picture this small (KB) or smaller is left out; 0: no limit
-    int maxSizeK = 0;     // a picture larger than this (KB) is left out; 0: no limit
+    int threads = 5;     // pictures in transfer at once, 1 to 15
+    int timeoutSec = 30; // seconds without data before a transfer fails, 10 or more
+    int minSizeK = 0;    // a picture this small (KB) or smaller is left out; 0: no limit
+    int maxSizeK = 0;    // a picture larger than this (KB) is left out; 0: no limit
     bool operator==(const DownloadLimits&) const = default;
 };
 

@@ -184,6 +184,5 @@ bool SettingsStore::toggleOption(DownloadOption option) {
 }
 
 bool SettingsStore::addHistory(HistoryKind kind, const QString& text) {
-    return modifyRecord(
-        [&](ST_SETTINGS& r) { return AddAddressHistory(static_cast<int>(kind), r, text); });
+    return modifyRecord([&](ST_SETTINGS& r) { return AddAddressHistory(static_cast<int>(kind), r, text); });
 }

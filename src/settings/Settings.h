@@ -1,6 +1,6 @@
-// The settings the window and the jobs share, kept in "soft.dat" in the data folder: read and changed as typed
-// values. Changes and saves never interleave, so a save never writes a half-changed record, and each change is
-// made to the file as it is now (another program on the data folder may have changed other fields).
+// The settings the window and the jobs share, kept in "soft.dat" in the data folder: read and changed as
+// typed values. Changes and saves never interleave, so a save never writes a half-changed record, and each
+// change is made to the file as it is now (another program on the data folder may have changed other fields).
 #pragma once
 
 #include "settings/DownloadOptions.h"

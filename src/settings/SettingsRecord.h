@@ -39,11 +39,14 @@ enum : uint16_t {
     SSF_REFETCH_EXISTING = 0x200,
     SSF_VIDEOS = 0x400,
 };
-static_assert(SSF_FIX_FORMAT == uint16_t(DownloadOption::FixFormat) && SSF_FIX_ORDER == uint16_t(DownloadOption::FixOrder));
-static_assert(SSF_NAME_FILE == uint16_t(DownloadOption::NameFile) && SSF_LIST_ONLY == uint16_t(DownloadOption::ListOnly));
+static_assert(SSF_FIX_FORMAT == uint16_t(DownloadOption::FixFormat) &&
+              SSF_FIX_ORDER == uint16_t(DownloadOption::FixOrder));
+static_assert(SSF_NAME_FILE == uint16_t(DownloadOption::NameFile) &&
+              SSF_LIST_ONLY == uint16_t(DownloadOption::ListOnly));
 static_assert(SSF_OPEN_FOLDER == uint16_t(DownloadOption::OpenFolder) &&
               SSF_TAOBAO_MAIN == uint16_t(DownloadOption::TaobaoMain));
-static_assert(SSF_SKIP_KNOWN == uint16_t(DownloadOption::SkipKnown) && SSF_YUPOO_LARGE == uint16_t(DownloadOption::Large));
+static_assert(SSF_SKIP_KNOWN == uint16_t(DownloadOption::SkipKnown) &&
+              SSF_YUPOO_LARGE == uint16_t(DownloadOption::Large));
 static_assert(SSF_TAOBAO_DESC == uint16_t(DownloadOption::TaobaoDesc) &&
               SSF_REFETCH_EXISTING == uint16_t(DownloadOption::RefetchExisting));
 static_assert(SSF_VIDEOS == uint16_t(DownloadOption::Videos));
