@@ -24,8 +24,10 @@ protected:
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共%1个").arg(albums); }))
             << stage().toStdString();
-        // The job still saves the address history after its last text; a click before it is idle is a stop.
-        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
+        // A click before the job is idle is a stop. Its state goes idle after its last event was posted: this
+        // turn of the event loop hands the listing's end to the window.
+        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+        QCoreApplication::processEvents();
     }
     void switchLayout(bool thumbnails) {
         ui().thumbnailBox->setChecked(thumbnails);
@@ -160,11 +162,9 @@ TEST_F(Grid, CoversOfAStoreCarryTheirReferer) {
     o.albums = 3;
     o.lockedAlbum = -1;
     open(&o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
     list(3);
     switchLayout(true);
     ASSERT_TRUE(waitFor([&] { return window->gridFiller().coversPending() == 0; }));
-    qunsetenv("NORVALE_SITE_ALT_HOST");
     EXPECT_EQ(site->stats().covers.load(), 3);
     EXPECT_EQ(window->gridFiller().coverCount(), 3);
     EXPECT_TRUE(grid()->item(0, 2)->data(AlbumGrid::kCoverRole).toBool());
@@ -352,14 +352,14 @@ TEST_F(Grid, ExportOfAnEmptyGridAndANameWithoutExtension) {
     open();
     const QString base = dataDir.path() + "/albums";
     QTimer::singleShot(0, [base] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialog->selectFile(base);
-                QMetaObject::invokeMethod(dialog, "accept");
-                return;
-            }
-            QTest::qWait(20);
-        }
+        QFileDialog* dialog = nullptr;
+        const bool shown = QTest::qWaitFor([&dialog] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        });
+        ASSERT_TRUE(shown) << "no file dialog";
+        dialog->selectFile(base);
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     emit ui().exportLink->linkActivated("#export");
     QFile f(base + ".csv");

@@ -13,7 +13,8 @@ protected:
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共3个"); }))
             << stage().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
+        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+        QCoreApplication::processEvents(); // the listing's end, posted before its state went idle
     }
     QList<int> selectedRows() {
         QList<int> rows;
@@ -21,10 +22,6 @@ protected:
             rows << i.row();
         std::sort(rows.begin(), rows.end());
         return rows;
-    }
-    void TearDown() override {
-        WindowTest::TearDown();
-        qunsetenv("NORVALE_SITE_ALT_HOST");
     }
 };
 
@@ -35,7 +32,6 @@ TEST_F(KeepUpWindow, TheNextListingMarksFinishedAlbumsAndSelectsTheNewOnes) {
     o.photos = 3;
     o.lockedAlbum = -1;
     open(&o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
     auto* newOnly = window->findChild<QCheckBox*>("newOnlyBox");
     ASSERT_TRUE(newOnly);
     EXPECT_EQ(newOnly->text(), U(u"只选新相册"));
@@ -44,6 +40,10 @@ TEST_F(KeepUpWindow, TheNextListingMarksFinishedAlbumsAndSelectsTheNewOnes) {
     ui().albumGrid->selectRow(1);
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
+    QCoreApplication::processEvents(); // the download's end: "获取相册" is free again
+    EXPECT_FALSE(window->lastDownloadEnd().stopped);
+    EXPECT_EQ(window->lastDownloadEnd().failedPictures, 0);
     // Before the next listing the box already knows: the record is read when it is ticked.
     QTest::mouseClick(newOnly, Qt::LeftButton);
     EXPECT_EQ(selectedRows(), (QList<int>{0, 2}));

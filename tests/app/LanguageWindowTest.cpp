@@ -26,6 +26,7 @@ protected:
         controls.reset();
         window.reset();
         state.reset();
+        settings.reset();
     }
     void TearDown() override {
         WindowTest::TearDown();
@@ -50,9 +51,9 @@ const LocaleCase kLocales[] = {
 
 TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
     AlbumRecord album;
-    album.strName = QString::fromUtf16(u"未知"); // an album's own name is never translated
-    album.nPicCount = -1;
-    album.nFlags = ALBUM_ENCRYPTED;
+    album.name = QString::fromUtf16(u"未知"); // an album's own name is never translated
+    album.pictureCount = -1;
+    album.flags = ALBUM_ENCRYPTED;
     QList<QByteArray> exported;
     // The usage notes of both languages, where an installed program finds them.
     QTemporaryDir share;
@@ -82,7 +83,7 @@ TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
 
         AlbumGrid& grid = *ui().albumGrid;
         grid.FillAlbumRow(0, album);
-        EXPECT_EQ(grid.item(0, 1)->text(), album.strName);
+        EXPECT_EQ(grid.item(0, 1)->text(), album.name);
         EXPECT_EQ(grid.item(0, 2)->text(), QString::fromUtf16(c.count));
         EXPECT_EQ(grid.item(0, 3)->text(), QString::fromUtf16(c.remark));
         exported << grid.CsvBytes();

@@ -39,10 +39,6 @@ protected:
         });
         timer->start(25);
     }
-    void TearDown() override {
-        WindowTest::TearDown();
-        qunsetenv("NORVALE_SITE_ALT_HOST");
-    }
 };
 
 TEST_F(LockedStore, AWrongPasswordAsksAgainAndTheRightOneLists) {
@@ -52,7 +48,6 @@ TEST_F(LockedStore, AWrongPasswordAsksAgainAndTheRightOneLists) {
     o.lockedAlbum = -1;
     o.storePassword = "1234";
     open(&o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
     answerPasswordDialogs({"4321", "1234"});
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共3个"); })) << stage().toStdString();
@@ -70,12 +65,13 @@ TEST_F(LockedStore, CancelEndsTheListingSayingTheStoreIsLocked) {
     o.lockedAlbum = -1;
     o.storePassword = "1234";
     open(&o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
     answerPasswordDialogs({""});
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共0个"); })) << stage().toStdString();
     EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == U(u"此主页已加密"); }))
         << ui().detailLine->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+    QCoreApplication::processEvents(); // the listing's end, posted before its state went idle
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no notice about anything else
     EXPECT_EQ(ui().albumGrid->rowCount(), 0);

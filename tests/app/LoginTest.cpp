@@ -52,10 +52,7 @@ TEST_F(Login, TheYupooItemLogsInAndOriginalsFollow) {
     o.lockedAlbum = -1;
     o.originalsNeedLogin = true;
     open(&o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.saveSet[7].wFlags = 0; // originals
-        return true;
-    });
+    settings->setOptionBits(DownloadOptionBits()); // originals
     listAll();
     QString notice;
     answerNextBox(QMessageBox::Ok, &notice);

@@ -17,8 +17,9 @@ namespace {
 
 TEST(Startup, SplashFirstThenTheWindow) {
     QTemporaryDir dir;
-    JobState state(dir.path() + "/");
-    MainWindow window(state);
+    JobState state;
+    SettingsStore settings(dir.path() + "/");
+    MainWindow window(state, settings);
     window.initialise(QString(), false);
     Startup startup(window);
     startup.run();
@@ -26,10 +27,10 @@ TEST(Startup, SplashFirstThenTheWindow) {
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(state.m_bStarted.load(), 0);
+    EXPECT_EQ(state.started.load(), 0);
     EXPECT_EQ(splash->text(), FixedTextOf(FixedText::SplashText));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
-    EXPECT_EQ(state.m_bStarted.load(), 1);
+    EXPECT_EQ(state.started.load(), 1);
     EXPECT_EQ(WindowControls(window).siteBox->currentIndex(), 7);
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000)); // faded out and gone
 }
@@ -38,13 +39,15 @@ TEST(Startup, SplashFirstThenTheWindow) {
 TEST(Startup, EscapeOnTheSplashEndsTheProgram) {
     if (qEnvironmentVariableIsSet("NORVALE_TEST_SPLASH_CHILD")) {
         QTemporaryDir dir;
-        JobState state(dir.path() + "/");
-        MainWindow window(state);
+        JobState state;
+        SettingsStore settings(dir.path() + "/");
+        MainWindow window(state, settings);
         Startup startup(window);
         startup.run();
-        QTimer::singleShot(100, [&] { QTest::keyClick(startup.splash(), Qt::Key_Escape); });
+        // At the first turn of the event loop the splash shows and the start-up work is not yet done.
+        QTimer::singleShot(0, startup.splash(), [&] { QTest::keyClick(startup.splash(), Qt::Key_Escape); });
         const int status = QCoreApplication::exec();
-        std::_Exit(status == 0 && state.m_bStarted.load() == 0 ? 0 : 3);
+        std::_Exit(status == 0 && state.started.load() == 0 ? 0 : 3);
     }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -87,8 +90,9 @@ TEST(Startup, TheServiceFillsTheSiteBoxAndTheStatusLine) {
     names[7] = U(u"又拍相册");
     ServedPages pages("14.09.25.01", "https://example.org/norvale", names);
     QTemporaryDir dir;
-    JobState state(dir.path() + "/");
-    MainWindow window(state);
+    JobState state;
+    SettingsStore settings(dir.path() + "/");
+    MainWindow window(state, settings);
     Startup startup(window);
     StartAndWait(window, startup);
     EXPECT_EQ(WindowControls(window).siteBox->count(), names.size());
@@ -101,8 +105,9 @@ TEST(Startup, WithoutAServiceAddressNothingIsAsked) {
     ServedPages pages("99", "https://example.org/norvale", {"a", "b"});
     qunsetenv("NORVALE_SERVICE_URLS");
     QTemporaryDir dir;
-    JobState state(dir.path() + "/");
-    MainWindow window(state);
+    JobState state;
+    SettingsStore settings(dir.path() + "/");
+    MainWindow window(state, settings);
     Startup startup(window);
     StartAndWait(window, startup);
     EXPECT_EQ(pages.site->stats().requests.load(), 0);
@@ -122,8 +127,9 @@ TEST(Startup, ANewerVersionOpensItsAddressAndEnds) {
         });
         MessageBox::QueueAnswer(true);
         QTemporaryDir dir;
-        JobState state(dir.path() + "/");
-        MainWindow window(state);
+        JobState state;
+        SettingsStore settings(dir.path() + "/");
+        MainWindow window(state, settings);
         Startup startup(window);
         startup.run();
         std::_Exit(QCoreApplication::exec());

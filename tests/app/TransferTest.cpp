@@ -21,7 +21,17 @@ protected:
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
-        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
+        listingOver();
+    }
+    // The job's state goes idle after its last event was posted: this turn of the event loop hands the rest
+    // to the window.
+    void listingOver() {
+        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+        QCoreApplication::processEvents();
+    }
+    void downloadOver() {
+        ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
+        QCoreApplication::processEvents();
     }
     void listAndDownloadAll() {
         listAll();
@@ -40,16 +50,15 @@ TEST_F(Transfers, AStoppedDownloadSaysSoAndCountsNoFailure) {
     o.latencyMs = 200;
     o.lockedAlbum = -1;
     open(&o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nThreads = 2;
-        return true;
-    });
+    settings->changeDownloadLimits([](DownloadLimits& l) { l.threads = 2; });
     listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }));
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return state->m_nDownState.load() == DOWN_IDLE; }));
+    downloadOver();
     EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); })) << stage().toStdString();
-    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    EXPECT_TRUE(window->lastDownloadEnd().stopped);
+    EXPECT_EQ(window->lastDownloadEnd().failedPictures, 0);
+    EXPECT_TRUE(window->transfers().failedAlbums().isEmpty());
     EXPECT_TRUE(waitFor([&] { return label("summaryLine")->isVisible(); }));
     EXPECT_TRUE(label("summaryLine")->text().startsWith(U(u"下载已终止：完成")));
     EXPECT_FALSE(label("summaryLine")->text().contains(U(u"失败")));
@@ -66,7 +75,7 @@ TEST_F(Transfers, AStoppedListingSaysSo) {
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return ui().albumGrid->rowCount() >= 2; }));
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
+    listingOver();
     const int n = ui().albumGrid->rowCount();
     EXPECT_LT(n, 40);
     EXPECT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表已终止，共%1个").arg(n); }))
@@ -92,8 +101,9 @@ TEST_F(Transfers, AStopWhileThePasswordQuestionIsOpenEndsTheJob) {
     ASSERT_TRUE(ui().downloadButton->isEnabled()) << "the question locks the stop button away";
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton); // stop
     QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return state->m_nDownState.load() == DOWN_IDLE; }));
+    downloadOver();
     EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); })) << stage().toStdString();
+    EXPECT_TRUE(window->lastDownloadEnd().stopped);
     EXPECT_EQ(window->findChild<QWidget*>("loginBrowser"), nullptr);
     EXPECT_EQ(site->stats().pictures.load(), 0) << "an album started after the stop";
 }
@@ -153,12 +163,15 @@ TEST_F(Transfers, TheStateColumnAndTheSummaryAfterAFailedPicture) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Norvale"));
     EXPECT_EQ(ui().albumGrid->CsvBytes(), csvBefore);
     EXPECT_EQ(window->transfers().failedAlbums(), QList<int>{1});
+    EXPECT_EQ(window->lastDownloadEnd().failedPictures, 1);
+    EXPECT_FALSE(window->lastDownloadEnd().stopped);
 
-    // "重试失败" downloads the album with the failure again.
+    // "重试失败" downloads the album with the failure again, once the job is over.
+    downloadOver();
     const int before = site->stats().pictures.load();
     emit label("retryLink")->linkActivated(QStringLiteral("#retry"));
     ASSERT_TRUE(waitFor([&] { return site->stats().pictures.load() > before; }));
-    ASSERT_TRUE(waitFor([&] { return state->m_nDownState.load() == DOWN_IDLE; }));
+    downloadOver();
     EXPECT_EQ(window->selectedAlbums(), QList<int>{1});
 }
 
@@ -170,10 +183,7 @@ TEST_F(Transfers, ProgressAndStatusLinesReachAssistiveTechnology) {
     o.latencyMs = 100;
     o.lockedAlbum = -1;
     open(&o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nThreads = 1;
-        return true;
-    });
+    settings->changeDownloadLimits([](DownloadLimits& l) { l.threads = 1; });
     listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return bar()->isVisible() && bar()->value() >= 2; }));
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("% - Norvale")))
@@ -206,7 +216,7 @@ TEST_F(Transfers, TheWindowComesBackAsItWasLeft) {
 
     controls.reset();
     window.reset();
-    window = std::make_unique<MainWindow>(*state);
+    window = std::make_unique<MainWindow>(*state, *settings);
     window->initialise(QString(), false);
     controls = std::make_unique<WindowControls>(*window);
     window->startupDone(BuiltInSiteNames());

@@ -20,7 +20,8 @@ protected:
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
-        ASSERT_TRUE(waitFor([&] { return state->m_nListState.load() == LIST_IDLE; }));
+        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+        QCoreApplication::processEvents(); // the listing's end, posted before its state went idle
     }
 };
 
@@ -64,10 +65,7 @@ TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {
     o.latencyMs = 150;
     o.lockedAlbum = -1;
     open(&o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nThreads = 1;
-        return true;
-    });
+    settings->changeDownloadLimits([](DownloadLimits& l) { l.threads = 1; });
     listAll();
     QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
@@ -77,7 +75,7 @@ TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {
     QTest::keyClick(ui().albumGrid, Qt::Key_Escape);
     EXPECT_EQ(asked, U(u"正在下载，确定退出？"));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(state->m_nDownState.load(), DOWN_IDLE) << "the download was cut";
+    EXPECT_NE(state->downloadState.load(), DOWN_IDLE) << "the download was cut";
     EXPECT_EQ(ui().downloadButton->text(), U(u"终止下载"));
 }
 

@@ -8,72 +8,137 @@
 #include "ui/FolderChooser.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
 class Parts : public WindowTest {
 protected:
     void SetUp() override { open(); }
-    uint16_t flagsOnDisk(int site) {
-        ST_SETTINGS rec;
-        LoadSettings(rec, dataDir.path());
-        return rec.saveSet[site].wFlags;
+    // The options as the settings file holds them, read by a store of its own.
+    DownloadOptionBits optionsOnDisk() {
+        SettingsStore onDisk(dataDir.path() + "/");
+        onDisk.load();
+        return onDisk.optionBits();
     }
     QAction* action(const char* name) { return window->findChild<QAction*>(name); }
+    // Runs the user's steps on the next such dialog once it shows, inside its own event loop.
+    template <class Dialog> void whenShown(std::function<void(Dialog&)> steps, bool* done) {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, steps, done] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            poll->deleteLater();
+            *done = true;
+            steps(*dialog);
+        });
+        poll->start(25);
+    }
 };
 
-TEST_F(Parts, OptionItemsFollowTheCurrentSitesBits) {
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.saveSet[7].wFlags = SSF_YUPOO_LARGE | SSF_SKIP_KNOWN;
-        s.saveSet[11].wFlags = SSF_TAOBAO_DESC | SSF_YUPOO_LARGE;
-        return true;
-    });
+// Every job serves the photo site: its own option is there, the other site's two are grayed.
+TEST_F(Parts, OptionItemsFollowTheOptions) {
     struct Case {
-        int site;
-        bool large, largeEnabled, skip, taobaoDesc, taobaoEnabled;
+        DownloadOptionBits options;
+        bool large, skip, taobaoDesc;
     } cases[] = {
-        {7, true, true, true, false, false},
-        {11, true, false, false, true, true}, // grayed, but the mark still shows the bit
-        {0, false, false, false, false, false},
+        {DownloadOptionBits().set(DownloadOption::Large, true).set(DownloadOption::SkipKnown, true), true,
+         true, false},
+        // Grayed, but the mark still shows the option.
+        {DownloadOptionBits().set(DownloadOption::TaobaoDesc, true), false, false, true},
+        {DownloadOptionBits(), false, false, false},
     };
     for (const Case& c : cases) {
-        state->m_nListType = c.site;
+        settings->setOptionBits(c.options);
         emit ui().menuSettings->aboutToShow(); // as the menu opens
-        EXPECT_EQ(ui().actionYupooLarge->isChecked(), c.large) << c.site;
-        EXPECT_EQ(ui().actionYupooLarge->isEnabled(), c.largeEnabled) << c.site;
-        EXPECT_EQ(ui().actionSkipKnown->isChecked(), c.skip) << c.site;
-        EXPECT_EQ(ui().actionTaobaoDesc->isChecked(), c.taobaoDesc) << c.site;
-        EXPECT_EQ(ui().actionTaobaoMain->isEnabled(), c.taobaoEnabled) << c.site;
-        EXPECT_EQ(ui().actionTaobaoDesc->isEnabled(), c.taobaoEnabled) << c.site;
+        EXPECT_EQ(ui().actionYupooLarge->isChecked(), c.large) << c.options.bits();
+        EXPECT_TRUE(ui().actionYupooLarge->isEnabled()) << c.options.bits();
+        EXPECT_EQ(ui().actionSkipKnown->isChecked(), c.skip) << c.options.bits();
+        EXPECT_EQ(ui().actionTaobaoDesc->isChecked(), c.taobaoDesc) << c.options.bits();
+        EXPECT_FALSE(ui().actionTaobaoMain->isEnabled()) << c.options.bits();
+        EXPECT_FALSE(ui().actionTaobaoDesc->isEnabled()) << c.options.bits();
     }
 }
 
 TEST_F(Parts, EachOptionCommandSavesAtOnce) {
-    state->m_nListType = 7;
-    const uint16_t before = state->settings.snapshot().saveSet[7].wFlags;
+    const DownloadOptionBits before = settings->optionBits();
     ui().actionListOnly->trigger();
-    EXPECT_EQ(flagsOnDisk(7), before ^ SSF_LIST_ONLY);
-    EXPECT_TRUE(ui().actionListOnly->isChecked() == bool(flagsOnDisk(7) & SSF_LIST_ONLY));
+    EXPECT_EQ(optionsOnDisk().bits(),
+              DownloadOptionBits(before)
+                  .set(DownloadOption::ListOnly, !before.has(DownloadOption::ListOnly))
+                  .bits());
+    EXPECT_EQ(ui().actionListOnly->isChecked(), optionsOnDisk().has(DownloadOption::ListOnly));
     ui().actionListOnly->trigger();
-    EXPECT_EQ(flagsOnDisk(7), before);
-    // The two Taobao bits exclude each other; choosing a set one clears it.
+    EXPECT_EQ(optionsOnDisk().bits(), before.bits());
+    // The two options of the other site exclude each other; choosing a set one clears it.
+    const DownloadOption main = DownloadOption::TaobaoMain, desc = DownloadOption::TaobaoDesc;
+    const DownloadOptionBits none, mainOnly = DownloadOptionBits().set(main, true),
+                                   descOnly = DownloadOptionBits().set(desc, true);
     struct Step {
-        uint16_t bit;
-        uint16_t flags;
-    } steps[] = {
-        {SSF_TAOBAO_DESC, SSF_TAOBAO_DESC}, {SSF_TAOBAO_MAIN, SSF_TAOBAO_MAIN}, {SSF_TAOBAO_MAIN, 0},
-        {SSF_TAOBAO_MAIN, SSF_TAOBAO_MAIN}, {SSF_TAOBAO_DESC, SSF_TAOBAO_DESC}, {SSF_TAOBAO_DESC, 0}};
-    uint16_t flags = 0;
+        DownloadOption option;
+        DownloadOptionBits options;
+    } steps[] = {{desc, descOnly}, {main, mainOnly}, {main, none},
+                 {main, mainOnly}, {desc, descOnly}, {desc, none}};
+    DownloadOptionBits options;
     for (const Step& s : steps) {
-        flags = FlagsAfterToggle(flags, s.bit);
-        EXPECT_EQ(flags, s.flags) << s.bit;
+        options = OptionsAfterToggle(options, s.option);
+        EXPECT_EQ(options.bits(), s.options.bits()) << static_cast<int>(s.option);
     }
+}
+
+// Each settings dialog changes what it shows and nothing else: the options set through the menu stay.
+TEST_F(Parts, TheSettingsDialogsKeepTheOtherOptions) {
+    const DownloadOptionBits options = DownloadOptionBits()
+                                           .set(DownloadOption::FixOrder, true)
+                                           .set(DownloadOption::ListOnly, true)
+                                           .set(DownloadOption::Videos, true);
+    settings->setOptionBits(options);
+    settings->changeNamingRules([](NamingRules& r) { r.prefix = QStringLiteral("p_"); });
+    const auto pressOk = [](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    };
+
+    bool named = false;
+    whenShown<FileNameSettingsDialog>(
+        [&](FileNameSettingsDialog& d) {
+            d.findChild<QLineEdit*>("suffixEdit")->setText(QStringLiteral("_s"));
+            pressOk(d);
+        },
+        &named);
+    action("actionFileNameSettings")->trigger();
+    ASSERT_TRUE(named);
+    SettingsStore onDisk(dataDir.path() + "/");
+    onDisk.load();
+    EXPECT_EQ(onDisk.optionBits().bits(), options.bits());
+    EXPECT_EQ(onDisk.namingRules().prefix, QStringLiteral("p_"));
+    EXPECT_EQ(onDisk.namingRules().suffix, QStringLiteral("_s"));
+
+    bool limited = false;
+    whenShown<DownloadSettingsDialog>(
+        [&](DownloadSettingsDialog& d) {
+            EXPECT_TRUE(d.findChild<QCheckBox*>("videosBox")->isChecked());
+            d.findChild<QSpinBox*>("threadsSpin")->setValue(7);
+            d.findChild<QCheckBox*>("skipExistingBox")->setChecked(false);
+            d.findChild<QCheckBox*>("videosBox")->setChecked(false);
+            pressOk(d);
+        },
+        &limited);
+    action("actionDownloadSettings")->trigger();
+    ASSERT_TRUE(limited);
+    onDisk.load();
+    EXPECT_EQ(onDisk.optionBits().bits(), DownloadOptionBits(options)
+                                              .set(DownloadOption::RefetchExisting, true)
+                                              .set(DownloadOption::Videos, false)
+                                              .bits());
+    EXPECT_EQ(onDisk.downloadLimits().threads, 7);
+    EXPECT_EQ(onDisk.namingRules().suffix, QStringLiteral("_s"));
 }
 
 TEST_F(Parts, MenuLayoutAsShown) {
@@ -157,11 +222,10 @@ TEST_F(Parts, DroppedAndChosenFoldersGoToTheSavePathAndItsHistory) {
     FolderChooser::QueueChoice(dataDir.path() + "/ONE");
     QTest::mouseClick(ui().chooseFolderButton, Qt::LeftButton);
     EXPECT_EQ(ui().savePathBox->currentText(), dataDir.path() + "/ONE/"); // the box changes, the history not
-    EXPECT_EQ(HistoryEntries(state->settings.snapshot(), HISTORY_PATH),
-              QStringList{dataDir.path() + "/One/"});
+    EXPECT_EQ(settings->history(HistoryKind::SaveFolder), QStringList{dataDir.path() + "/One/"});
     for (int i = 2; i <= 6; ++i)
         window->takeSaveFolder(dataDir.path() + QString("/f%1").arg(i));
-    const QStringList history = HistoryEntries(state->settings.snapshot(), HISTORY_PATH);
+    const QStringList history = settings->history(HistoryKind::SaveFolder);
     EXPECT_EQ(history.size(), 5);
     EXPECT_EQ(history.first(), dataDir.path() + "/f6/");
     EXPECT_FALSE(history.contains(dataDir.path() + "/One/")); // the sixth pushed the oldest out
@@ -176,6 +240,9 @@ TEST_F(Parts, TheSiteBoxFollowsTheAddressAndTheQqBoxMakesRoom) {
     ui().addressBox->setEditText("http://user.qzone.qq.com/123");
     QApplication::processEvents();
     EXPECT_EQ(ui().siteBox->currentIndex(), 0);
+    // The jobs serve the photo site whatever the box shows: its option stays there.
+    emit ui().menuSettings->aboutToShow();
+    EXPECT_TRUE(ui().actionYupooLarge->isEnabled());
     ASSERT_TRUE(waitFor([&] { return ui().qqKindBox->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return ui().addressBox->x() == ui().qqKindBox->geometry().right() + 1 + 3; }));
     EXPECT_EQ(ui().qqKindBox->currentText(), U(u"QQ空间相册"));
@@ -189,7 +256,6 @@ TEST_F(Parts, TheSiteBoxFollowsTheAddressAndTheQqBoxMakesRoom) {
     ASSERT_TRUE(waitFor([&] { return ui().addressBox->x() == qqLeft; }));
     ui().addressBox->setEditText("no scheme here qq.com/"); // no address: the box stays
     EXPECT_EQ(ui().siteBox->currentIndex(), 7);
-    EXPECT_EQ(state->m_nListType.load(), 7);
 }
 
 TEST_F(Parts, DefaultSaveFolderAndStartAddress) {

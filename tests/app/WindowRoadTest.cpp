@@ -19,6 +19,16 @@ protected:
         QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
         QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     }
+    // The job's state goes idle after its last event was posted: this turn of the event loop hands the rest
+    // to the window.
+    void listingOver() {
+        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+        QCoreApplication::processEvents();
+    }
+    void downloadOver() {
+        ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
+        QCoreApplication::processEvents();
+    }
     int rows() { return ui().albumGrid->rowCount(); }
     QStringList pictures() {
         QStringList out;
@@ -55,6 +65,7 @@ TEST_F(Road, EnterListsSelectAllDownloads) {
     ASSERT_TRUE(waitFor([&] { return rows() >= 1; }));
     EXPECT_TRUE(rows() < 5 || stage() == U(u"获取相册列表完成，共5个"));
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共5个"); })) << stage().toStdString();
+    listingOver();
     EXPECT_EQ(rows(), 5);
     EXPECT_EQ(ui().albumGroup->title(), U(u"相册列表(共5个)"));
     EXPECT_EQ(ui().getAlbumsButton->text(), U(u"获取相册"));
@@ -71,11 +82,13 @@ TEST_F(Road, EnterListsSelectAllDownloads) {
     EXPECT_TRUE(
         waitFor([&] { return ui().downloadButton->text() == U(u"终止下载") || stage() == U(u"下载完毕"); }));
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    downloadOver();
     EXPECT_EQ(ui().downloadButton->text(), U(u"下载"));
     EXPECT_TRUE(ui().getAlbumsButton->isEnabled());
     EXPECT_EQ(pictures().size(), 15);
     EXPECT_EQ(ui().detailLine->text(), QString());
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+    EXPECT_FALSE(window->lastDownloadEnd().stopped);
+    EXPECT_EQ(window->lastDownloadEnd().failedPictures, 0);
 }
 
 TEST_F(Road, ChosenRowsOnlyInGridOrder) {
@@ -106,16 +119,14 @@ TEST_F(Road, TheDownloadButtonStopsAndLeavesNoPartialFile) {
     o.pictureBytes = 200 * 1024;
     o.lockedAlbum = -1;
     open(&o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nThreads = 2;
-        return true;
-    });
+    settings->changeDownloadLimits([](DownloadLimits& l) { l.threads = 2; });
     listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }))
         << ui().detailLine->text().toStdString();
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); }));
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
+    downloadOver();
+    EXPECT_TRUE(window->lastDownloadEnd().stopped);
     EXPECT_LT(pictures().size(), 24);
     EXPECT_TRUE(temporaries().isEmpty());
     for (const QString& f : pictures())
@@ -132,7 +143,7 @@ TEST_F(Road, ClosingDuringAListingEndsTheJob) {
     ASSERT_TRUE(waitFor([&] { return ui().getAlbumsButton->text() == U(u"终止获取"); }));
     window->close();
     EXPECT_FALSE(state->listThread.joinable()); // waited for, not left running
-    EXPECT_EQ(state->m_nListState.load(), LIST_IDLE);
+    EXPECT_EQ(state->listState.load(), LIST_IDLE);
     EXPECT_LT(site->stats().listPages.load(), 40);
 }
 
@@ -185,6 +196,8 @@ TEST_F(Road, FailedPicturesShowInTheDetailLine) {
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
     EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == FailedPicturesText(1); }))
         << ui().detailLine->text().toStdString();
+    downloadOver();
+    EXPECT_EQ(window->lastDownloadEnd().failedPictures, 1);
 }
 
 // A store of today's site, typed as its address: listed and downloaded the same way; the skipped videos
@@ -196,11 +209,9 @@ TEST_F(Road, AStoreListsAndDownloads) {
     o.photos = 10;
     o.lockedAlbum = -1;
     open(&o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
     EXPECT_TRUE(ui().addressBox->currentText().startsWith("http://demo.x.localhost:"));
     listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
-    qunsetenv("NORVALE_SITE_ALT_HOST");
     EXPECT_EQ(rows(), 3);
     EXPECT_EQ(pictures().size(), 27); // ten items an album, one of them a video
     // The stage and the detail line come as two queued updates: the summary may follow the stage a moment

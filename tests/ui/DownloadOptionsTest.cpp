@@ -1,6 +1,7 @@
-// The download dialog's two options: "跳过已存在的图片" shows a clear bit as ticked, "下载视频" a set one.
+// The download dialog's two options: "跳过已存在的图片" shows RefetchExisting off as ticked, "下载视频" shows
+// Videos on.
+#include "settings/DownloadOptions.h"
 #include "base/Utf16.h"
-#include "settings/Settings.h"
 #include "ui/DownloadSettingsDialog.h"
 
 #include <gtest/gtest.h>
@@ -8,29 +9,33 @@
 #include <QCheckBox>
 
 TEST(DownloadOptions, TheTwoBoxesFollowTheirBits) {
-    ST_DOWNSET slot{0, 0, 5, 30};
-    DownloadSettingsDialog dialog(slot);
-    auto* skip = dialog.findChild<QCheckBox*>("skipExistingBox");
-    auto* videos = dialog.findChild<QCheckBox*>("videosBox");
-    ASSERT_TRUE(skip && videos);
-    EXPECT_EQ(skip->text(), U(u"跳过已存在的图片"));
-    EXPECT_EQ(videos->text(), U(u"下载视频"));
+    const DownloadOption refetch = DownloadOption::RefetchExisting, videos = DownloadOption::Videos;
+    DownloadLimits limits{5, 30, 0, 0};
+    DownloadSettingsDialog dialog(limits);
+    auto* skipBox = dialog.findChild<QCheckBox*>("skipExistingBox");
+    auto* videosBox = dialog.findChild<QCheckBox*>("videosBox");
+    ASSERT_TRUE(skipBox && videosBox);
+    EXPECT_EQ(skipBox->text(), U(u"跳过已存在的图片"));
+    EXPECT_EQ(videosBox->text(), U(u"下载视频"));
     const struct {
-        uint16_t flags;
+        DownloadOptionBits options;
         bool skipTicked, videosTicked;
     } cases[] = {
-        {0, true, false}, // a file of an older build: the defaults
-        {SSF_REFETCH_EXISTING, false, false},
-        {SSF_VIDEOS | SSF_FIX_ORDER, true, true},
-        {SSF_REFETCH_EXISTING | SSF_VIDEOS, false, true},
+        {DownloadOptionBits(), true, false}, // a file of an older build: the defaults
+        {DownloadOptionBits().set(refetch, true), false, false},
+        {DownloadOptionBits().set(videos, true).set(DownloadOption::FixOrder, true), true, true},
+        {DownloadOptionBits().set(refetch, true).set(videos, true), false, true},
     };
     for (const auto& c : cases) {
-        dialog.setOptionFlags(c.flags);
-        EXPECT_EQ(skip->isChecked(), c.skipTicked) << c.flags;
-        EXPECT_EQ(videos->isChecked(), c.videosTicked) << c.flags;
-        EXPECT_EQ(dialog.optionFlags(), c.flags & (SSF_REFETCH_EXISTING | SSF_VIDEOS)) << c.flags;
+        dialog.setOptions(c.options);
+        EXPECT_EQ(skipBox->isChecked(), c.skipTicked) << c.options.bits();
+        EXPECT_EQ(videosBox->isChecked(), c.videosTicked) << c.options.bits();
+        // Only its own two: the others are no part of what it gives back.
+        const DownloadOptionBits own =
+            DownloadOptionBits().set(refetch, c.options.has(refetch)).set(videos, c.options.has(videos));
+        EXPECT_EQ(dialog.options().bits(), own.bits()) << c.options.bits();
     }
-    skip->setChecked(false);
-    videos->setChecked(true);
-    EXPECT_EQ(dialog.optionFlags(), SSF_REFETCH_EXISTING | SSF_VIDEOS);
+    skipBox->setChecked(false);
+    videosBox->setChecked(true);
+    EXPECT_EQ(dialog.options().bits(), DownloadOptionBits().set(refetch, true).set(videos, true).bits());
 }

@@ -1,7 +1,7 @@
 // The settings dialogs on their own: the checks of their fields and what they store.
 #include "AnswerNextBox.h"
 #include "base/Utf16.h"
-#include "settings/Settings.h"
+#include "settings/DownloadOptions.h"
 #include "ui/DownloadSettingsDialog.h"
 #include "ui/FileNameSettingsDialog.h"
 
@@ -14,29 +14,28 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include <cstring>
 #include <tuple>
 
 namespace {
 
 // What is typed into the spin boxes: a value outside a field's range names the field and the range, and the
-// slot stays as it was.
+// limits stay as they were.
 TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
     struct Case {
         QString threads, timeout, minK, maxK;
         QString told; // empty: accepted
-        ST_DOWNSET after;
+        DownloadLimits after;
     } cases[] = {
-        {"0", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {1, 2, 5, 30}},
-        {"5", "9", "0", "0", U(u"超时(秒)须在10到65535之间，请重新输入"), {1, 2, 5, 30}},
-        {"", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {1, 2, 5, 30}},
-        {"15", "10", "0", "0", {}, {0, 0, 15, 10}},
-        {"16", "30", "0", "0", {}, {0, 0, 1, 30}}, // "6" is refused as it is typed
-        {"5", "30", "500", "100", {}, {500, 100, 5, 30}},
+        {"0", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {5, 30, 1, 2}},
+        {"5", "9", "0", "0", U(u"超时(秒)须在10到65535之间，请重新输入"), {5, 30, 1, 2}},
+        {"", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {5, 30, 1, 2}},
+        {"15", "10", "0", "0", {}, {15, 10, 0, 0}},
+        {"16", "30", "0", "0", {}, {1, 30, 0, 0}}, // "6" is refused as it is typed
+        {"5", "30", "500", "100", {}, {5, 30, 500, 100}},
     };
     for (const Case& c : cases) {
-        ST_DOWNSET slot{1, 2, 5, 30};
-        DownloadSettingsDialog dialog(slot);
+        DownloadLimits limits{5, 30, 1, 2};
+        DownloadSettingsDialog dialog(limits);
         dialog.show();
         const std::pair<const char*, QString> typed[] = {{"threadsSpin", c.threads},
                                                          {"timeoutSpin", c.timeout},
@@ -54,37 +53,38 @@ TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.told.isEmpty()) << c.threads.toStdString();
         EXPECT_EQ(shown, c.told) << c.threads.toStdString();
-        EXPECT_EQ(std::tie(slot.nMinSizeK, slot.nMaxSizeK, slot.nThreads, slot.nTimeout),
-                  std::tie(c.after.nMinSizeK, c.after.nMaxSizeK, c.after.nThreads, c.after.nTimeout))
+        EXPECT_EQ(std::tie(limits.minSizeK, limits.maxSizeK, limits.threads, limits.timeoutSec),
+                  std::tie(c.after.minSizeK, c.after.maxSizeK, c.after.threads, c.after.timeoutSec))
             << c.threads.toStdString();
     }
 }
 
-TEST(SettingsDialogs, CancelAndEscapeLeaveTheSlot) {
-    ST_DOWNSET slot{1, 2, 5, 30};
-    DownloadSettingsDialog dialog(slot);
+TEST(SettingsDialogs, CancelAndEscapeLeaveTheSettings) {
+    DownloadLimits limits{5, 30, 1, 2};
+    DownloadSettingsDialog dialog(limits);
     dialog.show();
     dialog.findChild<QSpinBox*>("threadsSpin")->setValue(9);
     QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(dialog.findChild<QPushButton*>("cancelButton")->text(), U(u"取消"));
     EXPECT_EQ(dialog.findChild<QPushButton*>("okButton")->text(), U(u"确定"));
-    EXPECT_EQ(slot.nThreads, 5);
+    EXPECT_EQ(limits, (DownloadLimits{5, 30, 1, 2}));
 
-    ST_SAVESET names{};
+    NamingRules names;
     FileNameSettingsDialog second(names);
     second.show();
     second.findChild<QLineEdit*>("prefixEdit")->setText("x");
     QTest::keyClick(&second, Qt::Key_Escape);
     EXPECT_FALSE(second.isVisible());
-    EXPECT_EQ(FieldText(names.szPrefix), QString());
+    EXPECT_EQ(names.prefix, QString());
+    EXPECT_EQ(names, NamingRules());
 }
 
 TEST(SettingsDialogs, TheFileNameDialogShowsALiveExample) {
-    ST_SAVESET slot{};
-    slot.nNameMode = 1;
-    slot.nFolderMode = 0;
-    FileNameSettingsDialog dialog(slot);
+    NamingRules rules;
+    rules.nameMode = NameMode::Number;
+    rules.albumFolders = true;
+    FileNameSettingsDialog dialog(rules);
     dialog.show();
     auto* example = dialog.findChild<QLabel*>("exampleLine");
     EXPECT_EQ(example->text(), U(u"示例：春季新款/2.jpg"));
@@ -98,29 +98,31 @@ TEST(SettingsDialogs, TheFileNameDialogShowsALiveExample) {
     EXPECT_EQ(suffix->text(), QString(38, 'y'));
 }
 
-TEST(SettingsDialogs, FileNameDialogCutsTextsAndKeepsAnUntouchedSlot) {
-    ST_SAVESET slot{};
-    SetFieldText(slot.szPrefix, QStringLiteral("p_"));
-    slot.nNameMode = 2;
-    slot.nFolderMode = 1;
-    slot.wFlags = SSF_FIX_ORDER;
-    const ST_SAVESET before = slot;
+TEST(SettingsDialogs, FileNameDialogCutsTextsAndKeepsUntouchedRules) {
+    NamingRules rules;
+    rules.prefix = QStringLiteral("p_");
+    rules.find = QStringLiteral("a|b");
+    rules.replace = QStringLiteral("c|d");
+    rules.nameMode = NameMode::Address;
+    rules.albumFolders = false;
+    const NamingRules before = rules;
     {
-        FileNameSettingsDialog dialog(slot);
+        FileNameSettingsDialog dialog(rules);
         dialog.show();
         QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(std::memcmp(&slot, &before, sizeof slot), 0);
+    EXPECT_EQ(rules, before);
 
-    FileNameSettingsDialog dialog(slot);
+    FileNameSettingsDialog dialog(rules);
     dialog.show();
     dialog.findChild<QLineEdit*>("prefixEdit")->setText(QString(50, 'x'));
     dialog.findChild<QRadioButton*>("nameByNumberRadio")->click();
     dialog.findChild<QRadioButton*>("folderByAlbumRadio")->click();
     QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    EXPECT_EQ(FieldText(slot.szPrefix), QString(38, 'x'));
-    EXPECT_EQ(slot.nNameMode, 1);
-    EXPECT_EQ(slot.nFolderMode, 0);
+    EXPECT_EQ(rules.prefix, QString(38, 'x'));
+    EXPECT_EQ(rules.nameMode, NameMode::Number);
+    EXPECT_TRUE(rules.albumFolders);
 
     QString help;
     AnswerNextBox(QMessageBox::Ok, &help);
