@@ -45,5 +45,12 @@
             <numerusform>%n protected albums skipped (no password given; --cookies can unlock them)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>NORVALE_STORE_PASSWORD: %n line(s) without a store left unused (each line is STORE:PASSWORD)</source>
+        <translation>
+            <numerusform>NORVALE_STORE_PASSWORD: %n line without a store left unused (each line is STORE:PASSWORD)</numerusform>
+            <numerusform>NORVALE_STORE_PASSWORD: %n lines without a store left unused (each line is STORE:PASSWORD)</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -4,88 +4,6 @@
 <context>
     <name>CliText</name>
     <message>
-        <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
-       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
-                   [--verbose] [--json] [--store-password TEXT]
-       norvale-cli [OPTIONS] settings [set KEY VALUE]
-       norvale-cli --help | --version
-
-Lists the albums of a photo-site address, or downloads them, one folder per album.
-
-Options:
-  --data-dir DIR  data folder (settings, cookies); default: NORVALE_DATA_DIR, else
-                  $XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing
-  --cookies FILE  adds the cookies of a Netscape cookies.txt to the data folder&apos;s cookie store first
-  -q, --quiet     errors and the final summary only
-  --json          list: one JSON object a line per album; download: one per finished album, then a
-                  summary object
-  --save DIR      download: the save folder (the member&apos;s folder is made inside); list: marks the
-                  albums downloaded whole there before (&quot;已下载&quot; in a fifth column)
-  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5
-                  (default: every album)
-  --new-only      download: only the albums not downloaded whole before into the save folder
-  --yes, --no     download: the answer to questions such as a protected album&apos;s password (default:
-                  no; there is no login browser here, a cookie unlocks an album)
-  --verbose       download: lists each failed picture with its cause
-  --store-password TEXT
-                  list, download: opens a store that locks its home page (or NORVALE_STORE_PASSWORD)
-  -h, --help      this text
-  --version       the version
-
-Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
-folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos (see norvale-cli(1)).
-
-Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.
-list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the
-first could not be read (the albums found are listed).
-download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,
-stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page
-after the first could not be read (the albums found were downloaded), 4 when protected albums were
-skipped (3, then 5, win over 4).
-</source>
-        <translation>用法：norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
-      norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
-                  [--verbose] [--json] [--store-password TEXT]
-      norvale-cli [OPTIONS] settings [set KEY VALUE]
-      norvale-cli --help | --version
-
-获取相册网站地址的相册列表，或下载这些相册，每个相册一个文件夹。
-
-选项：
-  --data-dir DIR  数据文件夹（设置、Cookie）；默认为 NORVALE_DATA_DIR，否则为
-                  $XDG_DATA_HOME/Norvale（~/.local/share/Norvale）；不存在时创建（权限 0700）
-  --cookies FILE  先把 Netscape 格式的 cookies.txt 中的 Cookie 导入数据文件夹的 Cookie 库
-  -q, --quiet     只输出错误和最后的汇总
-  --json          list：每个相册一行 JSON 对象；download：每完成一个相册一行，最后是一个
-                  汇总对象
-  --save DIR      download：保存文件夹（会员文件夹建在其中）；list：标出以前已完整下载到
-                  该文件夹的相册（第五列显示 &quot;已下载&quot;）
-  --albums LIST   download：相册编号（即 list 输出的编号），以逗号分隔，可用 3-5 这样的范围
-                  （默认：全部相册）
-  --new-only      download：只下载以前未完整下载到保存文件夹的相册
-  --yes, --no     download：对询问（如加密相册是否输入密码）的回答（默认：否；
-                  命令行没有登录浏览器，加密相册要用 Cookie 解锁）
-  --verbose       download：逐一列出下载失败的图片及原因
-  --store-password TEXT
-                  list、download：打开主页加密的店铺（也可用 NORVALE_STORE_PASSWORD）
-  -h, --help      显示本帮助
-  --version       显示版本
-
-设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
-folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos（见 norvale-cli(1)）。
-
-Ctrl-C 或 SIGTERM 终止任务；再按一次 Ctrl-C 立即退出。
-list 的退出状态：找到相册为 0，没有相册为 1，用法错误为 2，第一页之后的某个列表页
-读取失败为 5（已找到的相册照常列出）。
-download 的退出状态：所有图片都已下载为 0，任务提前结束（没有相册、保存路径有误、
-已终止）为 1，用法错误为 2，部分图片下载失败（--verbose 可列出）为 3，第一页之后的某个列表页
-读取失败（已找到的相册已下载）为 5，跳过了加密相册为 4
-（优先级：3 高于 5，5 高于 4）。
-</translation>
-    </message>
-    <message>
         <source>norvale-cli: %1; see --help</source>
         <translation>norvale-cli: %1；参见 --help</translation>
     </message>
@@ -235,6 +153,96 @@ download 的退出状态：所有图片都已下载为 0，任务提前结束（
         <source>%n protected albums skipped (no password given; --cookies can unlock them)</source>
         <translation>
             <numerusform>跳过%n个加密相册（未提供密码；可用 --cookies 解锁）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
+       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
+                   [--verbose] [--json] [--store-password TEXT]
+       norvale-cli [OPTIONS] settings [set KEY VALUE]
+       norvale-cli --help | --version
+
+Lists the albums of a photo-site address, or downloads them, one folder per album.
+
+Options:
+  --data-dir DIR  data folder (settings, cookies); default: NORVALE_DATA_DIR, else
+                  $XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing
+  --cookies FILE  adds the cookies of a Netscape cookies.txt to the data folder&apos;s cookie store first
+  -q, --quiet     errors and the final summary only
+  --json          list: one JSON object a line per album; download: one per finished album, then a
+                  summary object
+  --save DIR      download: the save folder (the member&apos;s folder is made inside); list: marks the
+                  albums downloaded whole there before (&quot;已下载&quot; in a fifth column)
+  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5
+                  (default: every album)
+  --new-only      download: only the albums not downloaded whole before into the save folder
+  --yes, --no     download: the answer to questions such as a protected album&apos;s password (default:
+                  no; there is no login browser here, a cookie unlocks an album)
+  --verbose       download: lists each failed picture with its cause
+  --store-password TEXT
+                  list, download: opens the store of ADDRESS when it locks its home page
+                  (NORVALE_STORE_PASSWORD: one STORE:PASSWORD a line, each for its own store)
+  -h, --help      this text
+  --version       the version
+
+Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
+folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
+skip-known, yupoo-large, skip-existing, videos (see norvale-cli(1)).
+
+Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.
+list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the
+first could not be read (the albums found are listed).
+download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,
+stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page
+after the first could not be read (the albums found were downloaded), 4 when protected albums were
+skipped (3, then 5, win over 4).
+</source>
+        <translation>用法：norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
+      norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
+                  [--verbose] [--json] [--store-password TEXT]
+      norvale-cli [OPTIONS] settings [set KEY VALUE]
+      norvale-cli --help | --version
+
+获取相册网站地址的相册列表，或下载这些相册，每个相册一个文件夹。
+
+选项：
+  --data-dir DIR  数据文件夹（设置、Cookie）；默认为 NORVALE_DATA_DIR，否则为
+                  $XDG_DATA_HOME/Norvale（~/.local/share/Norvale）；不存在时创建（权限 0700）
+  --cookies FILE  先把 Netscape 格式的 cookies.txt 中的 Cookie 导入数据文件夹的 Cookie 库
+  -q, --quiet     只输出错误和最后的汇总
+  --json          list：每个相册一行 JSON 对象；download：每完成一个相册一行，最后是一个
+                  汇总对象
+  --save DIR      download：保存文件夹（会员文件夹建在其中）；list：标出以前已完整下载到
+                  该文件夹的相册（第五列显示 &quot;已下载&quot;）
+  --albums LIST   download：相册编号（即 list 输出的编号），以逗号分隔，可用 3-5 这样的范围
+                  （默认：全部相册）
+  --new-only      download：只下载以前未完整下载到保存文件夹的相册
+  --yes, --no     download：对询问（如加密相册是否输入密码）的回答（默认：否；
+                  命令行没有登录浏览器，加密相册要用 Cookie 解锁）
+  --verbose       download：逐一列出下载失败的图片及原因
+  --store-password TEXT
+                  list、download：打开 ADDRESS 所在的主页加密的店铺
+                  （NORVALE_STORE_PASSWORD：每行一个 店铺:密码，各自只发给自己的店铺）
+  -h, --help      显示本帮助
+  --version       显示版本
+
+设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
+folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
+skip-known, yupoo-large, skip-existing, videos（见 norvale-cli(1)）。
+
+Ctrl-C 或 SIGTERM 终止任务；再按一次 Ctrl-C 立即退出。
+list 的退出状态：找到相册为 0，没有相册为 1，用法错误为 2，第一页之后的某个列表页
+读取失败为 5（已找到的相册照常列出）。
+download 的退出状态：所有图片都已下载为 0，任务提前结束（没有相册、保存路径有误、
+已终止）为 1，用法错误为 2，部分图片下载失败（--verbose 可列出）为 3，第一页之后的某个列表页
+读取失败（已找到的相册已下载）为 5，跳过了加密相册为 4
+（优先级：3 高于 5，5 高于 4）。
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>NORVALE_STORE_PASSWORD: %n line(s) without a store left unused (each line is STORE:PASSWORD)</source>
+        <translation>
+            <numerusform>NORVALE_STORE_PASSWORD：%n 行没有指明店铺，未使用（每行为 店铺:密码）</numerusform>
         </translation>
     </message>
 </context>

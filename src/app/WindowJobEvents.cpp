@@ -133,7 +133,8 @@ bool WindowJobEvents::askYesNo(const QString& text, const QString& caption) {
         false);
 }
 
-bool WindowJobEvents::askPassword(const QString& prompt, const QString& error, QString& password) {
+bool WindowJobEvents::askPassword(const QString&, const QString& prompt, const QString& error,
+                                  QString& password) {
     const auto answer = ask<std::optional<QString>>(
         [this, prompt, error]() -> std::optional<QString> {
             QString given;

@@ -47,7 +47,8 @@ public:
     void downloadEnded(const DownloadEnd& end) override;
 
     bool askYesNo(const QString& text, const QString& caption) override;
-    bool askPassword(const QString& prompt, const QString& error, QString& password) override;
+    bool askPassword(const QString& store, const QString& prompt, const QString& error,
+                     QString& password) override;
     int openLoginBrowserAndWait(const QString& address) override;
 
 private:

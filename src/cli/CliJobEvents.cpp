@@ -87,17 +87,19 @@ void CliJobEvents::albumListed(const AlbumRecord& r) {
 
 void CliJobEvents::listingEnded(const Listing&) {}
 
-bool CliJobEvents::askPassword(const QString&, const QString& error, QString& password) {
-    // Nobody to ask again: a refused password ends it, and so does none.
+bool CliJobEvents::askPassword(const QString& store, const QString&, const QString& error,
+                               QString& password) {
+    // Nobody to ask again: a refused password ends it, and so does none for this store.
     if (!error.isEmpty()) {
         ErrorLine(error);
         return false;
     }
-    if (storePassword.isEmpty()) {
+    const QString given = storePasswords.passwordFor(store);
+    if (given.isEmpty()) {
         ErrorLine(CliText::StorePasswordNeeded());
         return false;
     }
-    password = storePassword;
+    password = given;
     return true;
 }
 

@@ -4,6 +4,7 @@
 // progress line shows the counts instead of their lines.
 #pragma once
 
+#include "cli/StorePassword.h"
 #include "cli/Terminal.h"
 #include "core/JobEvents.h"
 #include "core/JobQuestions.h"
@@ -20,10 +21,10 @@ class CliJobEvents : public JobEvents, public JobQuestions {
 public:
     // Set before a job starts.
     bool answerYes = false;
-    QString storePassword; // the answer to a locked store's question; empty: none given
-    bool quiet = false;    // errors only
-    bool terminal = false; // standard error is a terminal: the progress line shows the counts
-    bool json = false;     // rows and finished albums as JSON lines
+    StorePasswords storePasswords; // the answers to locked stores' questions
+    bool quiet = false;            // errors only
+    bool terminal = false;         // standard error is a terminal: the progress line shows the counts
+    bool json = false;             // rows and finished albums as JSON lines
     bool printRows = true;
     std::function<bool(int number)> rowWanted; // empty: every row (number is 1-based)
     bool newOnly = false;                      // rows of albums downloaded whole before are left out
@@ -42,7 +43,8 @@ public:
     void downloadEnded(const DownloadEnd& end) override;
 
     bool askYesNo(const QString& text, const QString& caption) override;
-    bool askPassword(const QString& prompt, const QString& error, QString& password) override;
+    bool askPassword(const QString& store, const QString& prompt, const QString& error,
+                     QString& password) override;
     int openLoginBrowserAndWait(const QString& address) override;
 
     // Seconds during which pictures were being downloaded (listing and page collection apart).

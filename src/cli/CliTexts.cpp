@@ -34,8 +34,8 @@ QString Help() {
         "                  no; there is no login browser here, a cookie unlocks an album)\n"
         "  --verbose       download: lists each failed picture with its cause\n"
         "  --store-password TEXT\n"
-        "                  list, download: opens a store that locks its home page (or "
-        "NORVALE_STORE_PASSWORD)\n"
+        "                  list, download: opens the store of ADDRESS when it locks its home page\n"
+        "                  (NORVALE_STORE_PASSWORD: one STORE:PASSWORD a line, each for its own store)\n"
         "  -h, --help      this text\n"
         "  --version       the version\n"
         "\n"
@@ -161,6 +161,13 @@ QString NoLoginBrowser(const QString& address) {
 QString StorePasswordNeeded() {
     return QCoreApplication::translate("CliText",
                                        "this store is locked: it needs a password (--store-password)");
+}
+
+QString StorePasswordLinesUnnamed(int lines) {
+    return QCoreApplication::translate(
+        "CliText",
+        "NORVALE_STORE_PASSWORD: %n line(s) without a store left unused (each line is STORE:PASSWORD)",
+        nullptr, lines);
 }
 
 QString CookiesImported(int count) {

@@ -35,6 +35,8 @@ QString UnknownSettingsKey(const QString& key);
 QString RejectedValue(); // the settings dialogs' own words
 QString NoLoginBrowser(const QString& address);
 QString StorePasswordNeeded(); // the window's words for a locked store
+// Lines of the environment's passwords that name no store (such a password would go to any store).
+QString StorePasswordLinesUnnamed(int lines);
 
 // Notices on standard error (not with --quiet).
 QString CookiesImported(int count);

@@ -60,10 +60,14 @@ int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, 
     if (command.newOnly) // the listing marked the albums its member folder's record holds
         chosen.removeIf([&listing](int i) { return listing.albums[size_t(i)].complete; });
     if (chosen.isEmpty()) {
-        // Keeping up with a store that has nothing new is no failure.
         if (!command.newOnly) return kExitEndedEarly;
+        // Keeping up with a store that has nothing new is no failure; a list cut short still says so.
         if (!command.quiet) ErrorLine(CliText::NoNewAlbums());
-        return kExitDone;
+        DownloadSummary nothing;
+        nothing.ranToEnd = true;
+        nothing.listCutShort = listed == kExitListCutShort;
+        if (command.json) OutputLine(SummaryJson(nothing));
+        return nothing.exitStatus();
     }
 
     const DownloadRequest request = MakeDownloadRequest(listing.albums, chosen, command.savePath,

@@ -1,4 +1,5 @@
 // norvale-cli: the window's jobs without a window.
+#include "base/Config.h"
 #include "base/DataDir.h"
 #include "base/UiLanguage.h"
 #include "cli/CliJobEvents.h"
@@ -15,6 +16,7 @@
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
 #include "settings/Settings.h"
+#include "site/StoreAddress.h"
 
 #include <QCoreApplication>
 
@@ -75,7 +77,11 @@ int main(int argc, char** argv) {
     JobState state;
     CliJobEvents events;
     events.answerYes = command.answerYes;
-    events.storePassword = storePassword;
+    // A password is for one store only: the command's own, or the one each environment line names.
+    const int unnamed = events.storePasswords.addLines(Config::Value("NORVALE_STORE_PASSWORD", QString()));
+    if (unnamed > 0) ErrorLine(CliText::StorePasswordLinesUnnamed(unnamed));
+    if (StoreAddress store; !storePassword.isEmpty() && ParseStoreAddress(command.address, store))
+        events.storePasswords.set(store.store, storePassword);
     events.quiet = command.quiet;
     events.json = command.json;
     events.terminal = ErrorIsTerminal();

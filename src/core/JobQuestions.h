@@ -10,9 +10,11 @@ public:
 
     // A Yes/No question under the caption; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
-    // Asks for a password: prompt says what for, error why the last answer was not taken (empty the first
-    // time). False when none is given (cancelled, or nobody to ask). Never logged nor shown.
-    virtual bool askPassword(const QString& prompt, const QString& error, QString& password) = 0;
+    // Asks for the password of a locked store (its name, the first label of its host): prompt says what for,
+    // error why the last answer was not taken (empty the first time). False when none is given (cancelled, or
+    // none for this store). Never logged nor shown.
+    virtual bool askPassword(const QString& store, const QString& prompt, const QString& error,
+                             QString& password) = 0;
     // Opens the login browser at an address and returns when the user closed it (its result).
     virtual int openLoginBrowserAndWait(const QString& address) = 0;
 };

@@ -43,26 +43,33 @@ QString SingleAlbum(ListingRun& run, FetchRequest& req, const StoreAddress& addr
 enum class Unlocked { Open, StillLocked, FetchFailed };
 
 // The store's first page shows its lock form: asks for the password until the page opens (page is then the
-// open one) or none is given. A refused password is not kept.
+// open one) or none is given. A password is sent to this store only, and kept only once the store accepted
+// it: a refused one, or one whose check failed or was stopped, is not kept (nor is a kept one the store
+// refuses).
 Unlocked Unlock(ListingRun& run, FetchRequest& req, const StoreAddress& address, const QString& url,
                 StoreListPage& page, QString* failure) {
     QString error;
     for (;;) {
         QString password;
         if (!run.questions.askPassword(
-                QCoreApplication::translate("StoreAlbumList", "此主页已加密，请输入密码"), error, password) ||
+                address.store, QCoreApplication::translate("StoreAlbumList", "此主页已加密，请输入密码"),
+                error, password) ||
             run.stopped()) {
             DropStoreLockCookie(address);
             return Unlocked::StillLocked;
         }
-        SetStoreLockCookie(address, password);
+        FetchRequest check = req;
+        check.requestCookies = {StoreLockCookie(address, password)};
         QString text, why;
-        if (!FetchStorePage(req, url, url, text, why)) {
+        if (!FetchStorePage(check, url, url, text, why)) {
             if (failure) *failure = why;
             return Unlocked::FetchFailed;
         }
         page = ParseStoreListPage(text, url);
-        if (!page.locked) return Unlocked::Open;
+        if (!page.locked) {
+            SetStoreLockCookie(address, password);
+            return Unlocked::Open;
+        }
         error = QCoreApplication::translate("StoreAlbumList", "密码错误");
     }
 }
@@ -70,6 +77,7 @@ Unlocked Unlock(ListingRun& run, FetchRequest& req, const StoreAddress& address,
 // A list page read and parsed, on whichever thread read it.
 struct ReadPage {
     bool fetched = false;
+    bool missing = false; // the store has no such page (404, 410)
     bool suspended = false;
     QString failure;
     StoreListPage page;
@@ -78,7 +86,9 @@ struct ReadPage {
 ReadPage ReadListPage(FetchRequest& req, const QString& url) {
     ReadPage read;
     QString text;
-    read.fetched = FetchStorePage(req, url, url, text, read.failure);
+    long status = 0;
+    read.fetched = FetchStorePage(req, url, url, text, read.failure, &status);
+    read.missing = status == 404 || status == 410;
     read.suspended = IsSuspendedStorePage(text);
     if (read.fetched) read.page = ParseStoreListPage(text, url);
     return read;
@@ -118,7 +128,8 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
 
     // The number of pages is known: the next ones are read several at a time (and parsed where they are
     // read), and taken in page order, so rows come as they would one page after another. Only a few pages are
-    // ever asked for ahead of the one taken, whatever number the page announces.
+    // ever asked for ahead of the one taken, whatever number the page announces: a store that announces more
+    // than it has costs no more than a true count, and its listing ends at the first page past its end.
     ReadAhead<ReadPage> ahead(kListPagesAtOnce, &run.stop);
     int added = 1; // the last page handed to the read-ahead
     std::vector<size_t> tickets;
@@ -133,13 +144,15 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
     };
     for (int n = 2;; ++n) {
         if (n <= last) {
-            addUpTo(n + 2 * kListPagesAtOnce);
+            addUpTo(n + kListPagesAtOnce - 1);
             std::optional<ReadPage> got = ahead.take(tickets[size_t(n - 2)]);
             if (!got) return {}; // a stop
             read = std::move(*got);
         } else {
             read = ReadListPage(req, address.listPageUrl(n));
         }
+        // A page the store does not have is past its end, whatever the first page announced.
+        if (!read.fetched && read.missing) return {};
         if (!read.fetched) {
             if (failure) *failure = read.failure;
             return {};

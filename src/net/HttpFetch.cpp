@@ -337,7 +337,12 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
 
 // The transfer with the program's cookies: the handle gets a fresh copy, the store takes back the changes.
 CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
-    const QList<Cookie> before = CookieStore::Shared().list();
+    QList<Cookie> before = CookieStore::Shared().list();
+    // The request's own cookies count as sent: the store takes back only what the response changed.
+    for (const Cookie& own : std::as_const(t.req.requestCookies)) {
+        before.removeIf([&own](const Cookie& c) { return c.sameKey(own); });
+        before.append(own);
+    }
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
     for (const Cookie& c : before)
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());

@@ -2,6 +2,7 @@
 // stop marker, gzip inflation for the length test, download straight to a file.
 #pragma once
 
+#include "net/CookieStore.h"
 #include "net/PageLimits.h"
 
 #include <QByteArray>
@@ -47,6 +48,9 @@ struct FetchRequest {
     const std::atomic<uint8_t>* abortFlag = nullptr;
     // Told the seconds of each wait a busy site asked for (HTTP 429 or 503), before the wait.
     std::function<void(int seconds)> onBusyWait;
+    // Sent with this request only, over the store's cookie of the same name, domain and path: never taken
+    // into the cookie store (a password not yet accepted).
+    QList<Cookie> requestCookies;
 
     FetchRequest(const QString& url, const QString& outputPath, int32_t timeoutMs)
         : url(url), outputPath(outputPath), readTimeoutMs(timeoutMs), connectTimeoutMs(timeoutMs) {}

@@ -70,7 +70,7 @@ QString DescribeFailure(const QString& url, const FetchResponse& resp) {
 }
 
 bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
-                    QString& failure) {
+                    QString& failure, long* status) {
     const QString headers = StorePageHeaders(referer);
     FetchResponse resp;
     bool ok = FetchWithHeaders(req, url, headers, resp);
@@ -81,6 +81,7 @@ bool FetchStorePage(FetchRequest& req, const QString& url, const QString& refere
             if (!Aborted(req)) ok = FetchWithHeaders(req, url, headers, resp);
         }
     }
+    if (status) *status = resp.status;
     // An error page is kept: it may say why (a removed album, a suspended store).
     const bool answered = resp.status >= 400 ? !resp.body.isEmpty() : ok;
     text = answered ? ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8) : QString();

@@ -21,7 +21,8 @@ FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
 // Fetches a store page with a browser's headers and "Referer: referer" into text. False with failure set
 // ("host: cause") when no page arrived or the site answered with an error status; text then holds the
 // error page the site sent, if any (a removed album, a suspended store).
+// status, when given, gets the HTTP status of the last answer (0: none came).
 bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
-                    QString& failure);
+                    QString& failure, long* status = nullptr);
 // "host: cause" for a failed request, for the one line that explains why nothing came.
 QString DescribeFailure(const QString& url, const FetchResponse& resp);

@@ -34,14 +34,18 @@ QByteArray StoreLockCookieValue(const QString& password) {
     return out;
 }
 
-void SetStoreLockCookie(const StoreAddress& store, const QString& password) {
+Cookie StoreLockCookie(const StoreAddress& store, const QString& password) {
     Cookie c;
     c.name = kName;
     c.value = StoreLockCookieValue(password);
     c.domain = StoreHost(store); // this store's host only
     c.path = "/";
     c.expiry = QDateTime::currentSecsSinceEpoch() + qint64(STORE_LOCK_COOKIE_DAYS) * 24 * 3600;
-    CookieStore::Shared().add(c);
+    return c;
+}
+
+void SetStoreLockCookie(const StoreAddress& store, const QString& password) {
+    CookieStore::Shared().add(StoreLockCookie(store, password));
 }
 
 void DropStoreLockCookie(const StoreAddress& store) {

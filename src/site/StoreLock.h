@@ -2,6 +2,8 @@
 // request to the store's host. The cookie store keeps it, so the store stays open in later runs.
 #pragma once
 
+#include "net/CookieStore.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,9 @@ struct StoreAddress;
 // As long as the lock form's own "记住7天" keeps it.
 constexpr int STORE_LOCK_COOKIE_DAYS = 7;
 
+// The cookie that opens the store: for its host only, for as long as the lock form's "记住7天" keeps it.
+Cookie StoreLockCookie(const StoreAddress& store, const QString& password);
+// Keeps the cookie in the cookie store (and its file): for a password the store has accepted.
 void SetStoreLockCookie(const StoreAddress& store, const QString& password);
 // A password the store refused is not kept.
 void DropStoreLockCookie(const StoreAddress& store);

@@ -3,6 +3,8 @@
 #include "TestServers.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 
 #include <csignal>
@@ -237,6 +239,18 @@ TEST_F(CliCutShort, AListCutShortHasItsOwnStatus) {
     const CliRun downloaded = cli({"download", site->memberListAddress(), "--save", save});
     EXPECT_EQ(downloaded.status, 5) << downloaded.err.toStdString();
     EXPECT_EQ(QDir(save + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+
+    // Nothing new among the albums found: still a list cut short, in the status and the JSON summary.
+    const CliRun newOnly =
+        cli({"download", site->memberListAddress(), "--save", save, "--new-only", "--json"});
+    EXPECT_EQ(newOnly.status, 5) << newOnly.err.toStdString();
+    EXPECT_TRUE(newOnly.err.contains("no new albums")) << newOnly.err.toStdString();
+    const QStringList lines = newOnly.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << newOnly.out.toStdString();
+    const QJsonObject summary = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    EXPECT_EQ(summary.value("type").toString(), "summary");
+    EXPECT_EQ(summary.value("exit_status").toInt(), 5);
+    EXPECT_EQ(summary.value("albums").toInt(), 0);
 }
 
 } // namespace
@@ -318,14 +332,32 @@ TEST_F(CliLockedStore, APasswordOpensTheStoreAndIsNeverShown) {
     EXPECT_EQ(runs.last().status, 0) << runs.last().err.toStdString();
     EXPECT_EQ(runs.last().out.count('\n'), 2);
 
+    // The environment names the store each password is for; it reaches that store only.
     QTemporaryDir other;
-    extraEnv.insert("NORVALE_STORE_PASSWORD", "s3cret pw");
+    extraEnv.insert("NORVALE_STORE_PASSWORD", "elsewhere:nothing\nDEMO:s3cret pw");
     runs << cli({"list", address}, other.path());
     EXPECT_EQ(runs.last().status, 0) << runs.last().err.toStdString();
-    extraEnv.insert("NORVALE_STORE_PASSWORD", "wrong");
-    QTemporaryDir fresh;
-    runs << cli({"list", address}, fresh.path());
-    EXPECT_EQ(runs.last().status, 1);
+    const struct {
+        const char* environment;
+        const char* said;
+    } refusedCases[] = {
+        {"wrong", "without a store left unused"}, // a password for any store is no password at all
+        {"elsewhere:s3cret pw", "it needs a password"},
+        {"demo:wrong", "Wrong password"},
+    };
+    for (const auto& c : refusedCases) {
+        extraEnv.insert("NORVALE_STORE_PASSWORD", c.environment);
+        QTemporaryDir fresh;
+        const int seenBefore = site->stats().lockCodesSeen.load();
+        runs << cli({"list", address}, fresh.path());
+        EXPECT_EQ(runs.last().status, 1) << c.environment;
+        EXPECT_TRUE(runs.last().err.contains(c.said)) << runs.last().err.toStdString();
+        EXPECT_FALSE(cookieFile(fresh.path()).contains("indexlockcode")) << c.environment;
+        // Only the store's own password was ever sent to it.
+        EXPECT_EQ(site->stats().lockCodesSeen.load() - seenBefore,
+                  QByteArray(c.environment).startsWith("demo:") ? 1 : 0)
+            << c.environment;
+    }
     extraEnv.remove("NORVALE_STORE_PASSWORD");
 
     for (const CliRun& r : runs) {

@@ -309,3 +309,25 @@ TEST_F(ListJob, AStopWhileStorePagesAreReadAheadEndsAtOnce) {
     EXPECT_TRUE(listing.failure.isEmpty()); // a stop is no failure
     EXPECT_LT(site->stats().listPages.load(), 20);
 }
+
+// A store whose first page announces far more pages than it has: the listing reads a few pages ahead only,
+// ends at the first page past the store's end (the last page again, a page without albums, a 404) with every
+// album and no failure, as it would with the true count.
+TEST_F(ListJob, AStoreThatAnnouncesMorePagesThanItHasEndsAtItsLastPage) {
+    using Past = DemoOptions::PastLastPage;
+    for (const Past past : {Past::Repeat, Past::Empty, Past::NotFound}) {
+        DemoOptions o = StoreSite(5);
+        o.albumsPerPage = 2;
+        o.announcedListPages = 2147483647;
+        o.pastLastListPage = past;
+        startSite(o);
+        list(member());
+        EXPECT_EQ(count(), 5) << int(past);
+        EXPECT_TRUE(listing.failure.isEmpty()) << int(past) << " " << listing.failure.toStdString();
+        EXPECT_FALSE(listing.stopped);
+        // Three pages and the one past them; the read-ahead asks for a few more at most.
+        EXPECT_GE(site->stats().listPages.load(), 4) << int(past);
+        EXPECT_LE(site->stats().listPages.load(), 10) << int(past);
+        TearDown();
+    }
+}

@@ -95,6 +95,37 @@ TEST_F(StoreListing, ALockedStoreLeftLockedSaysSo) {
     }
 }
 
+// A password is kept only once the store accepted it: one whose check failed (the store answered 500) or that
+// a stop overtook is never in the cookie store, and the question said which store it was for.
+TEST_F(StoreListing, APasswordNeverCheckedIsNotKept) {
+    DemoOptions o = Options();
+    o.storePassword = "1234";
+    o.failingListPage = 1;
+    begin(o);
+    site->setFaults(false);
+    events->passwords = {"1234"};
+    events->onPasswordAsked = [this] { site->setFaults(true); }; // the check meets a broken page
+    list(store());
+    EXPECT_TRUE(listing.albums.empty());
+    EXPECT_TRUE(listing.failure.endsWith("HTTP 500")) << listing.failure.toStdString();
+    EXPECT_EQ(events->passwordStores, QStringList{"demo"});
+    EXPECT_TRUE(lockCookies().isEmpty());
+
+    site->setFaults(false);
+    events->passwords = {"1234"};
+    events->onPasswordAsked = [this] { state->requestListStop(); }; // a stop while the question is open
+    list(store());
+    EXPECT_TRUE(listing.albums.empty());
+    EXPECT_TRUE(lockCookies().isEmpty());
+
+    // Accepted: kept for the store's host.
+    events->onPasswordAsked = nullptr;
+    events->passwords = {"1234"};
+    list(store());
+    EXPECT_EQ(names(), allNames());
+    EXPECT_EQ(lockCookies().size(), 1);
+}
+
 TEST_F(StoreListing, ASuspendedStoreSaysSo) {
     DemoOptions o = Options();
     o.suspended = true;

@@ -19,7 +19,7 @@ struct PoolRun {
 };
 
 inline PoolRun DownloadPictureList(const AlbumPictures& pictures, const DownloadOptions& options,
-                                      JobEvents& events, JobQuestions& questions, JobState& state) {
+                                   JobEvents& events, JobQuestions& questions, JobState& state) {
     DownloadRequest request;
     request.options = options;
     DownloadContext job(request, events, questions, state);

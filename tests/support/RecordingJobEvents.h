@@ -25,15 +25,17 @@ public:
     std::function<void(const AlbumRecord&)> onRow;
     std::function<void(const QString&)> onDetail;
     std::function<void(const DownloadProgress&)> onProgress;
+    std::function<void()> onPasswordAsked; // before the answer is given
 
     mutable std::mutex lock;
     QStringList stages, details, problems, notices, questions, logins;
     QList<std::pair<QString, QString>> passwordQuestions; // prompt and error of each
+    QStringList passwordStores;                           // the store each was asked for
     QList<AlbumRecord> rows;
     QList<Listing> listings;
     QList<DownloadStart> starts;
     QList<DownloadProgress> progressSteps; // every progress event's counts, in order
-    QList<AlbumOutcome> albums; // albums of a download as they ended
+    QList<AlbumOutcome> albums;            // albums of a download as they ended
     QList<std::pair<int, int>> pools;
     QList<DownloadEnd> ends;
     int listingsStarted = 0;
@@ -44,7 +46,9 @@ public:
         return m_changed.wait_for(g, std::chrono::milliseconds(ms), done);
     }
 
-    void stageChanged(const QString& t) override { record([&] { stages << t; }); }
+    void stageChanged(const QString& t) override {
+        record([&] { stages << t; });
+    }
     void detailChanged(const QString& t) override {
         record([&] { details << t; });
         if (onDetail) onDetail(t);
@@ -53,31 +57,46 @@ public:
         record([&] { problems << t; });
         detailChanged(t); // where the window shows it
     }
-    void notice(const QString& t) override { record([&] { notices << t; }); }
-    void listingStarted() override { record([&] { ++listingsStarted; }); }
+    void notice(const QString& t) override {
+        record([&] { notices << t; });
+    }
+    void listingStarted() override {
+        record([&] { ++listingsStarted; });
+    }
     void albumListed(const AlbumRecord& r) override {
         record([&] { rows << r; });
         if (onRow) onRow(r);
     }
-    void listingEnded(const Listing& l) override { record([&] { listings << l; }); }
-    void downloadStarted(const DownloadStart& s) override { record([&] { starts << s; }); }
+    void listingEnded(const Listing& l) override {
+        record([&] { listings << l; });
+    }
+    void downloadStarted(const DownloadStart& s) override {
+        record([&] { starts << s; });
+    }
     void progress(const DownloadProgress& p, const QString& t) override {
         record([&] { progressSteps << p; });
         detailChanged(t);
         if (onProgress) onProgress(p);
     }
-    void albumFinished(const AlbumOutcome& o) override { record([&] { albums << o; }); }
+    void albumFinished(const AlbumOutcome& o) override {
+        record([&] { albums << o; });
+    }
     void poolFinished(int seconds, int pictures) override {
         record([&] { pools << std::make_pair(seconds, pictures); });
     }
-    void downloadEnded(const DownloadEnd& e) override { record([&] { ends << e; }); }
+    void downloadEnded(const DownloadEnd& e) override {
+        record([&] { ends << e; });
+    }
 
     bool askYesNo(const QString& text, const QString&) override {
         record([&] { questions << text; });
         return answerYes;
     }
-    bool askPassword(const QString& prompt, const QString& error, QString& password) override {
+    bool askPassword(const QString& store, const QString& prompt, const QString& error,
+                     QString& password) override {
+        if (onPasswordAsked) onPasswordAsked();
         std::lock_guard g(lock);
+        passwordStores << store;
         passwordQuestions << std::make_pair(prompt, error);
         m_changed.notify_all();
         if (passwords.isEmpty()) return false;

@@ -20,6 +20,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <thread>
 
 // Option bits with these options on.
 inline DownloadOptionBits Options(std::initializer_list<DownloadOption> on) {
@@ -74,22 +75,26 @@ protected:
 
     QString save() const { return dataDir.path() + "/save"; }
 
-    // Lists the address (the demo member's own by default) on this thread; albums downloaded whole into
-    // save() are marked.
+    // Lists the address (the demo member's own by default) on a thread of its own, as the front ends do, and
+    // waits for it; albums downloaded whole into save() are marked.
     const Listing& list(const QString& address = {}) {
-        listing = RunListJob(*state, {address.isEmpty() ? site->memberListAddress() : address, save()}, *events,
-                             *events);
+        const ListRequest request{address.isEmpty() ? site->memberListAddress() : address, save()};
+        OnItsOwnThread([&] { listing = RunListJob(*state, request, *events, *events); });
         return listing;
     }
     // A request for these albums of the last listing, into save(), with the settings as they are now.
     DownloadRequest request(const QList<int>& albums) const {
-        return MakeDownloadRequest(listing.albums, albums, save(), listing.member, settings->downloadOptions());
+        return MakeDownloadRequest(listing.albums, albums, save(), listing.member,
+                                   settings->downloadOptions());
     }
-    // Downloads these albums of the last listing on this thread.
+    // Downloads these albums of the last listing on a thread of its own, and waits for it.
     const DownloadResult& download(const QList<int>& albums) {
-        result = RunDownload(request(albums), *events, *events, *state);
+        const DownloadRequest r = request(albums);
+        OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
         return result;
     }
+    // A thread's connections end with it: the site never waits for one a test thread keeps open.
+    template <class F> static void OnItsOwnThread(F f) { std::thread(f).join(); }
     // The albums of a download as they ended, the last one last.
     QList<AlbumOutcome> outcomes() const {
         std::lock_guard g(events->lock);

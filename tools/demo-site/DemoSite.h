@@ -89,11 +89,16 @@ struct DemoOptions {
     bool visitFirst = false; // store pages answer 567 until the home page's cookie is there
     bool refuseStore = false; // store pages always answer 567 (a client the front has blocked)
     int removedAlbum = -1;    // index of an album the store removed, -1 for none
+    // The number of pages a store's list page announces, whatever it has (0: the true number); past its last
+    // page the store shows that page again, no album, or a 404.
+    int announcedListPages = 0;
+    enum class PastLastPage { Repeat, Empty, NotFound } pastLastListPage = PastLastPage::Repeat;
 };
 
 struct DemoStats {
     std::atomic<int> listPages{0}, albumPages{0}, detailPages{0}, originalPages{0}, pictures{0}, refused{0},
-        covers{0}, requests{0}, rateLimited{0}, storeRefused{0}, homeVisits{0}, failedPages{0}, videos{0};
+        covers{0}, requests{0}, rateLimited{0}, storeRefused{0}, homeVisits{0}, failedPages{0}, videos{0},
+        lockCodesSeen{0}; // store pages asked for with a store password's cookie
     std::atomic<int> picturesInFlight{0}, maxPicturesInFlight{0}, originalsInFlight{0},
         maxOriginalsInFlight{0}, albumPagesInFlight{0}, maxAlbumPagesInFlight{0};
     std::mutex orderLock;

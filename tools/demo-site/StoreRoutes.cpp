@@ -11,18 +11,20 @@
 
 namespace {
 
-// The pager under a list or album page of more than one page, as the live site shows it.
-std::string PaginationNav(const std::string& path, int n, int pages) {
-    if (pages <= 1) return {};
+// The pager under a list or album page of more than one page, as the live site shows it; announced: the total
+// it states (0: pages).
+std::string PaginationNav(const std::string& path, int n, int pages, int announced = 0) {
+    if (pages <= 1 && announced <= 1) return {};
     const std::string pageLink = path + (path.find('?') == std::string::npos ? "?" : "&amp;") + "page&#x3D;";
     std::string html = "<nav class=\"pagination__main\"><div class=\"none_select pagination__buttons\">";
     for (int p = 1; p <= pages; ++p)
         html += "<a href=\"" + pageLink + std::to_string(p) +
                 "\" class=\"pagination__number pagination__button" + (p == n ? " pagination__active" : "") +
                 "\">" + std::to_string(p) + "</a>";
-    html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + std::to_string(pages) +
-            " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" +
-            std::to_string(pages) + "\"></form></nav>";
+    const std::string total = std::to_string(announced > 0 ? announced : pages);
+    html += "</div><form class=\"pagination__jumpwrap\"><span>in total " + total +
+            " pages</span><input name=\"page\" type=\"number\" step=\"1\" min=\"1\" max=\"" + total +
+            "\"></form></nav>";
     return html;
 }
 
@@ -74,6 +76,7 @@ std::string WrappedLink(const std::string& altHost, const DemoAlbum& a) {
 } // namespace
 
 bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res) {
+    if (req.get_header_value("Cookie").find("indexlockcode=") != std::string::npos) ++m_stats.lockCodesSeen;
     const auto refuse = [&] {
         ++m_stats.storeRefused;
         res.status = 567;
@@ -109,11 +112,19 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
     const std::string member = S(m_options.member);
     const int per = std::max(1, m_options.albumsPerPage);
     const int pages = std::max(1, int((shown.size() + per - 1) / per));
-    const int n = std::min(PageParam(req), pages);
+    const int asked = PageParam(req);
+    using Past = DemoOptions::PastLastPage;
+    if (asked > pages && m_options.pastLastListPage == Past::NotFound) {
+        res.status = 404;
+        return sendPage(res, "<html><head><title>404</title></head><body><p>No such page.</p></body></html>");
+    }
+    const bool empty = asked > pages && m_options.pastLastListPage == Past::Empty;
+    const int n = std::min(asked, pages);
     std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + member +
                        " | Demo Store</title></head><body><script>window[\"show-layout\"]=\"album\"</script>"
                        "<div class=\"showindex__parent\">\n";
-    for (int i = (n - 1) * per; i < std::min<int>(n * per, int(shown.size())); ++i) {
+    for (int i = empty ? int(shown.size()) : (n - 1) * per; i < std::min<int>(n * per, int(shown.size()));
+         ++i) {
         const DemoAlbum& a = *shown[size_t(i)];
         const std::string cover = a.cover == DemoCover::None
                                       ? std::string(kPlaceholder)
@@ -128,7 +139,7 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
                 "</div>\n  </a>\n</div>";
     }
     html += "</div>\n";
-    html += PaginationNav(path, n, pages);
+    html += PaginationNav(path, n, pages, m_options.announcedListPages);
     html += "</body></html>";
     sendPage(res, html);
 }

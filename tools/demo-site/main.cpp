@@ -17,7 +17,7 @@ static void Usage() {
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
         "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n"
         "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
-        "         [--refuse-store] [--failing-list-page N] [--failing-album-page N]\n");
+        "         [--refuse-store] [--failing-list-page N] [--failing-album-page N] [--announced-pages N]\n");
 }
 
 int main(int argc, char** argv) {
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
             o.visitFirst = true;
         else if (a == "--refuse-store")
             o.refuseStore = true;
+        else if (a == "--announced-pages")
+            o.announcedListPages = std::atoi(next());
         else {
             Usage();
             return 2;
