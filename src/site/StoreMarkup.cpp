@@ -29,9 +29,13 @@ bool HasLockForm(const QString& html) {
 }
 
 bool IsSuspendedStorePage(const QString& html) {
-    HtmlTag title;
-    return FindTag(html, 0, QStringLiteral("title"), {}, title) &&
-           TextAfter(html, title).contains(U(u"暂停访问"));
+    HtmlTag tag;
+    for (const char* content :
+         {"album__main", "album3__main", "showalbumheader__main", "showalbum__children"})
+        if (FindTag(html, 0, QString(), {QLatin1String(content)}, tag)) return false;
+    if (FindTag(html, 0, QString(), {QStringLiteral("suspend__main")}, tag)) return true;
+    return FindTag(html, 0, QStringLiteral("title"), {}, tag) &&
+           TextAfter(html, tag).contains(U(u"暂停访问"));
 }
 
 bool IsRemovedAlbumPage(const QString& html) {

@@ -14,7 +14,8 @@ QString StoreAlbumTitle(const QString& html);
 // The lock form a store shows instead of a page until its password is given (div.indexlock__main,
 // #indexlock__input).
 bool HasLockForm(const QString& html);
-// A suspended store's page: its title holds "暂停访问".
+// A suspended store's page: its title holds "暂停访问" (or it shows div.suspend__main), and it shows none of a
+// store's own content (album cards, an album's header or items): an album titled so is no suspended store.
 bool IsSuspendedStorePage(const QString& html);
 // The page of an album the store removed (main.notfound__main, "该相册已不存在").
 bool IsRemovedAlbumPage(const QString& html);

@@ -139,6 +139,20 @@ TEST_F(StoreListing, ASuspendedStoreSaysSo) {
     }
 }
 
+// An album titled "暂停访问" is an album like any other: its own address lists it, and the store is no
+// suspended store.
+TEST_F(StoreListing, AnAlbumTitledSuspendedIsNoSuspendedStore) {
+    shaper = [](DemoSite& s) { s.albums()[1].name = QString::fromUtf16(u"暂停访问"); };
+    begin(Options());
+    for (const QString& address : {store("/albums/3001?uid=1"), store()}) {
+        events->details.clear();
+        list(address);
+        EXPECT_TRUE(names().contains(QString::fromUtf16(u"暂停访问"))) << address.toStdString();
+        EXPECT_TRUE(listing.reason.isEmpty()) << listing.reason.toStdString();
+        EXPECT_FALSE(events->details.contains(QString::fromUtf16(u"店铺暂停访问")));
+    }
+}
+
 TEST_F(StoreListing, ARemovedAlbumsAddressSaysSo) {
     DemoOptions o = Options();
     o.removedAlbum = 2;

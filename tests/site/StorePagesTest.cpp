@@ -185,6 +185,15 @@ TEST(StoreMarkup, PagesAStoreShowsInsteadOfItsOwn) {
         {R"(<html><head><title>暂停访问</title></head></html>)", false, true, false},
         {R"(<html><head><title>Home | s</title></head><body><p>暂停访问</p></body></html>)", false, false,
          false},
+        {R"(<html><body><div class="suspend__main"><p>该店铺暂停访问</p></div></body></html>)", false, true,
+         false},
+        // An album of the store titled so: its page and a list page that shows it are the store's own.
+        {R"(<html><head><title>暂停访问 | s | Yupoo</title></head><body><div class="showalbumheader__main">
+            <h2 class="showalbumheader__gallerytitle">暂停访问</h2></div></body></html>)",
+         false, false, false},
+        {R"(<html><head><title>暂停访问 | s</title></head><body><a class="album__main" title="暂停访问"
+            href="/albums/1?uid=1">x</a></body></html>)",
+         false, false, false},
         {R"(<main class="notfound__main"><p>该相册已不存在</p></main>)", false, false, true},
         {R"(<div class="album__title">notfound__main</div>)", false, false, false},
     };
