@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const StoreListPage list =
         ParseStoreListPage(t[0], QStringLiteral("https://s.x.yupoo.com/albums?page=1"));
     for (const AlbumRecord& r : list.albums)
-        FUZZ_CHECK(!r.strText3.isEmpty());
+        FUZZ_CHECK(!r.albumId.isEmpty());
     const StoreAlbumPage album =
         ParseStoreAlbumPage(t[0], QStringLiteral("https://s.x.yupoo.com/albums/1?uid=1"));
     for (const StoreItem& item : album.items) {

@@ -26,11 +26,16 @@ MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const Me
     m_actions.spacer->setText(QString(13, u' '));                // a gap on the menu bar
     for (QMenu* m : m_actions.popups)
         connect(m, &QMenu::aboutToShow, this, &MenuCommands::updateStates);
-    for (const auto& [action, option] : m_actions.options)
+    // Plain copies for the lambdas: clang before 16 cannot capture a structured binding.
+    for (const auto& item : m_actions.options) {
+        QAction* const action = item.first;
+        const DownloadOption option = item.second;
         connect(action, &QAction::triggered, this, [this, action, option] { toggleOption(action, option); });
-    for (const auto& [action, site] : m_actions.logins) {
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [this, site] {
+    }
+    for (const auto& item : m_actions.logins) {
+        const LoginSite site = item.second;
+        item.first->setEnabled(true);
+        connect(item.first, &QAction::triggered, this, [this, site] {
             m_window.openLoginWindow(LoginStartAddress(site, m_window.addressText(), m_window.qqKind()));
         });
     }
