@@ -24,10 +24,7 @@ protected:
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共%1个").arg(albums); }))
             << stage().toStdString();
-        // A click before the job is idle is a stop. Its state goes idle after its last event was posted: this
-        // turn of the event loop hands the listing's end to the window.
-        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-        QCoreApplication::processEvents();
+        listingOver(); // a click before the job is idle is a stop
     }
     void switchLayout(bool thumbnails) {
         ui().thumbnailBox->setChecked(thumbnails);

@@ -13,8 +13,7 @@ protected:
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共3个"); }))
             << stage().toStdString();
-        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-        QCoreApplication::processEvents(); // the listing's end, posted before its state went idle
+        listingOver();
     }
     QList<int> selectedRows() {
         QList<int> rows;
@@ -40,8 +39,7 @@ TEST_F(KeepUpWindow, TheNextListingMarksFinishedAlbumsAndSelectsTheNewOnes) {
     ui().albumGrid->selectRow(1);
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
-    ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
-    QCoreApplication::processEvents(); // the download's end: "获取相册" is free again
+    downloadOver(); // "获取相册" is free again
     EXPECT_FALSE(window->lastDownloadEnd().stopped);
     EXPECT_EQ(window->lastDownloadEnd().failedPictures, 0);
     // Before the next listing the box already knows: the record is read when it is ticked.

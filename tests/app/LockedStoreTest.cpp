@@ -70,8 +70,7 @@ TEST_F(LockedStore, CancelEndsTheListingSayingTheStoreIsLocked) {
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"获取相册列表完成，共0个"); })) << stage().toStdString();
     EXPECT_TRUE(waitFor([&] { return ui().detailLine->text() == U(u"此主页已加密"); }))
         << ui().detailLine->text().toStdString();
-    ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-    QCoreApplication::processEvents(); // the listing's end, posted before its state went idle
+    listingOver();
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no notice about anything else
     EXPECT_EQ(ui().albumGrid->rowCount(), 0);

@@ -35,6 +35,20 @@ TEST(Startup, SplashFirstThenTheWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000)); // faded out and gone
 }
 
+// Before the start-up work is done, "获取相册" starts nothing: no listing, no thread.
+TEST(Startup, TheGetAlbumsButtonWaitsForTheStartUp) {
+    QTemporaryDir dir;
+    JobState state;
+    SettingsStore settings(dir.path() + "/");
+    MainWindow window(state, settings);
+    window.initialise(QStringLiteral("http://www.yupoo.com/photos/demo/albums/"), false);
+    window.show();
+    QTest::mouseClick(WindowControls(window).getAlbumsButton, Qt::LeftButton);
+    EXPECT_FALSE(state.listThread.joinable());
+    EXPECT_EQ(state.listState.load(), LIST_IDLE);
+    EXPECT_EQ(window.albums().records.size(), 0u);
+}
+
 // Escape on the splash ends the program with status 0: run in a child process of this test program.
 TEST(Startup, EscapeOnTheSplashEndsTheProgram) {
     if (qEnvironmentVariableIsSet("NORVALE_TEST_SPLASH_CHILD")) {

@@ -23,16 +23,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
         listingOver();
     }
-    // The job's state goes idle after its last event was posted: this turn of the event loop hands the rest
-    // to the window.
-    void listingOver() {
-        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-        QCoreApplication::processEvents();
-    }
-    void downloadOver() {
-        ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
-        QCoreApplication::processEvents();
-    }
     void listAndDownloadAll() {
         listAll();
         QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);

@@ -73,6 +73,16 @@ protected:
     }
 
     bool waitFor(const std::function<bool()>& done, int ms = 30000) { return QTest::qWaitFor(done, ms); }
+    // A job's state goes idle after its last event was posted: this turn of the event loop hands the rest
+    // (its end, the looks it leaves) to the window.
+    void listingOver() {
+        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
+        QCoreApplication::processEvents();
+    }
+    void downloadOver() {
+        ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
+        QCoreApplication::processEvents();
+    }
     QString stage() { return ui().stageLine->text(); }
 
     // Answers the next message box the program shows, after handing it to check (text, buttons).

@@ -20,8 +20,7 @@ protected:
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
-        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-        QCoreApplication::processEvents(); // the listing's end, posted before its state went idle
+        listingOver();
     }
 };
 

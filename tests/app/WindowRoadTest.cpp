@@ -19,16 +19,6 @@ protected:
         QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
         QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     }
-    // The job's state goes idle after its last event was posted: this turn of the event loop hands the rest
-    // to the window.
-    void listingOver() {
-        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-        QCoreApplication::processEvents();
-    }
-    void downloadOver() {
-        ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
-        QCoreApplication::processEvents();
-    }
     int rows() { return ui().albumGrid->rowCount(); }
     QStringList pictures() {
         QStringList out;
