@@ -2,10 +2,8 @@
 // together, yet albums end in grid order, at most W pictures are in flight, and a stop starts nothing new.
 #include "download/DownloadJob.h"
 
-#include "DownloadFixture.h"
-#include "core/AlbumList.h"
+#include "SiteFixture.h"
 #include "download/PostDownload.h"
-#include "listing/ListJob.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,44 +12,24 @@
 
 namespace {
 
-class AlbumsSideBySide : public DownloadFixture {
+class AlbumsSideBySide : public SiteFixture {
 protected:
-    void begin(int albums, int photos, int latencyMs, uint16_t threads) {
-        DemoOptions o;
-        o.layout = DemoLayout::Store;
-        o.albums = albums;
-        o.photos = photos;
-        o.lockedAlbum = -1;
+    void begin(int albums, int photos, int latencyMs, int threads) {
+        DemoOptions o = StoreSite(albums, photos);
         o.latencyMs = latencyMs;
         o.pictureBytes = 4 * 1024;
         startSite(o);
-        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = 0;
-            s.downSet[7].nThreads = threads;
-            return true;
-        });
-        host->address = site->memberListAddress();
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-        ASSERT_EQ(AlbumCount(state->m_pAlbumList), albums);
-        host->savePath = dataDir.path() + "/save";
+        setOptions(Options({}), threads);
+        list();
+        ASSERT_EQ(listing.albums.size(), size_t(albums));
     }
     void downloadAll() {
         QList<int> all;
-        for (int i = 0; i < AlbumCount(state->m_pAlbumList); ++i)
+        for (int i = 0; i < int(listing.albums.size()); ++i)
             all << i;
-        host->selection = all;
-        StartOrStopDownloadJob(*downloadJob);
-        state->downThread.join();
+        download(all);
     }
-    void TearDown() override {
-        DownloadFixture::TearDown();
-        qunsetenv("NORVALE_SITE_ALT_HOST");
-    }
-    QString albumDir(int album) const {
-        return host->savePath + "/demo/" + AlbumAt(state->m_pAlbumList, album).strName + "/";
-    }
+    QString albumDir(int album) const { return save() + "/demo/" + listing.albums[size_t(album)].name + "/"; }
     int pictures(int album) const { // the album's pictures; videos are skipped
         int n = 0;
         for (const DemoPhoto& p : site->albums()[size_t(album)].photos)
@@ -64,14 +42,15 @@ protected:
 };
 
 TEST_F(AlbumsSideBySide, SmallAlbumsOverlapYetEndInGridOrder) {
-    const uint16_t threads = 9;
+    const int threads = 9;
     begin(12, 3, 60, threads);
     downloadAll();
 
-    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join('\n').toStdString();
-    ASSERT_EQ(host->albums.size(), 12);
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join('\n').toStdString();
+    const QList<AlbumOutcome> albums = outcomes();
+    ASSERT_EQ(albums.size(), 12);
     for (int i = 0; i < 12; ++i) {
-        const AlbumOutcome& a = host->albums[i];
+        const AlbumOutcome& a = albums[i];
         EXPECT_EQ(a.position, i + 1);
         EXPECT_EQ(a.albumIndex, i);
         EXPECT_EQ(a.end, AlbumOutcome::End::Complete) << i;
@@ -89,26 +68,28 @@ TEST_F(AlbumsSideBySide, SmallAlbumsOverlapYetEndInGridOrder) {
 }
 
 TEST_F(AlbumsSideBySide, AStopStartsNothingNewAndLeavesOnlyWholeAlbumsMarked) {
-    const uint16_t threads = 4;
+    const int threads = 4;
     begin(12, 6, 150, threads);
     std::atomic<int> requestedAtStop{-1};
-    host->onDetail = [this, &requestedAtStop](const QString&) {
-        if (downloadJob->picturesDone.load() >= 8 && state->m_nDownState.load() != DOWN_STOP) {
-            requestedAtStop = site->stats().pictures.load();
-            StartOrStopDownloadJob(*downloadJob);
-        }
+    // Once eight pictures of the job are done: the first worker to see it stops the job.
+    events->onProgress = [this, &requestedAtStop](const DownloadProgress& p) {
+        if (p.jobDone < 8) return;
+        int none = -1;
+        if (requestedAtStop.compare_exchange_strong(none, site->stats().pictures.load()))
+            state->requestDownloadStop();
     };
     downloadAll();
 
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
+    EXPECT_EQ(result.ending, DownloadEnding::Stopped);
     ASSERT_GE(requestedAtStop.load(), 0);
     // Only what was already on its way: no picture is asked for after the stop.
     EXPECT_LE(site->stats().pictures.load(), requestedAtStop.load() + threads);
-    QDirIterator temporaries(host->savePath, {".norvale-*"}, QDir::Files | QDir::Hidden,
+    QDirIterator temporaries(save(), {".norvale-*"}, QDir::Files | QDir::Hidden,
                              QDirIterator::Subdirectories);
     EXPECT_FALSE(temporaries.hasNext()) << temporaries.next().toStdString();
-    ASSERT_LT(host->albums.size(), 12);
-    for (const AlbumOutcome& a : host->albums) {
+    const QList<AlbumOutcome> albums = outcomes();
+    ASSERT_LT(albums.size(), 12);
+    for (const AlbumOutcome& a : albums) {
         const int i = a.albumIndex;
         // An album marked complete has every picture; the others are reported as stopped.
         if (a.end == AlbumOutcome::End::Complete) {

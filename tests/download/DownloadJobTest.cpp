@@ -1,11 +1,10 @@
 #include "download/DownloadJob.h"
 #include "base/Utf16.h"
 
-#include "DownloadFixture.h"
+#include "SiteFixture.h"
 #include "base/AtomicFile.h"
 #include "core/AlbumList.h"
 #include "download/PostDownload.h"
-#include "listing/ListJob.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -23,35 +23,39 @@ QByteArray Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class DownloadJob : public DownloadFixture {
+class DownloadJob : public SiteFixture {
 protected:
     std::function<void(DemoSite&)> shaper;
     void shape(DemoSite& s) override {
         if (shaper) shaper(s);
     }
-    QString save() const { return dataDir.path() + "/save"; }
     QString albumDir(int album) const { return save() + "/demo/" + site->albums()[size_t(album)].name + "/"; }
 
-    void start(DemoOptions o = {}, uint16_t flags = SSF_YUPOO_LARGE, uint16_t threads = 4) {
+    void start(DemoOptions o = {}, DownloadOptionBits options = Options({DownloadOption::Large}),
+               int threads = 4) {
         startSite(o);
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = flags;
-            s.downSet[7].nThreads = threads;
-            return true;
-        });
-        host->address = site->memberListAddress();
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-        ASSERT_EQ(AlbumCount(state->m_pAlbumList), o.albums);
-        host->savePath = save();
+        setOptions(options, threads);
+        list();
+        ASSERT_EQ(listing.albums.size(), size_t(o.albums));
     }
-    void download(QList<int> albums) {
-        host->selection = albums;
-        StartOrStopDownloadJob(*downloadJob);
-        ASSERT_TRUE(state->downThread.joinable());
+    // Downloads into another save folder than save().
+    const DownloadResult& downloadInto(const QString& saveFolder, const QList<int>& albums) {
+        const DownloadRequest r = MakeDownloadRequest(listing.albums, albums, saveFolder, listing.member,
+                                                      settings->downloadOptions());
+        OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
+        EXPECT_EQ(state->downloadState.load(), DOWN_IDLE);
+        return result;
+    }
+    const DownloadResult& download(const QList<int>& albums) { return downloadInto(save(), albums); }
+    // Downloads on the download thread, as the window does, and waits for the job: what it did is in the
+    // events.
+    void downloadOnThread(const QList<int>& albums) {
+        ASSERT_TRUE(StartDownloadJob(*state, request(albums), *events, *events));
         state->downThread.join();
-        EXPECT_EQ(state->m_nDownState.load(), DOWN_IDLE);
+        EXPECT_EQ(state->downloadState.load(), DOWN_IDLE);
     }
+    // The last album's outcome.
+    AlbumOutcome last() const { return result.albums.isEmpty() ? AlbumOutcome() : result.albums.last(); }
     QByteArray expected(int album, int photo, const char* kind) const {
         const DemoPhoto& p = site->albums()[size_t(album)].photos[size_t(photo)];
         const int64_t big = site->options().pictureBytes;
@@ -79,21 +83,26 @@ TEST_F(DownloadJob, DownloadsSelectedAlbumsWithSideFilesAndPostSteps) {
     o.albums = 4;
     o.photos = 13;
     o.photosPerPage = 5;
-    start(o, SSF_YUPOO_LARGE | SSF_FIX_ORDER | SSF_OPEN_FOLDER);
-    download({0, 3});
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+    start(o, Options({DownloadOption::Large, DownloadOption::FixOrder, DownloadOption::OpenFolder}));
+    downloadOnThread({0, 3});
     EXPECT_EQ(site->stats().pictures.load(), 26);
     EXPECT_EQ(site->stats().refused.load(), 0);
     EXPECT_EQ(site->stats().detailPages.load(), 2 * 4); // three pages of photos and the empty fourth
-    EXPECT_EQ(state->m_pAlbumList.nSelected, 2);
+    ASSERT_EQ(events->starts.size(), 1);
+    EXPECT_EQ(events->starts[0].albums, (QList<int>{0, 3}));
 
     EXPECT_EQ(filesIn(albumDir(0)).size(), 13 + 2); // pictures, history, description
-    const QString dir = albumDir(3);                // the picture list holds the last album
+    const QString dir = albumDir(3);                // the last outcome is the last album's
     const QStringList files = filesIn(dir);
     EXPECT_EQ(files.size(), 13 + 2);
-    EXPECT_EQ(downloadJob->picList.fileNames.size(), 13);
+    const QList<AlbumOutcome> albums = outcomes();
+    ASSERT_EQ(albums.size(), 2);
+    EXPECT_EQ(albums[1].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(albums[1].folder, dir);
+    const QStringList names = albums[1].files;
+    ASSERT_EQ(names.size(), 13);
     for (int j = 0; j < 13; ++j) {
-        ASSERT_EQ(Read(dir + downloadJob->picList.fileNames[j]), expected(3, j, "big")) << j;
+        ASSERT_EQ(Read(dir + names[j]), expected(3, j, "big")) << j;
     }
     // Photo 6 has neither title nor description: named after the album; photo 3 after its description.
     EXPECT_TRUE(files.contains(site->albums()[3].name + ".jpg"));
@@ -104,21 +113,27 @@ TEST_F(DownloadJob, DownloadsSelectedAlbumsWithSideFilesAndPostSteps) {
                   QByteArray(reinterpret_cast<const char*>(description.utf16()), description.size() * 2));
     EXPECT_EQ(ReadHistory(dir), QString::fromStdString(site->base()) + "/pic/demo/3003/3003000/big.jpg");
     // Order fix: list order, one minute apart, newest first.
-    const auto t0 = QFileInfo(dir + downloadJob->picList.fileNames[0]).lastModified().toSecsSinceEpoch();
-    EXPECT_EQ(QFileInfo(dir + downloadJob->picList.fileNames[12]).lastModified().toSecsSinceEpoch(),
-              t0 - 12 * 60);
+    const auto t0 = QFileInfo(dir + names[0]).lastModified().toSecsSinceEpoch();
+    EXPECT_EQ(QFileInfo(dir + names[12]).lastModified().toSecsSinceEpoch(), t0 - 12 * 60);
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
 
-    EXPECT_EQ(host->details.last(), "");
-    EXPECT_TRUE(host->details.contains(U(u"已下载13/13......")));
-    EXPECT_TRUE(host->stages.contains(U(u"正在下载第2/2个图集")));
-    EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
-    ASSERT_EQ(host->pools.size(), 2);
-    EXPECT_EQ(host->pools[1].second, 13);
-    EXPECT_EQ(host->folders, QStringList{albumDir(3)});
-    EXPECT_EQ(host->downloadLooks, 1);
-    EXPECT_EQ(host->downloadLeft, 1);
+    EXPECT_EQ(events->details.last(), ""); // nothing failed, no video skipped
+    const auto shown = [&](DownloadProgress::Step step, int position, int pictures, int done) {
+        return std::any_of(events->progressSteps.cbegin(), events->progressSteps.cend(),
+                           [&](const DownloadProgress& p) {
+                               return p.step == step && p.albumPosition == position && p.jobAlbums == 2 &&
+                                      p.albumPictures == pictures && p.albumDone == done;
+                           });
+    };
+    EXPECT_TRUE(shown(DownloadProgress::Step::AlbumStarted, 2, 0, 0));
+    EXPECT_TRUE(shown(DownloadProgress::Step::PictureDone, 2, 13, 13));
+    ASSERT_EQ(events->pools.size(), 2);
+    EXPECT_EQ(events->pools[1].second, 13);
+    ASSERT_EQ(events->ends.size(), 1); // ran to its end
+    EXPECT_FALSE(events->ends[0].stopped);
+    EXPECT_EQ(events->ends[0].failedPictures, 0);
+    EXPECT_EQ(events->ends[0].folderToOpen, albumDir(3));
 }
 
 TEST_F(DownloadJob, OriginalsAndAnUnavailableOriginal) {
@@ -126,17 +141,19 @@ TEST_F(DownloadJob, OriginalsAndAnUnavailableOriginal) {
     DemoOptions o;
     o.albums = 2;
     o.photos = 6;
-    start(o, 0);
+    start(o, Options({}));
     download({0, 1});
     EXPECT_EQ(site->stats().originalPages.load(), 6 + 4);
     EXPECT_EQ(Read(albumDir(0) + U(u"相册描述.txt")).left(2), "\xFF\xFE");
     const QStringList firstAlbum = filesIn(albumDir(0));
     EXPECT_EQ(firstAlbum.size(), 6 + 2);
     // The second album stops at the photo whose original cannot be seen; what came before is downloaded.
-    EXPECT_EQ(host->messages, QStringList{U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录")});
-    EXPECT_EQ(downloadJob->picList.addresses.size(), 3);
+    EXPECT_EQ(events->notices, QStringList{U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录")});
+    ASSERT_EQ(result.albums.size(), 2);
+    EXPECT_EQ(last().pictures, 3);
+    ASSERT_EQ(last().files.size(), 3);
     for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(Read(albumDir(1) + downloadJob->picList.fileNames[j]), expected(1, j, "original"));
+        EXPECT_EQ(Read(albumDir(1) + last().files[j]), expected(1, j, "original"));
 }
 
 TEST_F(DownloadJob, AProtectedAlbumAsksForItsPassword) {
@@ -144,17 +161,17 @@ TEST_F(DownloadJob, AProtectedAlbumAsksForItsPassword) {
     o.albums = 3;
     o.photos = 4;
     start(o);
-    ASSERT_EQ(AlbumAt(state->m_pAlbumList, 2).nFlags, ALBUM_ENCRYPTED);
-    host->answerYes = false;
+    ASSERT_EQ(listing.albums[2].flags, ALBUM_ENCRYPTED);
+    events->answerYes = false;
     download({2});
-    EXPECT_EQ(host->questions, QStringList{ProtectedAlbumQuestion(site->albums()[2].name)});
-    EXPECT_TRUE(host->logins.isEmpty());
+    EXPECT_EQ(events->questions, QStringList{ProtectedAlbumQuestion(site->albums()[2].name)});
+    EXPECT_TRUE(events->logins.isEmpty());
     EXPECT_EQ(site->stats().pictures.load(), 0);
     EXPECT_EQ(site->stats().detailPages.load(), 1);
 
     // Yes: the user unlocks the album in the browser, whose cookie the program's requests share.
-    host->answerYes = true;
-    host->onLoginBrowser = [](const QString&) {
+    events->answerYes = true;
+    events->onLoginBrowser = [](const QString&) {
         Cookie c;
         c.name = "album_3002";
         c.value = "ok";
@@ -163,7 +180,7 @@ TEST_F(DownloadJob, AProtectedAlbumAsksForItsPassword) {
         return 1;
     };
     download({2});
-    EXPECT_EQ(host->logins, QStringList{site->memberListAddress() + "3002/page1/?style=detail"});
+    EXPECT_EQ(events->logins, QStringList{site->memberListAddress() + "3002/page1/?style=detail"});
     EXPECT_EQ(site->stats().pictures.load(), 4);
     EXPECT_EQ(filesIn(albumDir(2)).size(), 4 + 2);
 }
@@ -172,7 +189,7 @@ TEST_F(DownloadJob, ListOnlyWritesTheGbkListAndDownloadsNothing) {
     DemoOptions o;
     o.albums = 2;
     o.photos = 3;
-    start(o, SSF_YUPOO_LARGE | SSF_LIST_ONLY);
+    start(o, Options({DownloadOption::Large, DownloadOption::ListOnly}));
     download({1});
     EXPECT_EQ(site->stats().pictures.load(), 0);
     const QString base = QString::fromStdString(site->base()) + "/pic/demo/3001/";
@@ -187,29 +204,27 @@ TEST_F(DownloadJob, SkipKnownStopsAtThePictureOfTheLastDownload) {
     DemoOptions o;
     o.albums = 1;
     o.photos = 5;
-    start(o, SSF_YUPOO_LARGE | SSF_SKIP_KNOWN);
+    start(o, Options({DownloadOption::Large, DownloadOption::SkipKnown}));
     download({0});
     EXPECT_EQ(site->stats().pictures.load(), 5);
     download({0});
     EXPECT_EQ(site->stats().pictures.load(), 5); // nothing new: the first picture is the known one
-    EXPECT_TRUE(host->pools.size() == 1);
+    EXPECT_TRUE(events->pools.size() == 1);
 }
 
 TEST_F(DownloadJob, FormatFixAndSizeLimits) {
     DemoOptions o;
     o.albums = 2;
     o.photos = 5;
-    start(o, SSF_YUPOO_LARGE | SSF_FIX_FORMAT);
+    start(o, Options({DownloadOption::Large, DownloadOption::FixFormat}));
     download({0});
     // Photo 4 is a PNG behind a ".jpg" address.
-    EXPECT_TRUE(downloadJob->picList.fileNames[4].endsWith(".png"));
-    EXPECT_EQ(Read(albumDir(0) + downloadJob->picList.fileNames[4]).left(4), "\x89PNG");
-    EXPECT_TRUE(downloadJob->picList.fileNames[0].endsWith(".jpg"));
+    ASSERT_EQ(last().files.size(), 5);
+    EXPECT_TRUE(last().files[4].endsWith(".png"));
+    EXPECT_EQ(Read(albumDir(0) + last().files[4]).left(4), "\x89PNG");
+    EXPECT_TRUE(last().files[0].endsWith(".jpg"));
 
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nMinSizeK = 100; // pictures are 40 K
-        return true;
-    });
+    settings->changeDownloadLimits([](DownloadLimits& l) { l.minSizeK = 100; }); // pictures are 40 K
     download({1});
     EXPECT_EQ(filesIn(albumDir(1)).size(), 2); // history and description only
     EXPECT_TRUE(leftovers().isEmpty());
@@ -220,28 +235,30 @@ TEST_F(DownloadJob, BadSavePathsEndTheJobEarly) {
     o.albums = 1;
     o.photos = 2;
     start(o);
-    host->savePath = "   ";
-    download({0});
-    EXPECT_EQ(host->messages, QStringList{U(u"请先设置保存路径")});
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::NoSavePath);
-    EXPECT_EQ(host->downloadLooks, 0);
+    downloadInto("   ", {0});
+    EXPECT_EQ(events->notices, QStringList{U(u"请先设置保存路径")});
+    EXPECT_EQ(result.ending, DownloadEnding::NoSaveFolder);
+    EXPECT_TRUE(events->starts.isEmpty());
+    EXPECT_TRUE(events->ends.isEmpty());
 
     QFile blocker(dataDir.path() + "/file");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    host->messages.clear();
-    host->savePath = dataDir.path() + "/file/sub";
-    download({0});
-    EXPECT_EQ(host->messages,
+    events->notices.clear();
+    downloadInto(dataDir.path() + "/file/sub", {0});
+    EXPECT_EQ(events->notices,
               (QStringList{dataDir.path() + "/file/sub", U(u"请检测设置的保存路径是否有误")}));
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::BadSavePath);
+    EXPECT_EQ(result.ending, DownloadEnding::BadSaveFolder);
+    EXPECT_TRUE(events->starts.isEmpty());
 
     // The button works again afterwards; nothing selected is a notice, not an error.
-    host->messages.clear();
-    host->savePath = save();
+    events->notices.clear();
+    downloadOnThread({});
+    EXPECT_EQ(events->notices, QStringList{NoAlbumSelectedNotice()});
+    ASSERT_EQ(events->ends.size(), 1);
+    EXPECT_FALSE(events->ends[0].stopped);
     download({});
-    EXPECT_EQ(host->messages, QStringList{NoAlbumSelectedNotice()});
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+    EXPECT_EQ(result.ending, DownloadEnding::Completed);
 }
 
 TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
@@ -250,14 +267,13 @@ TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
     o.photos = 12;
     o.latencyMs = 300;
     o.pictureBytes = 200 * 1024;
-    start(o, SSF_YUPOO_LARGE | SSF_FIX_ORDER, 2);
-    host->onDetail = [this](const QString& text) {
-        if (text.startsWith(U(u"已下载")) && !text.startsWith(U(u"已下载0/")) &&
-            !text.startsWith(U(u"已下载1/")) && state->m_nDownState.load() != DOWN_STOP)
-            StartOrStopDownloadJob(*downloadJob);
+    start(o, Options({DownloadOption::Large, DownloadOption::FixOrder}), 2);
+    // Once the pool shows two pictures done.
+    events->onProgress = [this](const DownloadProgress& p) {
+        if (p.step == DownloadProgress::Step::PictureDone && p.albumDone >= 2) state->requestDownloadStop();
     };
     download({0, 1});
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
+    EXPECT_EQ(result.ending, DownloadEnding::Stopped);
     EXPECT_LT(site->stats().pictures.load(), 12);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
     // The next album may have been collected meanwhile, but none of its pictures was asked for.
@@ -275,16 +291,22 @@ TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
     o.albums = 2;
     o.photos = 8;
     start(o);
-    host->onDetail = [this](const QString& text) {
-        if (text == U(u"已获取到2张图片信息")) StartOrStopDownloadJob(*downloadJob);
+    // Once the album's second picture is named.
+    events->onProgress = [this](const DownloadProgress& p) {
+        if (p.step == DownloadProgress::Step::PictureFound && p.albumPictures == 2)
+            state->requestDownloadStop();
     };
     download({0, 1});
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
-    EXPECT_EQ(downloadJob->picList.addresses.size(), 2);
+    EXPECT_EQ(result.ending, DownloadEnding::Stopped);
+    EXPECT_EQ(events->progressSteps.last().jobPictures, 2); // the parser took no picture after the stop
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(last().end, AlbumOutcome::End::Stopped);
+    EXPECT_EQ(last().pictures, 0);
     EXPECT_EQ(site->stats().pictures.load(), 0);
-    EXPECT_TRUE(host->pools.isEmpty());
+    EXPECT_TRUE(events->pools.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(albumDir(1)));
-    EXPECT_EQ(host->stages.last(), U(u"下载已终止"));
+    ASSERT_EQ(events->ends.size(), 1);
+    EXPECT_TRUE(events->ends[0].stopped);
 }
 
 // A picture that failed keeps the album unfinished: no history, the failures counted and shown, and the
@@ -298,23 +320,27 @@ TEST_F(DownloadJob, FailedPicturesAreCountedAndFetchedByTheNextRun) {
         for (size_t i = 1; i < 8; i += 2)
             s.albums()[0].photos[i].failing = true;
     };
-    start(o, SSF_YUPOO_LARGE | SSF_SKIP_KNOWN);
+    start(o, Options({DownloadOption::Large, DownloadOption::SkipKnown}));
     download({0});
     EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 4);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
-    ASSERT_EQ(state->failedPictures().size(), 4);
-    EXPECT_TRUE(state->failedPictures()[0].contains("HTTP 503")) << state->failedPictures()[0].toStdString();
-    EXPECT_EQ(host->details.last(), FailedPicturesText(4));
-    EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+    ASSERT_EQ(result.failedPictures.size(), 4);
+    EXPECT_TRUE(result.failedPictures[0].contains("HTTP 503")) << result.failedPictures[0].toStdString();
+    EXPECT_EQ(last().end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(last().failed, 4);
+    EXPECT_EQ(events->details.last(), FailedPicturesText(4));
+    EXPECT_EQ(result.ending, DownloadEnding::Completed);
+    EXPECT_EQ(events->ends.last().failedPictures, 4);
 
     site->setFaults(false);
     download({0});
     EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 8);
     EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
-    EXPECT_TRUE(state->failedPictures().isEmpty());
-    EXPECT_EQ(host->details.last(), QString());
+    EXPECT_TRUE(result.failedPictures.isEmpty());
+    EXPECT_EQ(events->details.last(), QString());
+    ASSERT_EQ(last().files.size(), 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Read(albumDir(0) + downloadJob->picList.fileNames[i]), expected(0, i, "big")) << i;
+        EXPECT_EQ(Read(albumDir(0) + last().files[i]), expected(0, i, "big")) << i;
 }
 
 // Album names are cut to 80 characters for the grid, and the cut name is the folder.
@@ -328,11 +354,11 @@ TEST_F(DownloadJob, AlbumsAlikeInTheirFirstEightyCharactersKeepTheirOwnFolders) 
         s.albums()[0].name = base + "1";
         s.albums()[1].name = base + "2";
     };
-    start(o, SSF_YUPOO_LARGE, 4);
+    start(o, Options({DownloadOption::Large}), 4);
     download({0, 1});
     EXPECT_EQ(QDir(save() + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     for (int a = 0; a < 2; ++a) {
-        const QString dir = save() + "/demo/" + AlbumAt(state->m_pAlbumList, a).strName + "/";
+        const QString dir = save() + "/demo/" + listing.albums[size_t(a)].name + "/";
         const QStringList pictures = QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
         ASSERT_EQ(pictures.size(), 4) << a;
         QSet<QByteArray> expectedBytes;
@@ -351,16 +377,12 @@ TEST_F(DownloadJob, AlbumsSharingOneFolderNeverReplaceEachOthersPictures) {
     o.photos = 3;
     o.lockedAlbum = -1;
     startSite(o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.saveSet[7].wFlags = SSF_YUPOO_LARGE;
-        s.saveSet[7].nNameMode = 1;
-        s.saveSet[7].nFolderMode = 1;
-        return true;
+    setOptions(Options({DownloadOption::Large}));
+    settings->changeNamingRules([](NamingRules& r) {
+        r.nameMode = NameMode::Number;
+        r.albumFolders = false;
     });
-    host->address = site->memberListAddress();
-    StartOrStopListJob(*state, *host);
-    state->listThread.join();
-    host->savePath = save();
+    list();
     download({0, 1});
     const QString dir = save() + "/demo/";
     EXPECT_EQ(QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name),
@@ -382,7 +404,7 @@ TEST_F(DownloadJob, ALongMemberTitleStillLeavesRoomForNames) {
         o.member = QString(length, 'm');
         start(o);
         download({0});
-        const QString member = state->ownerDir();
+        const QString member = listing.member.ownerFolder;
         EXPECT_LE(member.toUtf8().size(), 256);
         const QString dir = save() + "/" + member + site->albums()[0].name + "/";
         QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -405,20 +427,21 @@ TEST_F(DownloadJob, AnAlbumPageThatCannotBeReadIsAFailureAndNoHistory) {
     o.photosPerPage = 10;
     o.lockedAlbum = -1;
     o.failingAlbumPage = 2;
-    start(o, SSF_YUPOO_LARGE | SSF_SKIP_KNOWN);
+    start(o, Options({DownloadOption::Large, DownloadOption::SkipKnown}));
     download({0});
     EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 10);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
-    ASSERT_EQ(state->failedPictures().size(), 1);
-    EXPECT_TRUE(state->failedPictures()[0].contains("/page2/")) << state->failedPictures()[0].toStdString();
-    EXPECT_TRUE(state->failedPictures()[0].contains("HTTP 500")) << state->failedPictures()[0].toStdString();
-    EXPECT_EQ(host->details.last(), FailedPicturesText(1));
+    ASSERT_EQ(result.failedPictures.size(), 1);
+    EXPECT_TRUE(result.failedPictures[0].contains("/page2/")) << result.failedPictures[0].toStdString();
+    EXPECT_TRUE(result.failedPictures[0].contains("HTTP 500")) << result.failedPictures[0].toStdString();
+    EXPECT_EQ(last().end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(events->details.last(), FailedPicturesText(1));
 
     site->setFaults(false);
     download({0});
     EXPECT_EQ(QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size(), 14);
     EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
-    EXPECT_TRUE(state->failedPictures().isEmpty());
+    EXPECT_TRUE(result.failedPictures.isEmpty());
 }
 
 // Names that are unique as the grid shows them can still meet once they are folder names: the cut at 80
@@ -445,18 +468,14 @@ TEST_F(DownloadJob, AlbumsThatMeetAsFolderNamesKeepTheirOwnFolders) {
             s.albums()[1].name = c.second;
         };
         startSite(o);
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = SSF_YUPOO_LARGE;
-            s.saveSet[7].nNameMode = 1; // "1.jpg", "2.jpg", … in every album: a shared folder would show
-            SetFieldText(s.saveSet[7].szFolderPrefix, c.prefix, SAVESET_TEXT_MAX);
-            return true;
+        setOptions(Options({DownloadOption::Large}));
+        settings->changeNamingRules([&](NamingRules& r) {
+            r.nameMode = NameMode::Number; // "1.jpg", "2.jpg", … in every album: a shared folder would show
+            r.folderPrefix = c.prefix;
         });
-        host->address = site->memberListAddress();
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-        host->savePath = root;
+        list();
         for (int run = 0; run < 2; ++run) { // the second album alone first, then both: the same folders
-            download(run == 0 ? QList<int>{1} : QList<int>{0, 1});
+            downloadInto(root, run == 0 ? QList<int>{1} : QList<int>{0, 1});
             const QStringList folders = QDir(root + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
             ASSERT_EQ(folders.size(), run + 1) << folders.join('|').toStdString();
             for (const QString& f : folders) {
@@ -488,15 +507,9 @@ TEST_F(DownloadJob, TheCleanUpOfASharedFolderTakesOnlyAbandonedTemporaries) {
     o.lockedAlbum = -1;
     o.latencyMs = 150; // pictures are still in flight when the next album is collected
     startSite(o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.saveSet[7].wFlags = SSF_YUPOO_LARGE;
-        s.saveSet[7].nFolderMode = 1;
-        return true;
-    });
-    host->address = site->memberListAddress();
-    StartOrStopListJob(*state, *host);
-    state->listThread.join();
-    host->savePath = save();
+    setOptions(Options({DownloadOption::Large}));
+    settings->changeNamingRules([](NamingRules& r) { r.albumFolders = false; });
+    list();
     const QString member = save() + "/demo/";
     ASSERT_TRUE(QDir().mkpath(member));
     const QString abandoned = member + ".norvale-part-killed";
@@ -523,7 +536,7 @@ TEST_F(DownloadJob, TheCleanUpOfASharedFolderTakesOnlyAbandonedTemporaries) {
     ASSERT_TRUE(LockTemporary(other.handle()));
 
     download({0, 1, 2});
-    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join('\n').toStdString();
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join('\n').toStdString();
     EXPECT_EQ(QDir(member).entryList({"*.jpg"}, QDir::Files).size(), 18);
     EXPECT_FALSE(QFileInfo::exists(abandoned));
     EXPECT_TRUE(QFileInfo::exists(busy));

@@ -1,8 +1,8 @@
 // Servers that misbehave: every bad picture fails silently and writes nothing; the others arrive.
 #include "download/DownloadPool.h"
 
-#include "DownloadFixture.h"
 #include "DownloadPictureList.h"
+#include "SiteFixture.h"
 #include "TestServers.h"
 #include "net/HttpFetch.h"
 
@@ -42,7 +42,17 @@ void Serve(RawConnection& c) {
     }
 }
 
-class Faults : public DownloadFixture {};
+class Faults : public SiteFixture {
+protected:
+    AlbumPictures pictures;
+    void add(const QString& address, const QString& fileName) {
+        Picture p;
+        p.address = address;
+        p.fileName = fileName;
+        p.headers = "Referer: http://x/";
+        pictures.pictures.push_back(p);
+    }
+};
 
 TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     startSite();
@@ -52,22 +62,16 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     const QString base = QString::fromStdString(bad.base());
     const QStringList paths = {"/good.jpg", "/reset.jpg", "/stall.jpg", "/longer.jpg", "/huge.jpg",
                                "/loop.jpg", "/429.jpg",   "/503.jpg",   "/good.jpg"};
-    PicList& p = downloadJob->picList;
-    p = PicList{};
-    p.albumFolder = folder;
-    p.addresses << QString("http://127.0.0.1:%1/refused.jpg").arg(ClosedLoopbackPort());
-    p.fileNames << "refused.jpg";
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        p.addresses << base + paths[i];
-        p.fileNames << QString("%1-%2").arg(i).arg(paths[i].mid(1));
-    }
-    for (int i = 0; i < p.addresses.size(); ++i)
-        p.headerLines << "Referer: http://x/";
-    downloadJob->poolCopies = {0, 0, 4, 1}; // one second without data fails a picture
-    state->stopDownFlag = 0;
-    DownloadPictureList(*downloadJob);
+    pictures.folder = folder;
+    add(QString("http://127.0.0.1:%1/refused.jpg").arg(ClosedLoopbackPort()), "refused.jpg");
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        add(base + paths[i], QString("%1-%2").arg(i).arg(paths[i].mid(1)));
+    DownloadOptions options;
+    options.limits.threads = 4;
+    options.limits.timeoutSec = 1; // one second without data fails a picture
+    const PoolRun run = DownloadPictureList(pictures, options, *events, *events, *state);
 
-    EXPECT_EQ(downloadJob->doneCount.load(), uint32_t(p.addresses.size()));
+    EXPECT_EQ(run.batch.done, int(pictures.pictures.size()));
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(files, (QStringList{"0-good.jpg", "8-good.jpg"}));
     QFile good(folder + "8-good.jpg");
@@ -80,15 +84,15 @@ TEST_F(Faults, AnAnnouncedBodyAboveTheMaximumIsRefusedBeforeItIsRead) {
     RawServer bad(Serve);
     const QString folder = dataDir.path() + "/limit/";
     QDir().mkpath(folder);
-    PicList& p = downloadJob->picList;
-    p = PicList{};
-    p.albumFolder = folder;
-    p.addresses << QString::fromStdString(bad.base()) + "/huge.jpg";
-    p.fileNames << "huge.jpg";
-    downloadJob->poolCopies = {0, 1024, 1, 30};
-    state->stopDownFlag = 0;
+    pictures.folder = folder;
+    add(QString::fromStdString(bad.base()) + "/huge.jpg", "huge.jpg");
+    pictures.pictures[0].headers.clear();
+    DownloadOptions options;
+    options.limits.threads = 1;
+    options.limits.timeoutSec = 30;
+    options.limits.maxSizeK = 1024;
     const int64_t before = NetBytesReceived();
-    DownloadPictureList(*downloadJob);
+    DownloadPictureList(pictures, options, *events, *events, *state);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_LT(NetBytesReceived() - before, 1 << 20); // the megabyte the server pushed was not taken
 }

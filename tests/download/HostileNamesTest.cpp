@@ -1,9 +1,7 @@
 // Names from pages the program does not control never leave the save folder and are valid names.
 #include "download/DownloadJob.h"
 
-#include "DownloadFixture.h"
-#include "core/AlbumList.h"
-#include "listing/ListJob.h"
+#include "SiteFixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,7 +9,7 @@
 
 namespace {
 
-class HostileNames : public DownloadFixture {
+class HostileNames : public SiteFixture {
 protected:
     void shape(DemoSite& s) override {
         const QString names[] = {"../../escape",
@@ -49,23 +47,19 @@ TEST_F(HostileNames, EverythingStaysInsideTheSaveFolder) {
     o.photosPerPage = 20;
     o.lockedAlbum = -1;
     startSite(o);
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.saveSet[7].wFlags = SSF_YUPOO_LARGE | SSF_NAME_FILE | SSF_FIX_FORMAT;
-        return true;
-    });
-    host->address = site->memberListAddress();
-    StartOrStopListJob(*state, *host);
-    state->listThread.join();
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 8);
+    settings->setOptionBits(
+        Options({DownloadOption::Large, DownloadOption::NameFile, DownloadOption::FixFormat}));
+    list();
+    ASSERT_EQ(listing.albums.size(), 8u);
 
     const QString root = dataDir.path() + "/box";
     const QString save = root + "/save";
     QDir().mkpath(save);
-    host->savePath = save;
-    host->selection = {0, 1, 2, 3, 4, 5, 6, 7};
-    StartOrStopDownloadJob(*downloadJob);
-    state->downThread.join();
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Completed);
+    const DownloadRequest r = MakeDownloadRequest(listing.albums, {0, 1, 2, 3, 4, 5, 6, 7}, save,
+                                                  listing.member, settings->downloadOptions());
+    OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
+    EXPECT_EQ(result.ending, DownloadEnding::Completed);
+    ASSERT_EQ(result.albums.size(), 8);
 
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"save"});

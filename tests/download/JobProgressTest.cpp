@@ -1,37 +1,23 @@
-// What a download tells its host besides the texts: counts over the whole job that never run backwards, and
+// What a download reports besides its texts: counts over the whole job that never run backwards, and
 // one outcome per album, in job order, whatever order the albums settle in.
 #include "download/DownloadJob.h"
 
-#include "DownloadFixture.h"
-#include "core/AlbumList.h"
-#include "listing/ListJob.h"
+#include "SiteFixture.h"
 
 #include <functional>
 
 namespace {
 
-class JobProgress : public DownloadFixture {
+class JobProgress : public SiteFixture {
 protected:
     std::function<void(DemoSite&)> shaper;
     void shape(DemoSite& s) override {
         if (shaper) shaper(s);
     }
-    void start(const DemoOptions& o, uint16_t flags = SSF_YUPOO_LARGE) {
+    void start(const DemoOptions& o, DownloadOptionBits options = Options({DownloadOption::Large})) {
         startSite(o);
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = flags;
-            s.downSet[7].nThreads = 3;
-            return true;
-        });
-        host->address = site->memberListAddress();
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-        host->savePath = dataDir.path() + "/save";
-    }
-    void download(QList<int> albums) {
-        host->selection = albums;
-        StartOrStopDownloadJob(*downloadJob);
-        state->downThread.join();
+        setOptions(options, 3);
+        list();
     }
 };
 
@@ -46,12 +32,12 @@ TEST_F(JobProgress, CountsCoverTheJobAndAlbumsEndInOrder) {
     o.latencyMs = 20;
     shaper = [](DemoSite& s) { s.albums()[0].photos[4].failing = true; };
     start(o);
-    host->answerYes = false;
+    events->answerYes = false;
     download({0, 2, 3, 1});
 
-    ASSERT_FALSE(host->progress.isEmpty());
+    ASSERT_FALSE(events->progressSteps.isEmpty());
     int lastDone = 0, lastKnown = 0;
-    for (const DownloadProgress& p : host->progress) {
+    for (const DownloadProgress& p : events->progressSteps) {
         EXPECT_LE(p.jobDone, p.jobPictures);
         EXPECT_LE(p.albumDone, p.albumPictures);
         EXPECT_LE(p.jobAlbumsDone, p.jobAlbums);
@@ -62,7 +48,7 @@ TEST_F(JobProgress, CountsCoverTheJobAndAlbumsEndInOrder) {
     }
     EXPECT_EQ(lastDone, 3 * 7);
     EXPECT_EQ(lastKnown, 3 * 7);
-    const DownloadProgress& end = host->progress.last();
+    const DownloadProgress& end = events->progressSteps.last();
     EXPECT_EQ(end.step, DownloadProgress::Step::JobEnded);
     EXPECT_EQ(end.jobDone, 3 * 7);
     EXPECT_EQ(end.jobAlbumsDone, 4);
@@ -78,18 +64,19 @@ TEST_F(JobProgress, CountsCoverTheJobAndAlbumsEndInOrder) {
         {3, AlbumOutcome::End::Complete, 7, 0},
         {1, AlbumOutcome::End::Complete, 7, 0},
     };
-    ASSERT_EQ(host->albums.size(), 4);
+    const QList<AlbumOutcome> albums = outcomes();
+    ASSERT_EQ(albums.size(), 4);
+    EXPECT_EQ(result.albums.size(), 4);
     for (int i = 0; i < 4; ++i) {
-        const AlbumOutcome& a = host->albums[i];
+        const AlbumOutcome& a = albums[i];
         EXPECT_EQ(a.position, i + 1);
         EXPECT_EQ(a.albumIndex, expected[i].albumIndex) << i;
         EXPECT_EQ(a.end, expected[i].end) << i;
         EXPECT_EQ(a.pictures, expected[i].pictures) << i;
         EXPECT_EQ(a.failed, expected[i].failed) << i;
     }
-    EXPECT_EQ(host->albums[3].folder,
-              dataDir.path() + "/save/demo/" + AlbumAt(state->m_pAlbumList, 1).strName + "/");
-    EXPECT_TRUE(host->albums[1].folder.isEmpty());
+    EXPECT_EQ(albums[3].folder, save() + "/demo/" + listing.albums[1].name + "/");
+    EXPECT_TRUE(albums[1].folder.isEmpty());
 }
 
 // Answered yes, the album is opened in the login browser; one still locked afterwards counts as left out.
@@ -98,11 +85,11 @@ TEST_F(JobProgress, AnAlbumStillLockedAfterTheBrowserIsLeftOut) {
     o.albums = 3;
     o.photos = 2;
     start(o);
-    host->answerYes = true;
+    events->answerYes = true;
     download({2});
-    EXPECT_EQ(host->logins.size(), 1);
-    ASSERT_EQ(host->albums.size(), 1);
-    EXPECT_EQ(host->albums[0].end, AlbumOutcome::End::Protected);
+    EXPECT_EQ(events->logins.size(), 1);
+    ASSERT_EQ(outcomes().size(), 1);
+    EXPECT_EQ(outcomes()[0].end, AlbumOutcome::End::Protected);
 }
 
 // A stop: the album that was downloading ends as stopped, albums never begun are not reported.
@@ -113,17 +100,18 @@ TEST_F(JobProgress, AStopEndsTheAlbumInHandAsStopped) {
     o.latencyMs = 200;
     o.lockedAlbum = -1;
     start(o);
-    host->onDetail = [this](const QString&) {
-        if (downloadJob->picturesDone.load() >= 2 && state->m_nDownState.load() != DOWN_STOP)
-            StartOrStopDownloadJob(*downloadJob);
+    // Once two pictures of the job are done.
+    events->onProgress = [this](const DownloadProgress& p) {
+        if (p.jobDone >= 2) state->requestDownloadStop();
     };
     download({0, 1, 2});
-    EXPECT_EQ(state->downOutcome.load(), DownOutcome::Stopped);
-    ASSERT_GE(host->albums.size(), 1);
-    ASSERT_LE(host->albums.size(), 2);
-    for (const AlbumOutcome& a : host->albums)
+    EXPECT_EQ(result.ending, DownloadEnding::Stopped);
+    const QList<AlbumOutcome> albums = outcomes();
+    ASSERT_GE(albums.size(), 1);
+    ASSERT_LE(albums.size(), 2);
+    for (const AlbumOutcome& a : albums)
         EXPECT_EQ(a.end, AlbumOutcome::End::Stopped);
-    EXPECT_EQ(host->progress.last().jobAlbumsDone, host->albums.size());
+    EXPECT_EQ(events->progressSteps.last().jobAlbumsDone, albums.size());
 }
 
 } // namespace

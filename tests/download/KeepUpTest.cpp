@@ -3,13 +3,13 @@
 // "only new albums".
 #include "download/DownloadJob.h"
 
-#include "DownloadFixture.h"
+#include "SiteEnvironment.h"
+#include "SiteFixture.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/CompleteAlbums.h"
 #include "download/PostDownload.h"
 #include "download/StoreVideo.h"
-#include "listing/ListJob.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,74 +18,47 @@
 
 namespace {
 
-class KeepUp : public DownloadFixture {
+class KeepUp : public SiteFixture {
 protected:
-    static DemoOptions Options() {
-        DemoOptions o;
-        o.layout = DemoLayout::Store;
-        o.albums = 4;
+    static DemoOptions Store() {
+        DemoOptions o = StoreSite(4, 12); // one video among the twelve items: eleven pictures
         o.albumsPerPage = 4;
-        o.photos = 12; // one video among them: eleven pictures
         o.photosPerPage = 12;
-        o.lockedAlbum = -1;
         o.pictureBytes = 16 * 1024;
         return o;
     }
-    QString save() const { return dataDir.path() + "/save"; }
     QString member() const { return save() + "/demo/"; }
     QString albumDir(int album) const { return member() + site->albums()[size_t(album)].name + "/"; }
     QStringList pictures(int album) const {
         return QDir(albumDir(album)).entryList({"*.jpg", "*.png"}, QDir::Files, QDir::Name);
     }
 
-    void begin(uint16_t flags, uint16_t threads = 2, const DemoOptions& o = Options()) {
+    void begin(DownloadOptionBits options, int threads = 2, const DemoOptions& o = Store()) {
         startSite(o);
-        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = flags;
-            s.downSet[7].nThreads = threads;
-            return true;
-        });
-        host->savePath = save();
-    }
-    void setFlags(uint16_t flags) {
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = flags;
-            return true;
-        });
-    }
-    void list() {
-        host->address = site->memberListAddress();
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-    }
-    void download(QList<int> albums) {
-        host->selection = albums;
-        StartOrStopDownloadJob(*downloadJob);
-        ASSERT_TRUE(state->downThread.joinable());
-        state->downThread.join();
-    }
-    void TearDown() override {
-        DownloadFixture::TearDown();
-        qunsetenv("NORVALE_SITE_ALT_HOST");
+        setOptions(options, threads);
     }
 };
 
 // A stop half-way through an album leaves only whole files; the rerun asks the site for the missing pictures
 // only, gives every picture the name it had, and then the album is complete (history and record).
 TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
-    DemoOptions o = Options();
+    DemoOptions o = Store();
     o.photos = 40; // four of them videos: 36 pictures on two pages
     o.photosPerPage = 20;
-    begin(SSF_SKIP_KNOWN, 1, o);
+    begin(Options({DownloadOption::SkipKnown}), 1, o);
     list();
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 4);
-    host->onDetail = [this](const QString& text) {
-        if (text.startsWith(U(u"已下载18/"))) state->requestDownloadStop();
+    ASSERT_EQ(listing.albums.size(), 4u);
+    // Once the pool shows 18 of the album's pictures done.
+    events->onProgress = [this](const DownloadProgress& p) {
+        if (p.step == DownloadProgress::Step::PictureDone && p.albumDone == 18) state->requestDownloadStop();
     };
     const int requestsBefore = site->stats().requests.load();
     download({0});
-    host->onDetail = nullptr;
+    events->onProgress = nullptr;
+    EXPECT_EQ(result.ending, DownloadEnding::Stopped);
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Stopped);
+    EXPECT_FALSE(result.albums[0].recorded);
     const int firstRunRequests = site->stats().requests.load() - requestsBefore;
     const QStringList kept = pictures(0);
     ASSERT_GE(kept.size(), 18);
@@ -105,13 +78,16 @@ TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
     EXPECT_EQ(all.size(), 36) << all.join(",").toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(all.contains(name)) << name.toStdString();
-    EXPECT_TRUE(state->failedPictures().isEmpty());
+    EXPECT_TRUE(result.failedPictures.isEmpty());
     EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
     EXPECT_EQ(ReadCompleteAlbums(member()), QSet<QString>{site->albums()[0].id});
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_TRUE(result.albums[0].recorded);
 
     // "跳过已存在的图片" off: every picture is fetched again (the history gone, so the album is read whole).
     QFile::remove(albumDir(0) + ".pic.vrk");
-    setFlags(SSF_SKIP_KNOWN | SSF_REFETCH_EXISTING);
+    settings->setOptionBits(Options({DownloadOption::SkipKnown, DownloadOption::RefetchExisting}));
     const int refreshBefore = site->stats().pictures.load();
     const int fullBefore = site->stats().requests.load();
     download({0});
@@ -125,7 +101,7 @@ TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
 
 // A file below the minimum size is no finished picture: it is fetched again.
 TEST_F(KeepUp, AFileBelowTheMinimumSizeIsFetchedAgain) {
-    begin(0);
+    begin(Options({}));
     list();
     download({1});
     ASSERT_EQ(pictures(1).size(), 11);
@@ -133,10 +109,7 @@ TEST_F(KeepUp, AFileBelowTheMinimumSizeIsFetchedAgain) {
     ASSERT_TRUE(small.open(QIODevice::WriteOnly | QIODevice::Truncate));
     small.write("tiny");
     small.close();
-    state->settings.modify([](ST_SETTINGS& s) {
-        s.downSet[7].nMinSizeK = 1;
-        return true;
-    });
+    settings->changeDownloadLimits([](DownloadLimits& l) { l.minSizeK = 1; });
     const int before = site->stats().pictures.load();
     download({1});
     EXPECT_EQ(site->stats().pictures.load() - before, 1);
@@ -146,31 +119,44 @@ TEST_F(KeepUp, AFileBelowTheMinimumSizeIsFetchedAgain) {
 // Albums downloaded whole go into the member folder's record; the next listing marks them "已下载" and the
 // new albums are the others. A stopped or list-only album is not whole.
 TEST_F(KeepUp, ARerunMarksTheAlbumsDownloadedWhole) {
-    begin(SSF_SKIP_KNOWN);
+    begin(Options({DownloadOption::SkipKnown}));
     list();
     for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(AlbumAt(state->m_pAlbumList, i).bComplete);
+        EXPECT_FALSE(listing.albums[size_t(i)].complete);
     download({0, 2});
     EXPECT_EQ(ReadCompleteAlbums(member()), (QSet<QString>{site->albums()[0].id, site->albums()[2].id}));
-    setFlags(SSF_LIST_ONLY);
+    ASSERT_EQ(result.albums.size(), 2);
+    EXPECT_TRUE(result.albums[0].recorded);
+    EXPECT_TRUE(result.albums[1].recorded);
+    settings->setOptionBits(Options({DownloadOption::ListOnly}));
     download({3}); // only the address lists: nothing downloaded
     EXPECT_EQ(ReadCompleteAlbums(member()).size(), 2);
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_FALSE(result.albums[0].recorded);
 
-    ClearAlbums(state->m_pAlbumList);
-    host->rows.clear();
+    {
+        std::lock_guard g(events->lock);
+        events->rows.clear();
+    }
     list();
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 4);
+    ASSERT_EQ(listing.albums.size(), 4u);
     QStringList remarks;
-    for (int i = 0; i < 4; ++i)
-        remarks << RowRemarkText(AlbumAt(state->m_pAlbumList, i));
+    for (const AlbumRecord& r : listing.albums)
+        remarks << RowRemarkText(r);
     EXPECT_EQ(remarks, (QStringList{U(u"已下载"), "", U(u"已下载"), ""}));
-    EXPECT_EQ(NewAlbums(state->m_pAlbumList, member()), (QList<int>{1, 3}));
+    // The rows the window shows are marked as the listing is.
+    ASSERT_EQ(events->rows.size(), 4);
+    EXPECT_TRUE(events->rows[0].complete);
+    EXPECT_FALSE(events->rows[1].complete);
+    AlbumList listed;
+    listed.records = listing.albums;
+    EXPECT_EQ(NewAlbums(listed, member()), (QList<int>{1, 3}));
 
     // Another save folder has its own record: nothing there yet.
-    host->savePath = save() + "-other";
-    ClearAlbums(state->m_pAlbumList);
-    list();
-    EXPECT_FALSE(AlbumAt(state->m_pAlbumList, 0).bComplete);
+    const ListRequest other{site->memberListAddress(), save() + "-other"};
+    OnItsOwnThread([&] { listing = RunListJob(*state, other, *events, *events); });
+    ASSERT_EQ(listing.albums.size(), 4u);
+    EXPECT_FALSE(listing.albums[0].complete);
 }
 
 } // namespace
@@ -178,7 +164,8 @@ TEST_F(KeepUp, ARerunMarksTheAlbumsDownloadedWhole) {
 namespace {
 
 TEST(StoreVideoAddress, BestTranscodedCopyElseTheUploadedFile) {
-    qunsetenv("NORVALE_SITE_VIDEO_HOST");
+    SiteEnvironment environment;
+    environment.set("NORVALE_SITE_VIDEO_HOST", {});
     const struct {
         const char *path, *formats, *scheme, *address, *fallback, *ext;
     } cases[] = {
@@ -202,44 +189,45 @@ TEST(StoreVideoAddress, BestTranscodedCopyElseTheUploadedFile) {
         EXPECT_EQ(v.fallback, c.fallback) << c.path;
         EXPECT_EQ(v.extension, c.ext) << c.path;
     }
-    qputenv("NORVALE_SITE_VIDEO_HOST", "video.localhost:8080");
+    environment.set("NORVALE_SITE_VIDEO_HOST", "video.localhost:8080");
     EXPECT_EQ(StoreVideoOf("/u/11.mov", "", "http").address, "http://video.localhost:8080/u/11.mov");
-    qunsetenv("NORVALE_SITE_VIDEO_HOST");
 }
 
 // Videos: off, skipped and counted as before; on, each one file beside the pictures (the best transcoded
 // copy, else the uploaded file), the viewer strip's copies left alone, counted in the progress and the
 // summary.
 TEST_F(KeepUp, VideosWithTheOptionOnAndOff) {
-    DemoOptions o = Options();
+    DemoOptions o = Store();
     o.albums = 2;
     o.photos = 20; // items 9 and 18 are videos: one transcoded, one still transcoding (".mov")
     o.photosPerPage = 20;
     startSite(o);
-    qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
-    qputenv("NORVALE_SITE_VIDEO_HOST", QByteArray::fromStdString(site->videoHost()));
-    host->savePath = save();
+    environment.set("NORVALE_SITE_VIDEO_HOST", QByteArray::fromStdString(site->videoHost()));
     list();
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 2);
+    ASSERT_EQ(listing.albums.size(), 2u);
     const auto videoFiles = [this](int album) {
         return QDir(albumDir(album)).entryList({"*.mp4", "*.mov"}, QDir::Files, QDir::Name);
     };
 
-    setFlags(0);
+    settings->setOptionBits(Options({}));
     download({0});
-    EXPECT_EQ(state->skippedVideos.load(), 2);
+    EXPECT_EQ(result.videosSkipped, 2);
+    EXPECT_EQ(result.videosFetched, 0);
     EXPECT_EQ(site->stats().videos.load(), 0);
     EXPECT_TRUE(videoFiles(0).isEmpty());
-    EXPECT_EQ(host->details.last(), JobSummaryText(0, 2));
+    EXPECT_EQ(events->details.last(), JobSummaryText(0, 2));
 
-    setFlags(SSF_VIDEOS);
-    host->progress.clear();
+    settings->setOptionBits(Options({DownloadOption::Videos}));
+    {
+        std::lock_guard g(events->lock);
+        events->progressSteps.clear();
+    }
     download({0, 1});
-    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
-    EXPECT_EQ(state->skippedVideos.load(), 0);
-    EXPECT_EQ(state->fetchedVideos.load(), 4);
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
+    EXPECT_EQ(result.videosSkipped, 0);
+    EXPECT_EQ(result.videosFetched, 4);
     EXPECT_EQ(site->stats().videos.load(), 4);
-    EXPECT_EQ(host->details.last(), U(u"4个视频"));
+    EXPECT_EQ(events->details.last(), U(u"4个视频"));
     for (int a = 0; a < 2; ++a) {
         const QStringList files = videoFiles(a);
         ASSERT_EQ(files.size(), 2) << files.join(",").toStdString();
@@ -258,14 +246,13 @@ TEST_F(KeepUp, VideosWithTheOptionOnAndOff) {
     EXPECT_TRUE(asked("/demo/" + site->albums()[0].photos[17].id.toStdString() + ".mov"));
     // Every item counts in the progress, videos as pictures.
     int albumTotal = 0;
-    for (const DownloadProgress& p : host->progress)
+    for (const DownloadProgress& p : events->progressSteps)
         if (p.step == DownloadProgress::Step::PictureDone) albumTotal = std::max(albumTotal, p.albumPictures);
     EXPECT_EQ(albumTotal, 20);
 
     // A rerun keeps the videos there as it keeps pictures.
     download({0, 1});
     EXPECT_EQ(site->stats().videos.load(), 4);
-    qunsetenv("NORVALE_SITE_VIDEO_HOST");
 }
 
 } // namespace

@@ -1,10 +1,14 @@
-#include "download/Naming.h"
 #include "base/Utf16.h"
+#include "download/PictureNaming.h"
 
-#include "RecordingJobHost.h"
+#include "RecordingJobEvents.h"
 #include "core/AlbumList.h"
 #include "core/JobState.h"
-#include "download/DownloadJobState.h"
+#include "download/AlbumCollector.h"
+#include "download/AlbumFolder.h"
+#include "download/DownloadContext.h"
+#include "download/DownloadLists.h"
+#include "download/DownloadRequest.h"
 #include "download/PostDownload.h"
 #include "settings/Settings.h"
 
@@ -16,47 +20,72 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
+// The naming step as a job runs it: a collector on a download of three of six listed albums, for member
+// "member/".
 class Naming : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    std::unique_ptr<JobState> state;
-    std::unique_ptr<RecordingJobHost> host;
-    std::unique_ptr<DownloadJobState> downloadJob;
+    JobState state;
+    RecordingJobEvents events;
+    std::unique_ptr<SettingsStore> settings;
+    std::vector<AlbumRecord> listed;
+    DownloadRequest request;
+    std::unique_ptr<DownloadContext> job;
+    std::unique_ptr<AlbumCollector> collector;
 
     void SetUp() override {
-        state = std::make_unique<JobState>(tmp.path() + "/");
-        state->settings.load();
-        state->m_nListType = 7;
-        state->setOwnerDir("member/");
-        host = std::make_unique<RecordingJobHost>(*state);
-        downloadJob = std::make_unique<DownloadJobState>(*state, *host);
+        settings = std::make_unique<SettingsStore>(tmp.path() + "/");
+        settings->load();
+        AlbumList list;
         for (int i = 0; i < 6; ++i) {
             AlbumRecord r;
-            r.strName = QString("Album%1").arg(i + 1);
-            AddAlbum(state->m_pAlbumList, r);
+            r.name = QString("Album%1").arg(i + 1);
+            AddAlbum(list, r);
         }
-        state->m_pAlbumList.nSelected = 3;
+        listed = list.records;
         ASSERT_TRUE(QDir(tmp.path()).mkpath("save/member"));
-        startAlbum();
     }
-    void startAlbum() { // each case is a job of its own
-        downloadJob->picList = PicList{};
-        downloadJob->jobFilePaths.clear();
-        downloadJob->setAlbumFolder(tmp.path() + "/save/member/");
-        state->m_nDownState = DOWN_RUNNING;
+    void TearDown() override {
+        collector.reset();
+        job.reset();
     }
-    void set(const std::function<void(ST_SAVESET&)>& f) {
-        state->settings.modify([&](ST_SETTINGS& s) {
-            f(s.saveSet[7]);
-            return true;
-        });
+    // Each album is a job of its own, with the rules as they are now. memberFolder: another folder the
+    // albums go to.
+    AlbumCollector& startAlbum(int album = 0, const QString& memberFolder = {}) {
+        collector.reset();
+        job.reset();
+        request = MakeDownloadRequest(listed, {0, 1, 2}, tmp.path() + "/save", {"member/", ""},
+                                      settings->downloadOptions());
+        if (!memberFolder.isEmpty()) request.memberFolder = memberFolder;
+        job = std::make_unique<DownloadContext>(request, events, events, state);
+        const QStringList folders = AlbumFolderNames(listed, request.options.naming);
+        collector = std::make_unique<AlbumCollector>(*job, listed[size_t(album)], folders[album], 1);
+        return *collector;
     }
-    QStringList add(const QStringList& names, int album = 0, const QString& address = "http://p/x/big.jpg") {
-        for (const QString& n : names)
-            AddPicture(*downloadJob, address, n, "Referer: http://a/", album);
-        return downloadJob->picList.fileNames;
+    void set(const std::function<void(NamingRules&)>& f) { settings->changeNamingRules(f); }
+    void addPicture(const QString& address, const QString& nameText, const QString& headers = "h") {
+        Picture p;
+        p.address = address;
+        p.nameText = nameText;
+        p.headers = headers;
+        collector->add(p);
+    }
+    QStringList names() const {
+        QStringList out;
+        for (const Picture& p : collector->pictures().pictures)
+            out << p.fileName;
+        return out;
+    }
+    QString folder() const { return collector->pictures().folder; }
+    QStringList add(const QStringList& nameTexts, const QString& address = "http://p/x/big.jpg") {
+        for (const QString& n : nameTexts)
+            addPicture(address, n, "Referer: http://a/");
+        return names();
     }
 };
 
@@ -83,83 +112,89 @@ TEST_F(Naming, ModesAndEscapes) {
         {7, "", "", "t", "http://p/a.jpg", 0, 0, "1.jpg"}, // an unknown mode numbers
     };
     for (const Case& c : cases) {
-        startAlbum();
-        set([&](ST_SAVESET& s) {
-            s.nNameMode = c.mode;
-            SetFieldText(s.szPrefix, c.prefix);
-            SetFieldText(s.szSuffix, c.suffix);
+        set([&](NamingRules& r) {
+            r.nameMode = NameMode(c.mode);
+            r.prefix = c.prefix;
+            r.suffix = c.suffix;
         });
+        startAlbum(c.album);
         for (int i = 0; i < c.before; ++i)
-            add({QString("filler%1").arg(i)}, c.album);
-        AddPicture(*downloadJob, c.address, c.nameText, "h", c.album);
-        EXPECT_EQ(downloadJob->picList.fileNames.last(), c.expected)
-            << c.prefix << " " << c.address.toStdString();
+            add({QString("filler%1").arg(i)});
+        addPicture(c.address, c.nameText);
+        EXPECT_EQ(names().last(), c.expected) << c.prefix << " " << c.address.toStdString();
     }
 }
 
 TEST_F(Naming, DuplicatesAreNumberedFromTheCleanedName) {
+    startAlbum();
     EXPECT_EQ(add({"a", "a", "A", "b"}), (QStringList{"a.jpg", "a(1).jpg", "A(2).jpg", "b.jpg"}));
     startAlbum();
     EXPECT_EQ(add({"a.png", "a.png", "a.PNG"}), (QStringList{"a.png", "a.png(1).png", "a.PNG(2).PNG"}));
-    EXPECT_EQ(downloadJob->picList.addresses.size(), 3);
-    EXPECT_EQ(downloadJob->picList.headerLines, (QStringList(3, "Referer: http://a/")));
-    EXPECT_EQ(host->details.last(), U(u"已获取到3张图片信息"));
+    const std::vector<Picture>& pictures = collector->pictures().pictures;
+    ASSERT_EQ(pictures.size(), 3u);
+    for (const Picture& p : pictures) {
+        EXPECT_EQ(p.address, "http://p/x/big.jpg");
+        EXPECT_EQ(p.headers, "Referer: http://a/");
+    }
+    EXPECT_EQ(events.details.last(), U(u"已获取到3张图片信息"));
 }
 
 TEST_F(Naming, ReplacementLists) {
-    set([](ST_SAVESET& s) {
-        SetFieldText(s.szFind, "_| ");
-        SetFieldText(s.szReplace, "-|");
+    set([](NamingRules& r) {
+        r.find = "_| ";
+        r.replace = "-|";
     });
-    EXPECT_EQ(add({"a_b c"}).last(), "a-bc.jpg");
     startAlbum();
+    EXPECT_EQ(add({"a_b c"}).last(), "a-bc.jpg");
     // Different separator counts: only the literal list text is replaced (here it comes from the prefix,
     // as a page name has lost its "|" to the cleaning already).
-    set([](ST_SAVESET& s) {
-        SetFieldText(s.szReplace, "-");
-        SetFieldText(s.szPrefix, "p_| ");
+    set([](NamingRules& r) {
+        r.replace = "-";
+        r.prefix = "p_| ";
     });
+    startAlbum();
     EXPECT_EQ(add({"a_b c", "y"}), (QStringList{"p-a_b c.jpg", "p-y.jpg"}));
 }
 
 TEST_F(Naming, TheFirstPictureMakesTheAlbumFolder) {
-    set([](ST_SAVESET& s) {
-        SetFieldText(s.szFolderPrefix, "?9 ");
-        SetFieldText(s.szFolderSuffix, " (?3) ?2");
+    set([](NamingRules& r) {
+        r.folderPrefix = "?9 ";
+        r.folderSuffix = " (?3) ?2";
     });
-    add({"p"}, 1);
-    EXPECT_EQ(downloadJob->picList.albumFolder,
-              tmp.path() + "/save/member/0002 Album2 (2) 2/"); // "?2" is no folder escape
-    EXPECT_TRUE(QFileInfo(downloadJob->picList.albumFolder).isDir());
+    startAlbum(1);
+    EXPECT_FALSE(collector->folderMade());
+    add({"p"});
+    EXPECT_EQ(folder(), tmp.path() + "/save/member/0002 Album2 (2) 2/"); // "?2" is no folder escape
+    EXPECT_TRUE(collector->folderMade());
+    EXPECT_TRUE(QFileInfo(folder()).isDir());
 
-    startAlbum();
-    set([](ST_SAVESET& s) {
-        s.nFolderMode = 1;
-        SetFieldText(s.szFolderPrefix, "");
-        SetFieldText(s.szFolderSuffix, "");
+    set([](NamingRules& r) {
+        r.albumFolders = false;
+        r.folderPrefix = "";
+        r.folderSuffix = "";
     });
-    add({"p"}, 1);
-    EXPECT_EQ(downloadJob->picList.albumFolder,
-              tmp.path() + "/save/member/"); // "无": straight into the member folder
+    startAlbum(1);
+    add({"p"});
+    EXPECT_EQ(folder(), tmp.path() + "/save/member/"); // "无": straight into the member folder
 }
 
 TEST_F(Naming, LengthLimits) {
     // A deep folder leaves 250 minus its length for the name.
     const QString deep = tmp.path() + "/" + QString(239 - tmp.path().size() - 1, 'd') + "/";
     ASSERT_TRUE(QDir().mkpath(deep));
-    downloadJob->setAlbumFolder(deep);
-    set([](ST_SAVESET& s) { s.nFolderMode = 1; });
+    set([](NamingRules& r) { r.albumFolders = false; });
+    startAlbum(0, deep);
     add({"0123456789ABCDEF"});
     ASSERT_EQ(deep.size(), 240);
-    EXPECT_EQ(downloadJob->picList.fileNames.last(), "0123456789.jpg");
+    ASSERT_EQ(folder(), deep);
+    EXPECT_EQ(names().last(), "0123456789.jpg");
 
     // A folder path past 250 characters never cuts a name to nothing (that was the hidden file ".jpg").
     const QString deeper = deep + QString(30, 'e') + "/";
     ASSERT_TRUE(QDir().mkpath(deeper));
-    startAlbum();
-    downloadJob->setAlbumFolder(deeper);
+    startAlbum(0, deeper);
     add({"0123456789ABCDEF", "0123456789ABCDEF"});
-    EXPECT_EQ(downloadJob->picList.fileNames, (QStringList{"0123456789.jpg", "0123456789ABCDEF(1).jpg"}));
+    EXPECT_EQ(names(), (QStringList{"0123456789.jpg", "0123456789ABCDEF(1).jpg"}));
 
     // Linux allows 255 bytes per name: a long Chinese title is cut at a character.
     startAlbum();
@@ -168,33 +203,36 @@ TEST_F(Naming, LengthLimits) {
     EXPECT_LE(name.toUtf8().size(), 255);
     EXPECT_TRUE(name.endsWith(".jpg"));
     EXPECT_TRUE(name.startsWith(QString(10, QChar(u'图'))));
-    EXPECT_LE(downloadJob->picList.fileNames.last().toUtf8().size(), 255);
-    EXPECT_TRUE(downloadJob->picList.fileNames.last().endsWith("(1).jpg"));
-    QFile f(downloadJob->picList.albumFolder + name);
+    EXPECT_LE(names().last().toUtf8().size(), 255);
+    EXPECT_TRUE(names().last().endsWith("(1).jpg"));
+    QFile f(folder() + name);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)); // a valid name on this file system
 }
 
 TEST_F(Naming, AKnownFirstPictureEndsTheAlbum) {
-    set([](ST_SAVESET& s) { s.wFlags |= SSF_SKIP_KNOWN; });
+    settings->setOption(DownloadOption::SkipKnown, true);
     ASSERT_TRUE(QDir().mkpath(tmp.path() + "/save/member/Album1"));
     WriteHistory(tmp.path() + "/save/member/Album1/", "http://p/first.jpg");
-    AddPicture(*downloadJob, "http://p/first.jpg", "x", "h", 0);
-    EXPECT_TRUE(downloadJob->picList.addresses.isEmpty());
-    EXPECT_EQ(state->m_nDownState.load(), DOWN_ALBUM_DONE);
-    EXPECT_EQ(state->lastNewest(), "http://p/first.jpg");
+    startAlbum();
+    EXPECT_FALSE(collector->ended());
+    addPicture("http://p/first.jpg", "x");
+    EXPECT_TRUE(collector->pictures().pictures.empty());
+    EXPECT_FALSE(job->stopping());
+    EXPECT_TRUE(collector->ended()); // the picture its last complete download began with
 }
 
 TEST_F(Naming, OriginalNamesFileAndListFileBytes) {
-    set([](ST_SAVESET& s) { s.wFlags |= SSF_NAME_FILE; });
-    AddPicture(*downloadJob, QString::fromUtf16(u"http://p/一.jpg"), U(u"标题:一"), "h", 0);
-    AddPicture(*downloadJob, "http://p/two.jpg", "two", "h", 0);
-    QFile names(downloadJob->picList.albumFolder + "Album1.txt");
+    settings->setOption(DownloadOption::NameFile, true);
+    startAlbum();
+    addPicture(QString::fromUtf16(u"http://p/一.jpg"), U(u"标题:一"));
+    addPicture("http://p/two.jpg", "two");
+    QFile names(folder() + "Album1.txt");
     ASSERT_TRUE(names.open(QIODevice::ReadOnly));
     const QString text = U(u"标题:一\r\ntwo\r\n");
     EXPECT_EQ(names.readAll(), QByteArray("\xFF\xFE") +
                                    QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
-    const QString lst = downloadJob->picList.albumFolder + "Album1.lst";
-    WritePicListFile(downloadJob->picList, lst);
+    const QString lst = folder() + "Album1.lst";
+    WritePictureListFile(collector->pictures().pictures, lst);
     QFile list(lst);
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), QByteArray("http://p/\xD2\xBB.jpg\r\nhttp://p/two.jpg\r\n"));
@@ -204,46 +242,49 @@ TEST_F(Naming, OriginalNamesFileAndListFileBytes) {
 // (numbering used to search every earlier name for every number tried).
 TEST_F(Naming, ThousandsOfLikeNamedPhotosAreNumberedInOrder) {
     constexpr int kPhotos = 6000;
+    startAlbum();
     for (int i = 0; i < kPhotos; ++i)
-        AddPicture(*downloadJob, "http://p/x.jpg", i % 2 ? "Same" : "same", "h", 0);
-    const QStringList& names = downloadJob->picList.fileNames;
-    ASSERT_EQ(names.size(), kPhotos);
-    EXPECT_EQ(names[0], "same.jpg");
-    EXPECT_EQ(names[1], "Same(1).jpg");
-    EXPECT_EQ(names[2], "same(2).jpg");
-    EXPECT_EQ(names.last(), QString("Same(%1).jpg").arg(kPhotos - 1));
+        addPicture("http://p/x.jpg", i % 2 ? "Same" : "same");
+    const QStringList all = names();
+    ASSERT_EQ(all.size(), kPhotos);
+    EXPECT_EQ(all[0], "same.jpg");
+    EXPECT_EQ(all[1], "Same(1).jpg");
+    EXPECT_EQ(all[2], "same(2).jpg");
+    EXPECT_EQ(all.last(), QString("Same(%1).jpg").arg(kPhotos - 1));
     QSet<QString> folded;
-    for (const QString& n : names)
+    for (const QString& n : all)
         folded.insert(n.toLower());
     EXPECT_EQ(folded.size(), kPhotos);
 }
 
 // A link where a side file goes is replaced by the file; what it pointed at is never written.
 TEST_F(Naming, SideFilesReplaceALinkInsteadOfWritingThroughIt) {
-    set([](ST_SAVESET& s) { s.wFlags |= SSF_NAME_FILE; });
+    settings->setOption(DownloadOption::NameFile, true);
     const QString outside = tmp.path() + "/outside.txt";
     {
         QFile f(outside);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("keep me");
     }
-    const QString folder = tmp.path() + "/save/member/Album1/";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::link(outside, folder + "Album1.txt"));
-    ASSERT_TRUE(QFile::link(outside, folder + "Album1.lst"));
+    const QString albumFolder = tmp.path() + "/save/member/Album1/";
+    ASSERT_TRUE(QDir().mkpath(albumFolder));
+    ASSERT_TRUE(QFile::link(outside, albumFolder + "Album1.txt"));
+    ASSERT_TRUE(QFile::link(outside, albumFolder + "Album1.lst"));
+    startAlbum();
     add({"one", "two"});
-    EXPECT_TRUE(WritePicListFile(downloadJob->picList, folder + "Album1.lst"));
+    ASSERT_EQ(folder(), albumFolder);
+    EXPECT_TRUE(WritePictureListFile(collector->pictures().pictures, albumFolder + "Album1.lst"));
 
     QFile target(outside);
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), "keep me");
     for (const char* side : {"Album1.txt", "Album1.lst"}) {
-        const QFileInfo info(folder + side);
+        const QFileInfo info(albumFolder + side);
         EXPECT_FALSE(info.isSymLink()) << side;
         EXPECT_TRUE(info.isFile()) << side;
     }
     const QString text = U(u"one\r\ntwo\r\n");
-    QFile names(folder + "Album1.txt");
+    QFile names(albumFolder + "Album1.txt");
     ASSERT_TRUE(names.open(QIODevice::ReadOnly));
     EXPECT_EQ(names.readAll(), QByteArray("\xFF\xFE") +
                                    QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));

@@ -2,10 +2,8 @@
 // the results stay those of reading everything one after another.
 #include "download/DownloadJob.h"
 
-#include "DownloadFixture.h"
-#include "core/AlbumList.h"
+#include "SiteFixture.h"
 #include "download/PostDownload.h"
-#include "listing/ListJob.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,24 +12,14 @@
 
 namespace {
 
-class Parallel : public DownloadFixture {
+class Parallel : public SiteFixture {
 protected:
-    QString save() const { return dataDir.path() + "/save"; }
     QString albumDir(int album) const { return save() + "/demo/" + site->albums()[size_t(album)].name + "/"; }
-    void run(const DemoOptions& o, uint16_t flags, uint16_t threads, QList<int> albums) {
+    void run(const DemoOptions& o, DownloadOptionBits options, int threads, const QList<int>& albums) {
         startSite(o);
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = flags;
-            s.downSet[7].nThreads = threads;
-            return true;
-        });
-        host->address = site->memberListAddress();
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-        host->savePath = save();
-        host->selection = albums;
-        StartOrStopDownloadJob(*downloadJob);
-        state->downThread.join();
+        setOptions(options, threads);
+        list();
+        download(albums);
     }
     QByteArray original(int album, int photo) const {
         const DemoPhoto& p = site->albums()[size_t(album)].photos[size_t(photo)];
@@ -48,18 +36,23 @@ TEST_F(Parallel, OriginalPagesGoOutTogetherAndNamesKeepTheListOrder) {
     o.lockedAlbum = -1;
     o.latencyMs = 40;
     o.pictureBytes = 4096;
-    run(o, SSF_NAME_FILE, 5, {0});
+    run(o, Options({DownloadOption::NameFile}), 5, {0});
     EXPECT_EQ(site->stats().originalPages.load(), 23);
     EXPECT_GT(site->stats().maxOriginalsInFlight.load(), 1);
     EXPECT_LE(site->stats().maxOriginalsInFlight.load(), 5);
-    ASSERT_EQ(downloadJob->picList.addresses.size(), 23);
+    ASSERT_EQ(result.albums.size(), 1);
+    const AlbumOutcome& album = result.albums.last();
+    EXPECT_EQ(album.folder, albumDir(0));
+    EXPECT_EQ(album.pictures, 23);
+    ASSERT_EQ(album.files.size(), 23);
+    // Picture k's bytes are made from photo k's key: the file holds what photo k's address gave.
     for (int j = 0; j < 23; ++j) {
-        QFile f(albumDir(0) + downloadJob->picList.fileNames[j]);
+        QFile f(albumDir(0) + album.files[j]);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << j;
         EXPECT_EQ(f.readAll(), original(0, j)) << j;
-        EXPECT_TRUE(downloadJob->picList.addresses[j].contains(site->albums()[0].photos[size_t(j)].id)) << j;
     }
-    EXPECT_TRUE(state->failedPictures().isEmpty());
+    EXPECT_TRUE(ReadHistory(albumDir(0)).contains(site->albums()[0].photos[0].id));
+    EXPECT_TRUE(result.failedPictures.isEmpty());
 }
 
 // The first page's pictures are asked for before the album's last page has been read.
@@ -71,7 +64,7 @@ TEST_F(Parallel, PicturesStartWhileTheAlbumsPagesAreRead) {
     o.lockedAlbum = -1;
     o.latencyMs = 60;
     o.pictureBytes = 4096;
-    run(o, SSF_YUPOO_LARGE, 10, {0});
+    run(o, Options({DownloadOption::Large}), 10, {0});
     const std::vector<std::string> log = site->stats().log();
     const auto firstPicture =
         std::find_if(log.begin(), log.end(), [](const std::string& p) { return p.find("/pic/") == 0; });

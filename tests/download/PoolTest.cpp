@@ -1,10 +1,8 @@
-#include "base/Utf16.h"
 #include "download/DownloadPool.h"
 
-#include "DownloadFixture.h"
 #include "DownloadPictureList.h"
+#include "SiteFixture.h"
 #include "TestServers.h"
-#include "core/AlbumList.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,29 +13,33 @@
 
 namespace {
 
-class Pool : public DownloadFixture {
+class Pool : public SiteFixture {
 protected:
     QString folder;
-    // Fills the picture list with the big pictures of album 0, photos [0, count).
+    AlbumPictures pictures;
+    PoolRun pool;
+    // The big pictures of album 0, photos [0, count).
     void fill(int count, bool headers = true) {
         folder = dataDir.path() + "/pool/";
         QDir().mkpath(folder);
-        PicList& p = downloadJob->picList;
-        p = PicList{};
-        downloadJob->setAlbumFolder(folder);
+        pictures = AlbumPictures{};
+        pictures.folder = folder;
         for (int j = 0; j < count; ++j) {
-            p.addresses << pictureUrl(j);
-            p.fileNames << QString("%1.jpg").arg(j);
-            if (headers) p.headerLines << "Referer: http://demo/";
+            Picture p;
+            p.address = pictureUrl(j);
+            p.fileName = QString("%1.jpg").arg(j);
+            if (headers) p.headers = "Referer: http://demo/";
+            pictures.pictures.push_back(p);
         }
     }
     QString pictureUrl(int j) const {
         return QString::fromStdString(site->base()) + QString("/pic/demo/3000/%1/big.jpg").arg(3000000 + j);
     }
-    void run(uint16_t threads) {
-        downloadJob->poolCopies = {0, 0, threads, 30};
-        state->stopDownFlag = 0;
-        DownloadPictureList(*downloadJob);
+    void run(int threads) {
+        DownloadOptions options;
+        options.limits.threads = threads;
+        options.limits.timeoutSec = 30;
+        pool = DownloadPictureList(pictures, options, *events, *events, *state);
     }
     int position(int j) const {
         const auto order = site->stats().order();
@@ -60,10 +62,15 @@ TEST_F(Pool, HandsOutInListOrderAtMostWAtATime) {
     for (int i = 4; i < 12; ++i)
         for (int j = 0; j <= i - 4; ++j)
             EXPECT_LT(position(j), position(i)) << j << " before " << i;
-    EXPECT_EQ(downloadJob->doneCount.load(), 12u);
-    EXPECT_EQ(host->details.last(), U(u"已下载12/12......"));
-    ASSERT_EQ(host->pools.size(), 1);
-    EXPECT_EQ(host->pools[0].second, 12);
+    EXPECT_EQ(pool.batch.done, 12);
+    EXPECT_EQ(pool.batch.failed, 0);
+    EXPECT_TRUE(pool.failures.isEmpty());
+    ASSERT_FALSE(events->progressSteps.isEmpty());
+    EXPECT_EQ(events->progressSteps.last().step, DownloadProgress::Step::PictureDone);
+    EXPECT_EQ(events->progressSteps.last().albumDone, 12);
+    EXPECT_EQ(events->progressSteps.last().albumPictures, 12);
+    ASSERT_EQ(events->pools.size(), 1);
+    EXPECT_EQ(events->pools[0].second, 12);
     EXPECT_EQ(state->poolRunning.load(), 0);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 12);
 }
@@ -78,7 +85,8 @@ TEST_F(Pool, NoMoreWorkersThanPictures) {
     run(5);
     EXPECT_EQ(site->stats().pictures.load(), 3);
     EXPECT_LE(site->stats().maxPicturesInFlight.load(), 3);
-    EXPECT_EQ(host->details.last(), U(u"已下载3/3......"));
+    EXPECT_EQ(events->progressSteps.last().albumDone, 3);
+    EXPECT_EQ(events->progressSteps.last().albumPictures, 3);
 }
 
 TEST_F(Pool, WithoutHeaderLinesNoRefererIsSent) {
@@ -99,23 +107,27 @@ TEST_F(Pool, TheFallbackAddressIsTriedWhenNothingArrived) {
     startSite(o);
     fill(3);
     const QString dead = QString("http://127.0.0.1:%1/p.jpg").arg(ClosedLoopbackPort());
-    downloadJob->picList.addresses[0] =
-        dead + "\r\n" + pictureUrl(0);        // primary refused: the fallback delivers
-    downloadJob->picList.addresses[1] = dead; // no fallback: nothing
-    downloadJob->picList.addresses[2] = pictureUrl(2) + "\r\n" + dead; // primary delivers: no second request
+    std::vector<Picture>& p = pictures.pictures;
+    p[0].address = dead; // primary refused: the fallback delivers
+    p[0].fallback = pictureUrl(0);
+    p[1].address = dead;  // no fallback: nothing
+    p[2].fallback = dead; // primary delivers: no second request
     run(3);
     EXPECT_TRUE(QFile::exists(folder + "0.jpg"));
     EXPECT_FALSE(QFile::exists(folder + "1.jpg"));
     EXPECT_TRUE(QFile::exists(folder + "2.jpg"));
     EXPECT_EQ(site->stats().pictures.load(), 2);
-    EXPECT_EQ(downloadJob->doneCount.load(), 3u);
+    EXPECT_EQ(pool.batch.done, 3);
+    EXPECT_EQ(pool.batch.failed, 1);
+    ASSERT_EQ(pool.failures.size(), 1);
+    EXPECT_TRUE(pool.failures[0].startsWith(dead)) << pool.failures[0].toStdString();
 }
 
 TEST_F(Pool, AnEmptyListStartsNoPool) {
     startSite();
     fill(0);
     run(4);
-    EXPECT_TRUE(host->pools.isEmpty());
+    EXPECT_TRUE(events->pools.isEmpty());
     EXPECT_EQ(state->poolRunning.load(), 0);
 }
 

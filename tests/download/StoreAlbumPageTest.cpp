@@ -1,6 +1,8 @@
 // Album pages of today's photo site: items, videos, names, the big size.
 #include "download/StoreAlbumPage.h"
 
+#include "SiteEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +72,8 @@ TEST(StoreAlbumPage, ARemovedAlbum) {
 // The description as the description file holds it: lines in CR LF, entities decoded, tags dropped, the
 // site's wrapped links as their targets.
 TEST(StoreAlbumPage, DescriptionWithWrappedLinks) {
-    qunsetenv("NORVALE_SITE_ALT_HOST"); // the site's own second host
+    SiteEnvironment environment;
+    environment.setAltHost({}); // the site's own second host
     struct Case {
         const char16_t* html;
         const char16_t* description;

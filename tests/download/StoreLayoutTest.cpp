@@ -4,11 +4,10 @@
 #include "base/Utf16.h"
 #include "download/DownloadJob.h"
 
-#include "DownloadFixture.h"
+#include "SiteFixture.h"
 #include "TestServers.h"
 #include "core/AlbumList.h"
 #include "download/PostDownload.h"
-#include "listing/ListJob.h"
 #include "net/HttpFetch.h"
 #include "text/CleanFileName.h"
 
@@ -25,46 +24,32 @@ QByteArray Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-class StoreLayout : public DownloadFixture {
+class StoreLayout : public SiteFixture {
 protected:
     std::function<void(DemoSite&)> shaper;
     void shape(DemoSite& s) override {
         if (shaper) shaper(s);
     }
-    static DemoOptions Options() {
-        DemoOptions o;
-        o.layout = DemoLayout::Store;
-        o.albums = 5;
+    // Five albums of twelve items over three list pages, each album over three pages.
+    static DemoOptions Store() {
+        DemoOptions o = StoreSite(5, 12);
         o.albumsPerPage = 2;
-        o.photos = 12;
         o.photosPerPage = 5;
-        o.lockedAlbum = -1;
         o.pictureBytes = 8 * 1024;
         return o;
     }
-    QString save() const { return dataDir.path() + "/save"; }
     QString albumDir(int album) const { return save() + "/demo/" + site->albums()[size_t(album)].name + "/"; }
 
-    void begin(const DemoOptions& o, uint16_t flags = 0, uint16_t threads = 4) {
+    void begin(const DemoOptions& o, DownloadOptionBits options = {}, int threads = 4) {
         startSite(o);
-        qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site->altHost()));
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = flags;
-            s.downSet[7].nThreads = threads;
-            return true;
-        });
-        host->savePath = save();
+        setOptions(options, threads);
     }
-    void list(const QString& address) {
-        host->address = address;
-        StartOrStopListJob(*state, *host);
-        state->listThread.join();
-    }
-    void download(QList<int> albums) {
-        host->selection = albums;
-        StartOrStopDownloadJob(*downloadJob);
-        ASSERT_TRUE(state->downThread.joinable());
-        state->downThread.join();
+    // Downloads into another save folder than save().
+    const DownloadResult& downloadInto(const QString& saveFolder, const QList<int>& albums) {
+        const DownloadRequest r = MakeDownloadRequest(listing.albums, albums, saveFolder, listing.member,
+                                                      settings->downloadOptions());
+        OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
+        return result;
     }
     QByteArray expected(int album, int photo, bool big) const {
         const DemoPhoto& p = site->albums()[size_t(album)].photos[size_t(photo)];
@@ -76,34 +61,27 @@ protected:
     int pictureFiles(int album) const {
         return int(QDir(albumDir(album)).entryList({"*.jpg", "*.png"}, QDir::Files).size());
     }
-    void TearDown() override {
-        DownloadFixture::TearDown();
-        qunsetenv("NORVALE_SITE_ALT_HOST");
-    }
 };
 
 TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
-    begin(Options());
-    list(site->memberListAddress());
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 5);
-    EXPECT_EQ(state->ownerDir(), "demo/");
-    const AlbumRecord first = AlbumAt(state->m_pAlbumList, 0);
-    EXPECT_EQ(first.strName, site->albums()[0].name);
-    EXPECT_EQ(first.nPicCount, 12);
-    EXPECT_EQ(first.strUrl, QString::fromStdString(site->storeBase()) + "/albums/3000?uid=1");
-    EXPECT_EQ(first.strCoverUrl,
+    begin(Store());
+    list();
+    ASSERT_EQ(listing.albums.size(), 5u);
+    EXPECT_EQ(listing.member.ownerFolder, "demo/");
+    const AlbumRecord first = listing.albums[0];
+    EXPECT_EQ(first.name, site->albums()[0].name);
+    EXPECT_EQ(first.pictureCount, 12);
+    EXPECT_EQ(first.address, QString::fromStdString(site->storeBase()) + "/albums/3000?uid=1");
+    EXPECT_EQ(first.coverAddress,
               "http:" + QString::fromStdString(site->photoBase()) + "/demo/3000/medium.jpg");
     EXPECT_EQ(site->stats().listPages.load(), 3); // the third page announces itself as the last
 
     for (const bool big : {false, true}) {
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = big ? SSF_YUPOO_LARGE : 0;
-            return true;
-        });
-        host->savePath = save() + (big ? "-big" : "");
-        download({0, 1});
+        settings->setOptionBits(big ? Options({DownloadOption::Large}) : Options({}));
+        const QString saveFolder = save() + (big ? "-big" : "");
+        downloadInto(saveFolder, {0, 1});
         for (int a = 0; a < 2; ++a) {
-            const QString dir = host->savePath + "/demo/" + site->albums()[size_t(a)].name + "/";
+            const QString dir = saveFolder + "/demo/" + site->albums()[size_t(a)].name + "/";
             // Twelve items, one of them a video; no name ends in ".jpg.jpg".
             const QStringList files = QDir(dir).entryList({"*.jpg", "*.png"}, QDir::Files);
             EXPECT_EQ(files.size(), 11) << dir.toStdString();
@@ -113,10 +91,11 @@ TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
             EXPECT_EQ(Read(dir + site->albums()[size_t(a)].name + ".jpg"), expected(a, 6, big)); // no alt
             EXPECT_FALSE(ReadHistory(dir).isEmpty());
         }
-        EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
-        EXPECT_EQ(state->skippedVideos.load(), 2);
-        EXPECT_EQ(host->details.last(), JobSummaryText(0, 2));
-        EXPECT_EQ(host->stages.last(), U(u"下载完毕"));
+        EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
+        EXPECT_EQ(result.videosSkipped, 2);
+        EXPECT_EQ(events->details.last(), JobSummaryText(0, 2));
+        EXPECT_EQ(result.ending, DownloadEnding::Completed);
+        EXPECT_FALSE(events->ends.last().stopped);
     }
     // Every picture came with its album page as Referer: the site refused none.
     EXPECT_EQ(site->stats().refused.load(), 0);
@@ -131,7 +110,7 @@ TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
 }
 
 TEST_F(StoreLayout, OnePageACategoryAndOneAlbumAddress) {
-    begin(Options());
+    begin(Store());
     struct Case {
         QString path;
         QStringList names;
@@ -146,11 +125,10 @@ TEST_F(StoreLayout, OnePageACategoryAndOneAlbumAddress) {
           site->albums()[4].name}},
     };
     for (const Case& c : cases) {
-        ClearAlbums(state->m_pAlbumList);
         list(QString::fromStdString(site->storeBase()) + c.path);
         QStringList names;
-        for (int i = 0; i < AlbumCount(state->m_pAlbumList); ++i)
-            names << AlbumAt(state->m_pAlbumList, i).strName;
+        for (const AlbumRecord& r : listing.albums)
+            names << r.name;
         EXPECT_EQ(names, c.names) << c.path.toStdString();
     }
 }
@@ -158,43 +136,46 @@ TEST_F(StoreLayout, OnePageACategoryAndOneAlbumAddress) {
 // More requests than the site allows: it answers 429 with Retry-After, Norvale waits and says so, and every
 // picture still arrives.
 TEST_F(StoreLayout, ABusyStormStillBringsEveryPicture) {
-    DemoOptions o = Options();
+    DemoOptions o = Store();
     o.albums = 2;
     o.photos = 20;
     o.photosPerPage = 20;
     o.rateLimit = 8;
     // Big pictures: four workers and the album pages ask at most five at a time, so every wait ends in a
     // second with room for all of them.
-    begin(o, SSF_YUPOO_LARGE, 4);
-    list(site->memberListAddress());
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 2);
+    begin(o, Options({DownloadOption::Large}), 4);
+    list();
+    ASSERT_EQ(listing.albums.size(), 2u);
     download({0, 1});
     EXPECT_GT(site->stats().rateLimited.load(), 0);
-    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
     EXPECT_EQ(pictureFiles(0), 18); // 20 items, two of them videos
     EXPECT_EQ(pictureFiles(1), 18);
-    EXPECT_TRUE(host->details.filter(BusyWaitText(1)).size() > 0);
+    EXPECT_TRUE(events->details.filter(BusyWaitText(1)).size() > 0); // the wait is shown
 }
 
 // A picture the site does not have fails alone: counted with its cause, the album stays unfinished.
 TEST_F(StoreLayout, AMissingPictureIsCountedAndLeavesTheAlbumUnfinished) {
     shaper = [](DemoSite& s) { s.albums()[0].photos[3].missing = true; };
-    begin(Options(), SSF_SKIP_KNOWN);
-    list(site->memberListAddress());
+    begin(Store(), Options({DownloadOption::SkipKnown}));
+    list();
     download({0});
     EXPECT_EQ(pictureFiles(0), 10);
-    ASSERT_EQ(state->failedPictures().size(), 1);
-    EXPECT_TRUE(state->failedPictures()[0].contains("HTTP 404")) << state->failedPictures()[0].toStdString();
+    ASSERT_EQ(result.failedPictures.size(), 1);
+    EXPECT_TRUE(result.failedPictures[0].contains("HTTP 404")) << result.failedPictures[0].toStdString();
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
-    EXPECT_EQ(host->details.last(), JobSummaryText(1, 1));
-    EXPECT_EQ(host->details.last(), U(u"1张图片下载失败，跳过1个视频"));
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(result.albums[0].failed, 1);
+    EXPECT_EQ(events->details.last(), JobSummaryText(1, 1));
+    EXPECT_EQ(events->details.last(), U(u"1张图片下载失败，跳过1个视频"));
 }
 
 // "Only list the addresses": the .lst as always, and beside it an aria2 input file that carries each
 // picture's Referer and file name.
 TEST_F(StoreLayout, ListOnlyWritesAnAria2FileWithReferers) {
-    begin(Options(), SSF_LIST_ONLY);
-    list(site->memberListAddress());
+    begin(Store(), Options({DownloadOption::ListOnly}));
+    list();
     download({1});
     const QString name = site->albums()[1].name;
     const QStringList lst = QString::fromLatin1(Read(save() + "/demo/" + name + "/" + name + ".lst"))
@@ -214,17 +195,19 @@ TEST_F(StoreLayout, ListOnlyWritesAnAria2FileWithReferers) {
 }
 
 TEST_F(StoreLayout, ALockedAlbumAsksAndOpensTheLoginBrowser) {
-    DemoOptions o = Options();
+    DemoOptions o = Store();
     o.lockedAlbum = 1;
     begin(o);
-    list(site->memberListAddress());
-    host->answerYes = false;
+    list();
+    events->answerYes = false;
     download({1});
-    EXPECT_EQ(host->questions, QStringList{ProtectedAlbumQuestion(site->albums()[1].name)});
+    EXPECT_EQ(events->questions, QStringList{ProtectedAlbumQuestion(site->albums()[1].name)});
     EXPECT_EQ(pictureFiles(1), 0);
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Protected);
 
-    host->answerYes = true;
-    host->onLoginBrowser = [](const QString&) {
+    events->answerYes = true;
+    events->onLoginBrowser = [](const QString&) {
         Cookie c;
         c.name = "album_3001";
         c.value = "ok";
@@ -233,7 +216,7 @@ TEST_F(StoreLayout, ALockedAlbumAsksAndOpensTheLoginBrowser) {
         return 1;
     };
     download({1});
-    EXPECT_EQ(host->logins,
+    EXPECT_EQ(events->logins,
               QStringList{QString::fromStdString(site->storeBase()) + "/albums/3001?uid=1&page=1"});
     EXPECT_EQ(pictureFiles(1), 11);
 }
@@ -241,7 +224,7 @@ TEST_F(StoreLayout, ALockedAlbumAsksAndOpensTheLoginBrowser) {
 // A listing that found nothing says why: the first page that failed and its cause, and in the box in plain
 // words.
 TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
-    begin(Options());
+    begin(Store());
     const int closed = ClosedLoopbackPort();
     struct Case {
         QByteArray altHost;
@@ -256,33 +239,38 @@ TEST_F(StoreLayout, ANothingFoundListingSaysWhy) {
          QString("http://demo.x.localhost:%1/albums").arg(closed), "Connection refused", U(u"连接被拒绝")},
     };
     for (const Case& c : cases) {
-        qputenv("NORVALE_SITE_ALT_HOST", c.altHost);
-        host->details.clear();
-        host->messages.clear();
+        environment.setAltHost(c.altHost);
+        events->details.clear();
+        events->problems.clear();
+        events->notices.clear();
         list(c.address);
-        EXPECT_EQ(AlbumCount(state->m_pAlbumList), 0);
-        ASSERT_EQ(host->details.size(), 1) << host->details.join("\n").toStdString();
-        EXPECT_TRUE(host->details[0].startsWith(U(u"获取页面失败："))) << host->details[0].toStdString();
-        EXPECT_TRUE(host->details[0].contains(c.cause)) << host->details[0].toStdString();
-        ASSERT_EQ(host->messages.size(), 1);
-        EXPECT_TRUE(host->messages[0].startsWith(U(u"没有获取到相册："))) << host->messages[0].toStdString();
-        EXPECT_FALSE(host->messages[0].contains(U(u"杀毒")));
-        EXPECT_TRUE(host->messages[0].contains(c.plain)) << host->messages[0].toStdString();
+        EXPECT_TRUE(listing.albums.empty());
+        EXPECT_TRUE(listing.failure.contains(c.cause)) << listing.failure.toStdString();
+        // The one detail line is the problem: the page that failed and why.
+        ASSERT_EQ(events->details.size(), 1) << events->details.join("\n").toStdString();
+        EXPECT_EQ(events->problems, events->details);
+        EXPECT_TRUE(events->details[0].startsWith(U(u"获取页面失败："))) << events->details[0].toStdString();
+        EXPECT_TRUE(events->details[0].contains(c.cause)) << events->details[0].toStdString();
+        ASSERT_EQ(events->notices.size(), 1);
+        EXPECT_TRUE(events->notices[0].startsWith(U(u"没有获取到相册：")))
+            << events->notices[0].toStdString();
+        EXPECT_FALSE(events->notices[0].contains(U(u"杀毒")));
+        EXPECT_TRUE(events->notices[0].contains(c.plain)) << events->notices[0].toStdString();
     }
 }
 
 // An album title the site escaped stays text on the album page: "<script>" in it hides none of the pictures,
 // and an album page that fails is counted as the album's failure.
 TEST_F(StoreLayout, EscapedMarkupInAnAlbumTitleHidesNoPicture) {
-    DemoOptions o = Options();
+    DemoOptions o = Store();
     o.albums = 1;
     o.photos = 5;
     shaper = [](DemoSite& s) { s.albums()[0].name = QStringLiteral("<script>var a = \"b\";"); };
-    begin(o, SSF_YUPOO_LARGE);
-    list(site->memberListAddress());
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 1);
+    begin(o, Options({DownloadOption::Large}));
+    list();
+    ASSERT_EQ(listing.albums.size(), 1u);
     download({0});
-    EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
     QString folder = site->albums()[0].name;
     CleanFileName(folder, true);
     EXPECT_EQ(QDir(save() + "/demo/" + folder).entryList({"*.jpg", "*.png"}, QDir::Files).size(), 5);
@@ -290,16 +278,16 @@ TEST_F(StoreLayout, EscapedMarkupInAnAlbumTitleHidesNoPicture) {
 
 // A removed album is one failure with its cause, asked for once; the job goes on with the next album.
 TEST_F(StoreLayout, ARemovedAlbumFailsWithItsCauseAndTheJobGoesOn) {
-    DemoOptions o = Options();
+    DemoOptions o = Store();
     o.removedAlbum = 1;
     begin(o);
-    list(site->memberListAddress());
-    ASSERT_EQ(AlbumCount(state->m_pAlbumList), 5);
+    list();
+    ASSERT_EQ(listing.albums.size(), 5u);
     download({0, 1, 2});
-    ASSERT_EQ(state->failedPictures().size(), 1);
-    EXPECT_TRUE(state->failedPictures()[0].contains("/albums/3001?uid=1&page=1"));
-    EXPECT_TRUE(state->failedPictures()[0].endsWith(U(u"(相册已不存在)")))
-        << state->failedPictures()[0].toStdString();
+    ASSERT_EQ(result.failedPictures.size(), 1);
+    EXPECT_TRUE(result.failedPictures[0].contains("/albums/3001?uid=1&page=1"));
+    EXPECT_TRUE(result.failedPictures[0].endsWith(U(u"(相册已不存在)")))
+        << result.failedPictures[0].toStdString();
     EXPECT_EQ(pictureFiles(0), 11);
     EXPECT_FALSE(QDir(albumDir(1)).exists());
     EXPECT_EQ(pictureFiles(2), 11);
@@ -308,14 +296,17 @@ TEST_F(StoreLayout, ARemovedAlbumFailsWithItsCauseAndTheJobGoesOn) {
     for (const std::string& path : site->stats().log())
         asked += path == "/albums/3001";
     EXPECT_EQ(asked, 1); // never asked again
-    EXPECT_EQ(host->details.last(), JobSummaryText(1, 2));
+    ASSERT_EQ(result.albums.size(), 3);
+    EXPECT_EQ(result.albums[1].end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(result.albums[2].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(events->details.last(), JobSummaryText(1, 2));
 }
 
 // The description file of a store album, as a classic album's: same name, UTF-16LE with BOM, CR LF; the
 // site's wrapped link as its target.
 TEST_F(StoreLayout, TheDescriptionFileHoldsTheAlbumsDescription) {
-    begin(Options());
-    list(site->memberListAddress());
+    begin(Store());
+    list();
     download({0, 3});
     for (const int a : {0, 3}) {
         const DemoAlbum& album = site->albums()[size_t(a)];
@@ -340,8 +331,8 @@ TEST_F(StoreLayout, PicturesKeepTheExtensionOfTheirAddress) {
         p[3].storeExt = ".jpeg";
         p[9].storeExt = ".jpg"; // PNG bytes behind a ".jpg" address
     };
-    begin(Options());
-    list(site->memberListAddress());
+    begin(Store());
+    list();
     const std::vector<DemoPhoto>& photos = site->albums()[0].photos;
     const auto fileOf = [&](const QStringList& files, int photo) {
         const QString base = photos[size_t(photo)].title.isEmpty() ? photos[size_t(photo)].description
@@ -351,23 +342,25 @@ TEST_F(StoreLayout, PicturesKeepTheExtensionOfTheirAddress) {
         return found.size() == 1 ? found[0] : QString("<%1 files>").arg(found.size());
     };
     struct Case {
-        uint16_t flags;
+        DownloadOptionBits options;
         QString folder;
         QStringList names; // photos 0, 1, 2, 3, 4, 9
     } cases[] = {
-        {0, "plain", {".jpg", ".webp", ".gif", ".jpeg", ".png", ".jpg"}},
-        {SSF_FIX_FORMAT, "fixed", {".jpg", ".jpg", ".jpg", ".jpg", ".png", ".png"}},
+        {Options({}), "plain", {".jpg", ".webp", ".gif", ".jpeg", ".png", ".jpg"}},
+        {Options({DownloadOption::FixFormat}), "fixed", {".jpg", ".jpg", ".jpg", ".jpg", ".png", ".png"}},
     };
     for (const Case& c : cases) {
-        state->settings.modify([&](ST_SETTINGS& s) {
-            s.saveSet[7].wFlags = c.flags;
-            return true;
-        });
-        host->savePath = save() + "-" + c.folder;
-        download({0});
-        EXPECT_TRUE(state->failedPictures().isEmpty()) << state->failedPictures().join("\n").toStdString();
-        const QString dir = host->savePath + "/demo/" + site->albums()[0].name + "/";
+        settings->setOptionBits(c.options);
+        downloadInto(save() + "-" + c.folder, {0});
+        EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
+        const QString dir = save() + "-" + c.folder + "/demo/" + site->albums()[0].name + "/";
         const QStringList files = QDir(dir).entryList(QDir::Files);
+        // The outcome names the files as they ended up, renamed ones included.
+        QStringList named = result.albums.last().files;
+        QStringList onDisk = files.filter(QRegularExpression("\\.(jpg|jpeg|png|gif|webp)$"));
+        named.sort();
+        onDisk.sort();
+        EXPECT_EQ(named, onDisk) << c.folder.toStdString();
         int i = 0;
         for (const int photo : {0, 1, 2, 3, 4, 9}) {
             const QString file = fileOf(files, photo);
@@ -376,14 +369,10 @@ TEST_F(StoreLayout, PicturesKeepTheExtensionOfTheirAddress) {
         EXPECT_EQ(Read(dir + fileOf(files, 4)), expected(0, 4, false));
     }
 
-    state->settings.modify([&](ST_SETTINGS& s) {
-        s.saveSet[7].wFlags = SSF_LIST_ONLY;
-        return true;
-    });
-    host->savePath = save() + "-lists";
-    download({0});
+    settings->setOptionBits(Options({DownloadOption::ListOnly}));
+    downloadInto(save() + "-lists", {0});
     const QString name = site->albums()[0].name;
-    const QString dir = host->savePath + "/demo/" + name + "/";
+    const QString dir = save() + "-lists/demo/" + name + "/";
     const QStringList lst = QString::fromLatin1(Read(dir + name + ".lst")).split("\r\n", Qt::SkipEmptyParts);
     const QStringList outs =
         QString::fromUtf8(Read(dir + name + ".aria2")).split('\n', Qt::SkipEmptyParts).filter("  out=");

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -99,14 +100,16 @@ TEST(BusySite, OneBusyAnswerHoldsEveryRequestToThatSite) {
     });
     elsewhere.start();
 
+    std::promise<void> waiting;
+    std::future<void> busyAnswered = waiting.get_future();
     std::thread first([&] {
         FetchRequest req(QString::fromStdString(busy.base() + "/busy"), QString(), 5000);
+        std::once_flag once;
+        req.onBusyWait = [&](int) { std::call_once(once, [&] { waiting.set_value(); }); }; // it answered busy
         FetchResponse resp;
         EXPECT_TRUE(FetchUrl(req, resp, 0));
     });
-    while (busyCalls.load() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the busy answer has arrived
+    busyAnswered.wait();
     const auto freeStart = Clock::now();
     FetchRequest free(QString::fromStdString(elsewhere.base() + "/free"), QString(), 5000);
     FetchResponse freeResp;

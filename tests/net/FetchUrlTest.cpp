@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <future>
+#include <mutex>
 #include <netinet/in.h>
 #include <set>
 #include <sys/socket.h>
@@ -232,8 +234,12 @@ TEST(FetchUrl, AServerThatNeverAnswersFailsAfterTheConnectTimeout) {
 }
 
 TEST(FetchUrl, AnAbortFlagEndsATransferInFlightAndFurtherTries) {
-    RawServer server([](RawConnection& c) {
+    std::promise<void> started;
+    std::future<void> inFlight = started.get_future();
+    std::once_flag once;
+    RawServer server([&](RawConnection& c) {
         c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n01234");
+        std::call_once(once, [&] { started.set_value(); }); // part of the body is on its way, never the rest
         c.pause(60000);
     });
     std::atomic<uint8_t> abort{0};
@@ -242,7 +248,7 @@ TEST(FetchUrl, AnAbortFlagEndsATransferInFlightAndFurtherTries) {
     req.retryPauseSec = 30;
     req.abortFlag = &abort;
     std::thread stopper([&] {
-        std::this_thread::sleep_for(milliseconds(300));
+        inFlight.wait();
         abort = 1;
     });
     FetchResponse resp;
