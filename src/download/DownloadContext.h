@@ -49,7 +49,7 @@ public:
     void noteFailure(const QString& addressAndCause);
     QStringList failures() const;
     std::atomic<int> videosSkipped{0};
-    std::atomic<int> videosFetched{0};
+    std::atomic<int> videosFetched{0}; // arrived (or written to the download-manager lists)
 
 private:
     int64_t m_bytesAtStart = 0;

@@ -302,8 +302,10 @@ void DownloadRun::downloadAlbum(int position) {
         if (!pics.pictures.empty() && !stopping()) {
             m_collected += static_cast<int>(pics.pictures.size());
             outcome.pictures = static_cast<int>(pics.pictures.size());
-            for (const Picture& p : pics.pictures)
+            for (const Picture& p : pics.pictures) {
                 outcome.files.append(p.fileName);
+                if (p.video) ++m_job.videosFetched; // handed on in the lists, as the pictures
+            }
             if (!writeListFiles(album)) outcome.end = AlbumOutcome::End::Failed;
         }
         report(outcome);

@@ -159,6 +159,9 @@ void DownloadPool::work() {
         const PicResult result =
             DownloadOnePicture(picture, folder, m_job.options, m_job.stopFlag(), &failure, busy);
         if (result == PicResult::Failed) m_job.noteFailure(failure);
+        // A video counts once its file is there: one whose every copy failed is a failure only.
+        if (picture.video && (result == PicResult::Arrived || result == PicResult::AlreadyThere))
+            ++m_job.videosFetched;
         guard.lock();
         if (result == PicResult::Failed) ++batch->failed;
         if (result == PicResult::Stopped) ++batch->stopped;

@@ -41,6 +41,6 @@ struct DownloadResult {
     QList<AlbumOutcome> albums; // every album the job began, as it ended, in job order
     QStringList failedPictures; // address and cause of each picture or page that failed
     int videosSkipped = 0;      // videos found and left out (the option "下载视频" is off, or no address)
-    int videosFetched = 0;      // videos handed to the pool
+    int videosFetched = 0;      // videos that arrived (with the list option: written to the lists)
     int picturesHandedOn = 0;   // pictures downloaded, or written to the download-manager lists
 };

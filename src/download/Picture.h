@@ -14,6 +14,7 @@ struct Picture {
     QString photoKey;         // the site's key of the photo in its album; empty when the page gives none
     QString headers;          // request header lines, CR LF-separated (the Referer a store asks for)
     int64_t listedBytes = -1; // the size the page states; -1: none stated
+    bool video = false;       // a video item: counted as a video once it arrived
     QString fileName;         // given by the naming step: relative to the album's folder
 };
 

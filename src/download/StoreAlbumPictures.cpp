@@ -29,7 +29,7 @@ bool PictureOfItem(DownloadContext& job, const StoreItem& item, const QString& s
             ++job.videosSkipped;
             return false;
         }
-        ++job.videosFetched;
+        picture.video = true;
         picture.address = v.address;
         picture.fallback = v.fallback;
         picture.extension = v.extension;

@@ -193,6 +193,30 @@ TEST(StoreVideoAddress, BestTranscodedCopyElseTheUploadedFile) {
     EXPECT_EQ(StoreVideoOf("/u/11.mov", "", "http").address, "http://video.localhost:8080/u/11.mov");
 }
 
+// A video whose every copy answers 404 is a failed picture, and no video: only the videos that arrived count,
+// in the result and in the job's summary line.
+class KeepUpMissingVideo : public KeepUp {
+    void shape(DemoSite& s) override { s.albums()[0].photos[8].missing = true; }
+};
+
+TEST_F(KeepUpMissingVideo, AVideoCountsOnceItArrived) {
+    DemoOptions o = Store();
+    o.albums = 1;
+    o.photos = 20; // items 9 and 18 are videos
+    o.photosPerPage = 20;
+    startSite(o);
+    environment.set("NORVALE_SITE_VIDEO_HOST", QByteArray::fromStdString(site->videoHost()));
+    setOptions(Options({DownloadOption::Videos}), 2);
+    list();
+    download({0});
+    EXPECT_EQ(result.failedPictures.size(), 1) << result.failedPictures.join("\n").toStdString();
+    EXPECT_EQ(result.videosFetched, 1);
+    EXPECT_EQ(result.videosSkipped, 0);
+    EXPECT_EQ(events->details.last(), JobSummaryText(1, 0, 1));
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Failed);
+}
+
 // Videos: off, skipped and counted as before; on, each one file beside the pictures (the best transcoded
 // copy, else the uploaded file), the viewer strip's copies left alone, counted in the progress and the
 // summary.

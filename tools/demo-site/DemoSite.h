@@ -32,7 +32,7 @@ struct DemoPhoto {
     // file) and the extension of its uploaded file (".mp4" or ".mov").
     QString videoFormats;
     QString videoExt;
-    bool missing = false; // the store markup: the picture answers 404
+    bool missing = false; // the store markup: the picture (or every copy of the video) answers 404
     QString storeExt;     // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
 };
 

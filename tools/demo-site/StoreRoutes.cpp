@@ -275,9 +275,11 @@ void DemoSite::storeRoutes() {
         if (a)
             for (const DemoPhoto& p : a->photos)
                 if (S(p.id) == id && p.video) photo = &p;
-        const bool there = photo && (size.empty() ? ext == S(photo->videoExt)
-                                                  : ext == ".mp4" && photo->videoFormats.contains(
-                                                                         QString::fromStdString("v" + size)));
+        const bool there =
+            photo && !photo->missing &&
+            (size.empty()
+                 ? ext == S(photo->videoExt)
+                 : ext == ".mp4" && photo->videoFormats.contains(QString::fromStdString("v" + size)));
         if (!there) return notFound(res);
         ++m_stats.videos;
         QByteArray bytes("\0\0\0\x18"
