@@ -79,7 +79,15 @@ void WindowJobEvents::flushRows() {
 }
 
 void WindowJobEvents::listingEnded(const Listing& listing) {
-    post([this, listing] {
+    // The rows came one by one: the window needs the listing's facts, not a second copy of its albums.
+    Listing facts;
+    facts.address = listing.address;
+    facts.member = listing.member;
+    facts.failure = listing.failure;
+    facts.reason = listing.reason;
+    facts.addressRefused = listing.addressRefused;
+    facts.stopped = listing.stopped;
+    post([this, listing = std::move(facts)] {
         flushRows();
         m_window.listingEnded(listing);
     });

@@ -20,7 +20,7 @@ void WriteUnicodeTextFile(const QString& path, const QString& text) {
 AlbumCollector::AlbumCollector(DownloadContext& job, const AlbumRecord& album, const QString& folderName,
                                int position)
     : job(job), album(album), position(position) {
-    m_pictures.folder = job.request.memberFolder;
+    m_pictures.folder = job.memberFolder;
     if (!folderName.isEmpty()) m_pictures.folder += folderName + u'/';
 }
 

@@ -27,6 +27,9 @@ public:
     JobQuestions& questions;
     JobState& state;
 
+    // The member folder as the job made it (trimmed, ending in "/"): the albums' folders go under it.
+    QString memberFolder;
+
     bool stopping() const;
     const std::atomic<uint8_t>* stopFlag() const;
     // Reports a busy site's wait.

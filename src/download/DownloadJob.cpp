@@ -123,6 +123,7 @@ bool DownloadRun::prepare() {
         return false;
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+    m_job.memberFolder = m_memberFolder;
     m_state.setAlbumFolder(m_memberFolder);
     m_lastFolder = m_memberFolder;
 

@@ -144,7 +144,7 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
     };
     for (int n = 2;; ++n) {
         if (n <= last) {
-            addUpTo(n + kListPagesAtOnce - 1);
+            addUpTo(n + 2 * kListPagesAtOnce - 1);
             std::optional<ReadPage> got = ahead.take(tickets[size_t(n - 2)]);
             if (!got) return {}; // a stop
             read = std::move(*got);

@@ -94,21 +94,27 @@ bool SettingsStore::setNamingRules(const NamingRules& rules) {
     return changeNamingRules([&](NamingRules& r) { r = rules; });
 }
 
-bool SettingsStore::changeDownloadLimits(const std::function<void(DownloadLimits&)>& change) {
+bool SettingsStore::saveChange(const std::function<void(ST_SETTINGS&)>& change) {
     bool saved = false;
     modifyRecord(
         [&](ST_SETTINGS& s) {
-            ST_DOWNSET& d = s.downSet[YUPOO_SLOT];
-            DownloadLimits limits = LimitsOf(d);
-            change(limits);
-            d.nThreads = static_cast<uint16_t>(limits.threads);
-            d.nTimeout = static_cast<uint16_t>(limits.timeoutSec);
-            d.nMinSizeK = static_cast<uint16_t>(limits.minSizeK);
-            d.nMaxSizeK = static_cast<uint16_t>(limits.maxSizeK);
+            change(s);
             return true;
         },
         &saved);
     return saved;
+}
+
+bool SettingsStore::changeDownloadLimits(const std::function<void(DownloadLimits&)>& change) {
+    return saveChange([&](ST_SETTINGS& s) {
+        ST_DOWNSET& d = s.downSet[YUPOO_SLOT];
+        DownloadLimits limits = LimitsOf(d);
+        change(limits);
+        d.nThreads = static_cast<uint16_t>(limits.threads);
+        d.nTimeout = static_cast<uint16_t>(limits.timeoutSec);
+        d.nMinSizeK = static_cast<uint16_t>(limits.minSizeK);
+        d.nMaxSizeK = static_cast<uint16_t>(limits.maxSizeK);
+    });
 }
 
 namespace {
@@ -121,66 +127,47 @@ template <size_t N> void SetChangedText(char16_t (&field)[N], const QString& tex
 } // namespace
 
 bool SettingsStore::changeNamingRules(const std::function<void(NamingRules&)>& change) {
-    bool saved = false;
-    modifyRecord(
-        [&](ST_SETTINGS& s) {
-            ST_SAVESET& set = s.saveSet[YUPOO_SLOT];
-            NamingRules rules = RulesOf(set);
-            change(rules);
-            SetChangedText(set.szPrefix, rules.prefix);
-            SetChangedText(set.szSuffix, rules.suffix);
-            SetChangedText(set.szFind, rules.find);
-            SetChangedText(set.szReplace, rules.replace);
-            SetChangedText(set.szFolderPrefix, rules.folderPrefix);
-            SetChangedText(set.szFolderSuffix, rules.folderSuffix);
-            set.nNameMode = static_cast<uint8_t>(rules.nameMode);
-            // Any stored value but 0 means "no album folders": one that already says so stays as it is.
-            if (rules.albumFolders != (set.nFolderMode == 0)) set.nFolderMode = rules.albumFolders ? 0 : 1;
-            return true;
-        },
-        &saved);
-    return saved;
+    return saveChange([&](ST_SETTINGS& s) {
+        ST_SAVESET& set = s.saveSet[YUPOO_SLOT];
+        NamingRules rules = RulesOf(set);
+        change(rules);
+        SetChangedText(set.szPrefix, rules.prefix);
+        SetChangedText(set.szSuffix, rules.suffix);
+        SetChangedText(set.szFind, rules.find);
+        SetChangedText(set.szReplace, rules.replace);
+        SetChangedText(set.szFolderPrefix, rules.folderPrefix);
+        SetChangedText(set.szFolderSuffix, rules.folderSuffix);
+        set.nNameMode = static_cast<uint8_t>(rules.nameMode);
+        // Any stored value but 0 means "no album folders": one that already says so stays as it is.
+        if (rules.albumFolders != (set.nFolderMode == 0)) set.nFolderMode = rules.albumFolders ? 0 : 1;
+    });
+}
+
+bool SettingsStore::changeOptions(const std::function<void(DownloadOptionBits&)>& change) {
+    return saveChange([&](ST_SETTINGS& s) {
+        DownloadOptionBits bits(s.saveSet[YUPOO_SLOT].wFlags);
+        change(bits);
+        s.saveSet[YUPOO_SLOT].wFlags = bits.bits();
+    });
 }
 
 bool SettingsStore::setOption(DownloadOption option, bool on) {
-    return setOptions({option}, DownloadOptionBits().set(option, on));
+    return changeOptions([&](DownloadOptionBits& bits) { bits.set(option, on); });
 }
 
 bool SettingsStore::setOptions(std::initializer_list<DownloadOption> named, DownloadOptionBits options) {
-    bool saved = false;
-    modifyRecord(
-        [&](ST_SETTINGS& s) {
-            DownloadOptionBits bits(s.saveSet[YUPOO_SLOT].wFlags);
-            for (DownloadOption o : named)
-                bits.set(o, options.has(o));
-            s.saveSet[YUPOO_SLOT].wFlags = bits.bits();
-            return true;
-        },
-        &saved);
-    return saved;
+    return changeOptions([&](DownloadOptionBits& bits) {
+        for (DownloadOption o : named)
+            bits.set(o, options.has(o));
+    });
 }
 
 bool SettingsStore::setOptionBits(DownloadOptionBits options) {
-    bool saved = false;
-    modifyRecord(
-        [&](ST_SETTINGS& s) {
-            s.saveSet[YUPOO_SLOT].wFlags = options.bits();
-            return true;
-        },
-        &saved);
-    return saved;
+    return changeOptions([&](DownloadOptionBits& bits) { bits = options; });
 }
 
 bool SettingsStore::toggleOption(DownloadOption option) {
-    bool saved = false;
-    modifyRecord(
-        [&](ST_SETTINGS& s) {
-            ST_SAVESET& set = s.saveSet[YUPOO_SLOT];
-            set.wFlags = OptionsAfterToggle(DownloadOptionBits(set.wFlags), option).bits();
-            return true;
-        },
-        &saved);
-    return saved;
+    return changeOptions([&](DownloadOptionBits& bits) { bits = OptionsAfterToggle(bits, option); });
 }
 
 bool SettingsStore::addHistory(HistoryKind kind, const QString& text) {

@@ -56,6 +56,10 @@ public:
     ST_SETTINGS snapshotRecord() const;
 
 private:
+    // Runs change on the record as the file holds it now and saves; false when the file was not written.
+    bool saveChange(const std::function<void(ST_SETTINGS&)>& change);
+    bool changeOptions(const std::function<void(DownloadOptionBits&)>& change);
+
     mutable std::mutex m_lock;
     std::unique_ptr<ST_SETTINGS> m_record;
     QString m_dataDir;

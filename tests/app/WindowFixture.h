@@ -3,8 +3,7 @@
 #pragma once
 
 #include "AnswerNextBox.h"
-#include "DemoSite.h"
-#include "SiteEnvironment.h"
+#include "DemoSiteFixture.h"
 #include "WindowControls.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
@@ -29,11 +28,8 @@
 #include <functional>
 #include <memory>
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public DemoSiteFixture {
 protected:
-    QTemporaryDir dataDir;
-    SiteEnvironment environment;
-    std::unique_ptr<DemoSite> site;
     std::unique_ptr<JobState> state;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
@@ -43,12 +39,8 @@ protected:
     // cover), builds the window and finishes its start-up.
     void open(const DemoOptions* options = nullptr, const std::function<void(DemoSite&)>& change = {}) {
         if (options) {
-            site = std::make_unique<DemoSite>(*options);
-            shape(*site);
-            if (change) change(*site);
-            ASSERT_GT(site->start(), 0);
-            environment.setMainHost(QByteArray::fromStdString(site->hostPort()));
-            environment.setAltHost(QByteArray::fromStdString(site->altHost()));
+            startSite(*options, change);
+            if (HasFatalFailure()) return;
         }
         CookieStore::Shared().clear();
         state = std::make_unique<JobState>();
@@ -61,7 +53,6 @@ protected:
         window->startupDone(BuiltInSiteNames());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    virtual void shape(DemoSite&) {}
     const WindowControls& ui() { return *controls; }
 
     void TearDown() override {
@@ -69,7 +60,7 @@ protected:
         window.reset(); // stops and waits for the jobs
         state.reset();
         settings.reset();
-        site.reset();
+        DemoSiteFixture::TearDown();
     }
 
     bool waitFor(const std::function<bool()>& done, int ms = 30000) { return QTest::qWaitFor(done, ms); }

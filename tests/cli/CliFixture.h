@@ -1,46 +1,34 @@
 // norvale-cli run as a process against the demo site (three albums of three photos; the third is protected),
-// its hosts given for both layouts.
+// with the photo site's hosts of the site fixture in its environment.
 #pragma once
 
-#include "DemoSite.h"
-
-#include <gtest/gtest.h>
+#include "DemoSiteFixture.h"
 
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
-
-#include <memory>
 
 struct CliRun {
     int status;
     QString out, err;
 };
 
-class Cli : public ::testing::Test {
+class Cli : public DemoSiteFixture {
 protected:
-    QTemporaryDir data;
-    std::unique_ptr<DemoSite> site;
+    QTemporaryDir& data = dataDir;
     void SetUp() override {
         DemoOptions o;
         o.albums = 3;
         o.photos = 3;
         configure(o);
-        site = std::make_unique<DemoSite>(o);
-        shape(*site);
-        ASSERT_GT(site->start(), 0);
+        startSite(o);
     }
     virtual void configure(DemoOptions&) {}
     QMap<QString, QString> extraEnv; // more variables for the runs
-    // The stores' second-level host the runs are given; empty: the demo site's own ("x.localhost:PORT").
-    QString altHost;
-    // Tests change the generated albums here, before the site starts.
-    virtual void shape(DemoSite&) {}
+    // The environment of a run: the site's hosts as the fixture set them (hostPort: another classic host).
     QProcessEnvironment env(const std::string& hostPort) const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(hostPort));
-        e.insert("NORVALE_SITE_ALT_HOST", altHost.isEmpty() ? QString::fromStdString(site->altHost()) : altHost);
         e.remove("NORVALE_DATA_DIR");
         e.insert("NORVALE_LANG", "en"); // the tests read English; a test of the language changes it
         for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
@@ -48,8 +36,8 @@ protected:
         return e;
     }
     // With the test's data folder (or the one given).
-    CliRun cli(const QStringList& args, const QString& dataDir = {}) {
-        return run(QStringList{"--data-dir", dataDir.isEmpty() ? data.path() : dataDir} + args);
+    CliRun cli(const QStringList& args, const QString& folder = {}) {
+        return run(QStringList{"--data-dir", folder.isEmpty() ? data.path() : folder} + args);
     }
     // The arguments as they are: no data folder unless they name one.
     CliRun run(const QStringList& args, const QString& workingDir = {}) {

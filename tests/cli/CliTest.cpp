@@ -284,7 +284,7 @@ TEST_F(CliStore, StoreAddressesWorkAndFailuresAreExplained) {
               9);
 
     const int closed = ClosedLoopbackPort();
-    altHost = QString("x.localhost:%1").arg(closed);
+    environment.setAltHost(QString("x.localhost:%1").arg(closed).toUtf8());
     const CliRun refused = cli({"list", QString("http://demo.x.localhost:%1/albums").arg(closed)});
     EXPECT_EQ(refused.status, 1);
     const qsizetype why = refused.err.indexOf("Connection refused");

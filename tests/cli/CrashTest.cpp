@@ -1,9 +1,7 @@
 // norvale-cli killed at random moments, or writing to a disk that fills up: never a partial picture,
 // never a broken settings file, and the next run completes the album.
-#include "DemoSite.h"
+#include "DemoSiteFixture.h"
 #include "settings/Settings.h"
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,10 +14,9 @@
 
 namespace {
 
-class Crash : public ::testing::Test {
+class Crash : public DemoSiteFixture {
 protected:
-    QTemporaryDir data;
-    std::unique_ptr<DemoSite> site;
+    QTemporaryDir& data = dataDir;
     DemoOptions o;
     void SetUp() override {
         o.albums = 2;
@@ -28,13 +25,11 @@ protected:
         o.pictureBytes = 300 * 1024;
         o.latencyMs = 40;
         o.lockedAlbum = -1;
-        site = std::make_unique<DemoSite>(o);
-        ASSERT_GT(site->start(), 0);
+        startSite(o);
     }
     QProcessEnvironment env() const {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("NORVALE_SITE_MAIN_HOST", QString::fromStdString(site->hostPort()));
-        e.insert("NORVALE_LANG", "en"); // the summary is read in English
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment(); // the site's hosts
+        e.insert("NORVALE_LANG", "en");                                   // the summary is read in English
         return e;
     }
     QStringList downloadArgs() const {

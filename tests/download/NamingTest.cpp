@@ -63,6 +63,7 @@ protected:
                                       settings->downloadOptions());
         if (!memberFolder.isEmpty()) request.memberFolder = memberFolder;
         job = std::make_unique<DownloadContext>(request, events, events, state);
+        job->memberFolder = request.memberFolder; // as the job leaves it once the folder is made
         const QStringList folders = AlbumFolderNames(listed, request.options.naming);
         collector = std::make_unique<AlbumCollector>(*job, listed[size_t(album)], folders[album], 1);
         return *collector;

@@ -325,9 +325,9 @@ TEST_F(ListJob, AStoreThatAnnouncesMorePagesThanItHasEndsAtItsLastPage) {
         EXPECT_EQ(count(), 5) << int(past);
         EXPECT_TRUE(listing.failure.isEmpty()) << int(past) << " " << listing.failure.toStdString();
         EXPECT_FALSE(listing.stopped);
-        // Three pages and the one past them; the read-ahead asks for a few more at most.
+        // Three pages and the one past them; the read-ahead asks for a dozen more at most.
         EXPECT_GE(site->stats().listPages.load(), 4) << int(past);
-        EXPECT_LE(site->stats().listPages.load(), 10) << int(past);
+        EXPECT_LE(site->stats().listPages.load(), 16) << int(past);
         TearDown();
     }
 }

@@ -3,9 +3,8 @@
 // stores) and put back when the test ends.
 #pragma once
 
-#include "DemoSite.h"
+#include "DemoSiteFixture.h"
 #include "RecordingJobEvents.h"
-#include "SiteEnvironment.h"
 #include "core/JobState.h"
 #include "core/Listing.h"
 #include "download/DownloadJob.h"
@@ -13,10 +12,6 @@
 #include "listing/ListJob.h"
 #include "net/CookieStore.h"
 #include "settings/Settings.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <initializer_list>
 #include <memory>
@@ -40,27 +35,17 @@ inline DemoOptions StoreSite(int albums = 5, int photos = 12) {
     return o;
 }
 
-class SiteFixture : public ::testing::Test {
+class SiteFixture : public DemoSiteFixture {
 protected:
-    QTemporaryDir dataDir;
-    SiteEnvironment environment;
-    std::unique_ptr<DemoSite> site;
     std::unique_ptr<JobState> state;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<RecordingJobEvents> events;
     Listing listing;       // the last listing of list()
     DownloadResult result; // the last download of download()
 
-    // Tests change the generated albums here, before the site starts.
-    virtual void shape(DemoSite&) {}
-
     // Starts the site with the options, points the photo site's hosts at it, loads the settings.
     void startSite(const DemoOptions& options = {}) {
-        site = std::make_unique<DemoSite>(options);
-        shape(*site);
-        ASSERT_GT(site->start(), 0);
-        environment.setMainHost(QByteArray::fromStdString(site->hostPort()));
-        environment.setAltHost(QByteArray::fromStdString(site->altHost()));
+        DemoSiteFixture::startSite(options);
         state = std::make_unique<JobState>();
         settings = std::make_unique<SettingsStore>(dataDir.path() + "/");
         settings->load();
@@ -109,7 +94,7 @@ protected:
         events.reset();
         state.reset();
         settings.reset();
-        site.reset();
+        DemoSiteFixture::TearDown();
         CookieStore::Shared().clear();
     }
 };
