@@ -152,8 +152,7 @@ TEST_F(Cli, OneSignalStopsATricklingListing) {
         ASSERT_TRUE(p.waitForStarted());
         for (int i = 0; i < 400 && trickle.connections() == before; ++i)
             QThread::msleep(50);
-        QThread::msleep(300);
-        ::kill(static_cast<pid_t>(p.processId()), signal);
+        ::kill(static_cast<pid_t>(p.processId()), signal); // the page is in transfer
         // Without the stop, the page (and its three further tries) would take many minutes.
         EXPECT_TRUE(p.waitForFinished(30000)) << signal;
         EXPECT_EQ(p.exitCode(), 1) << signal;
