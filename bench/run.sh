@@ -202,6 +202,7 @@ store_scenario() {
   say "|---|---|---|---|---|---|---|"
   measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
   local nwall=$wall
+  storewall=$wall
   row "norvale-cli (whole job)" "$(count_files "$out")" "$(sum_bytes "$out")"
   rm -rf "$out"
   mkdir -p "$work/curl"
@@ -254,6 +255,25 @@ store_thumbnails() {
   say '```'
 }
 
+# The member folder's record of a store kept up with for long: 10 000 albums of 30 pictures. What a run does
+# with it (the listing's marks and update, the resume check of an album of 300 pictures) against the store
+# scenario's whole job. Sets rratio.
+store_record() {
+  local line total
+  line=$("$root/$build/bench/norvale-bench-record" 10000 30 300)
+  total=$(sed -E 's/.*albums ([0-9]+) ms;.*albums ([0-9]+) ms;.*there\) ([0-9]+) ms.*/\1 \2 \3/' <<<"$line" |
+    awk '{ print $1 + $2 + $3 }')
+  rratio=$(awk -v a="$total" -v b="$storewall" 'BEGIN { printf "%.4f", (b > 0 ? a / 1000 / b : 0) }')
+  say ""
+  say "### The member folder's record: 10 000 albums × 30 pictures"
+  say ""
+  say '```'
+  say "$line"
+  say '```'
+  say ""
+  say "Marks, update and resume check together: $total ms, $rratio of the store scenario's whole job (${storewall} s)."
+}
+
 loopback_rate
 say "# Benchmark run $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
 say ""
@@ -263,6 +283,7 @@ if [ "$quick" -eq 1 ]; then
   originals 4 50 200 20 15 "Quick originals (the same pictures)"
   store_scenario 30 8 60 100 15 "Quick store (scenario 4 scaled down)"
   store_listing 1440 120 100
+  store_record
 else
   scenario 20 50 200 20 15 "Scenario 1"
   originals 20 50 200 20 15 "Scenario 1 with originals"
@@ -271,8 +292,10 @@ else
   store_scenario 150 8 60 100 15 "Scenario 4, a store of small albums"
   store_listing 8640 120 100
   store_thumbnails 8640 20
+  store_record
 fi
 echo "original/big wall ratio: $obratio"
 echo "norvale/aria2c wall ratio: $ratio"
 echo "store norvale/curl wall ratio: $sratio"
 echo "store listing wall/floor ratio: $lratio"
+echo "record work / store job ratio: $rratio"

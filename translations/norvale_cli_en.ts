@@ -52,5 +52,19 @@
             <numerusform>NORVALE_STORE_PASSWORD: %n lines without a store left unused (each line is STORE:PASSWORD)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files checked</source>
+        <translation>
+            <numerusform>%n file checked</numerusform>
+            <numerusform>%n files checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n missing or damaged</source>
+        <translation>
+            <numerusform>%n missing or damaged</numerusform>
+            <numerusform>%n missing or damaged</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

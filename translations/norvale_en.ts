@@ -792,6 +792,29 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
             <numerusform>Album list (%n albums)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>检查文件</source>
+        <translation>Check files</translation>
+    </message>
+    <message>
+        <source>这里还没有下载记录：%1</source>
+        <translation>Nothing has been downloaded here yet: %1</translation>
+    </message>
+    <message>
+        <source>正在检查文件...</source>
+        <translation>Checking the files...</translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了%n个文件，都完好</source>
+        <translation>
+            <numerusform>%n file checked: it is whole</numerusform>
+            <numerusform>%n files checked: all whole</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
+        <translation>%1 files checked: %2 missing or damaged. Their albums no longer count as downloaded; tick “只选新相册” (new albums only) and download to fetch them again.</translation>
+    </message>
 </context>
 <context>
     <name>Naming</name>

@@ -8,14 +8,6 @@
         <translation>norvale-cli: %1；参见 --help</translation>
     </message>
     <message>
-        <source>no command given (list, download or settings)</source>
-        <translation>未指定命令（list、download 或 settings）</translation>
-    </message>
-    <message>
-        <source>unknown command &quot;%1&quot; (list, download or settings)</source>
-        <translation>未知命令 &quot;%1&quot;（list、download 或 settings）</translation>
-    </message>
-    <message>
         <source>unknown option %1</source>
         <translation>未知选项 %1</translation>
     </message>
@@ -155,10 +147,17 @@
             <numerusform>跳过%n个加密相册（未提供密码；可用 --cookies 解锁）</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>NORVALE_STORE_PASSWORD: %n line(s) without a store left unused (each line is STORE:PASSWORD)</source>
+        <translation>
+            <numerusform>NORVALE_STORE_PASSWORD：%n 行没有指明店铺，未使用（每行为 店铺:密码）</numerusform>
+        </translation>
+    </message>
     <message>
         <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
                    [--verbose] [--json] [--store-password TEXT]
+       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
        norvale-cli [OPTIONS] settings [set KEY VALUE]
        norvale-cli --help | --version
 
@@ -172,7 +171,8 @@ Options:
   --json          list: one JSON object a line per album; download: one per finished album, then a
                   summary object
   --save DIR      download: the save folder (the member&apos;s folder is made inside); list: marks the
-                  albums downloaded whole there before (&quot;已下载&quot; in a fifth column)
+                  albums downloaded whole there before (&quot;已下载&quot; in a fifth column); verify: checks
+                  the files the member folders there recorded (of ADDRESS&apos;s member only, when given)
   --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5
                   (default: every album)
   --new-only      download: only the albums not downloaded whole before into the save folder
@@ -196,10 +196,14 @@ download exits 0 when every picture arrived, 1 when the job ended early (no albu
 stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page
 after the first could not be read (the albums found were downloaded), 4 when protected albums were
 skipped (3, then 5, win over 4).
+verify exits 0 when every recorded file is there and whole, 1 when no member folder under DIR keeps a
+record, 3 when files are missing or damaged (their albums are downloaded again by download
+--new-only).
 </source>
         <translation>用法：norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
                   [--verbose] [--json] [--store-password TEXT]
+      norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
       norvale-cli [OPTIONS] settings [set KEY VALUE]
       norvale-cli --help | --version
 
@@ -213,7 +217,8 @@ skipped (3, then 5, win over 4).
   --json          list：每个相册一行 JSON 对象；download：每完成一个相册一行，最后是一个
                   汇总对象
   --save DIR      download：保存文件夹（会员文件夹建在其中）；list：标出以前已完整下载到
-                  该文件夹的相册（第五列显示 &quot;已下载&quot;）
+                  该文件夹的相册（第五列显示 &quot;已下载&quot;）；verify：检查其中会员文件夹记录的文件
+                  （给出 ADDRESS 时只查该会员的）
   --albums LIST   download：相册编号（即 list 输出的编号），以逗号分隔，可用 3-5 这样的范围
                   （默认：全部相册）
   --new-only      download：只下载以前未完整下载到保存文件夹的相册
@@ -237,12 +242,36 @@ download 的退出状态：所有图片都已下载为 0，任务提前结束（
 已终止）为 1，用法错误为 2，部分图片下载失败（--verbose 可列出）为 3，第一页之后的某个列表页
 读取失败（已找到的相册已下载）为 5，跳过了加密相册为 4
 （优先级：3 高于 5，5 高于 4）。
+verify 的退出状态：记录的文件都在且完好为 0，DIR 下没有带记录的会员文件夹为 1，
+有文件缺少或损坏为 3（download --new-only 会重新下载它们所在的相册）。
 </translation>
     </message>
+    <message>
+        <source>no command given (list, download, verify or settings)</source>
+        <translation>未指定命令（list、download、verify 或 settings）</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot; (list, download, verify or settings)</source>
+        <translation>未知命令 &quot;%1&quot;（list、download、verify 或 settings）</translation>
+    </message>
+    <message>
+        <source>verify needs --save DIR</source>
+        <translation>verify 需要指定 --save DIR</translation>
+    </message>
+    <message>
+        <source>no member folder under %1 keeps a record of its files</source>
+        <translation>%1 下没有记录了文件的会员文件夹</translation>
+    </message>
     <message numerus="yes">
-        <source>NORVALE_STORE_PASSWORD: %n line(s) without a store left unused (each line is STORE:PASSWORD)</source>
+        <source>%n files checked</source>
         <translation>
-            <numerusform>NORVALE_STORE_PASSWORD：%n 行没有指明店铺，未使用（每行为 店铺:密码）</numerusform>
+            <numerusform>检查了 %n 个文件</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n missing or damaged</source>
+        <translation>
+            <numerusform>%n 个缺少或损坏</numerusform>
         </translation>
     </message>
 </context>

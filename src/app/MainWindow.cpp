@@ -9,7 +9,9 @@
 #include "base/AtomicFile.h"
 #include "core/CompleteAlbums.h"
 #include "core/JobState.h"
+#include "core/MemberRecord.h"
 #include "download/DownloadJob.h"
+#include "download/VerifyFiles.h"
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 #include "settings/Settings.h"
@@ -115,6 +117,7 @@ MenuActions MainWindow::menuActions() const {
                     {m_ui->actionLoginCustom, LoginSite::Custom}};
     menus.downloadSettings = m_ui->actionDownloadSettings;
     menus.fileNameSettings = m_ui->actionFileNameSettings;
+    menus.checkFiles = m_ui->actionCheckFiles;
     menus.usage = m_ui->actionUsage;
     menus.consult = m_ui->actionConsult;
     menus.feedback = m_ui->actionFeedback;
@@ -125,6 +128,7 @@ MenuActions MainWindow::menuActions() const {
 
 MainWindow::~MainWindow() {
     stopJobsAndWait();
+    if (m_checkThread.joinable()) m_checkThread.join();
     // A browser page must go before the profile it lives in.
     delete m_loginWindow;
     delete m_loginProfile;
@@ -214,6 +218,45 @@ void MainWindow::classifyAddress() {
 
 int MainWindow::qqKind() const {
     return m_ui->qqKindBox->currentIndex();
+}
+
+void MainWindow::checkFiles() {
+    const QString save = savePathText().trimmed();
+    QStringList folders;
+    if (!m_member.ownerFolder.isEmpty()) {
+        const QString folder = MemberFolderOf(save, m_member);
+        if (MemberRecord(folder).open(false)) folders.append(folder);
+    } else {
+        folders = RecordedMemberFolders(save);
+    }
+    if (folders.isEmpty()) {
+        MessageBox::Show(this, tr("这里还没有下载记录：%1").arg(save));
+        return;
+    }
+    if (m_checkThread.joinable()) m_checkThread.join(); // the last check has ended: its action was off
+    m_ui->actionCheckFiles->setEnabled(false);
+    setStageText(tr("正在检查文件..."));
+    m_checkThread = std::thread([this, folders] {
+        int files = 0, problems = 0;
+        for (const QString& folder : folders) {
+            const FolderCheck check = CheckMemberFolder(folder);
+            files += check.files;
+            problems += static_cast<int>(check.problems.size());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, files, problems] {
+                m_ui->actionCheckFiles->setEnabled(true);
+                setStageText(QString());
+                MessageBox::Show(this, problems == 0
+                                           ? tr("检查了%n个文件，都完好", nullptr, files)
+                                           : tr("检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，"
+                                                "勾选“只选新相册”再下载即可补回。")
+                                                 .arg(files)
+                                                 .arg(problems));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::showServiceStatus(const QString& text) {

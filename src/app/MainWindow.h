@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 class FindDialog;
 class GridFiller;
@@ -78,6 +79,10 @@ public:
     void classifyAddress();
     int qqKind() const; // the QQ kind box's item
 
+    // "检查文件": the files the member folder's record holds (the last listing's member, else every member
+    // folder under the save folder), checked off the GUI thread; the result in a box.
+    void checkFiles();
+
     // The bottom line: the configuration service's status, and the link to a newer version.
     void showServiceStatus(const QString& text);
     void showUpdateLink(const QUrl& address);
@@ -126,6 +131,7 @@ private:
     AlbumList m_albums;   // the last listing's albums: the grid's rows
     MemberFacts m_member; // the last listing's member: where its albums go
     DownloadEnd m_lastDownloadEnd;
+    std::thread m_checkThread; // "检查文件" while it runs
     GridFiller* m_filler;
     TransferView* m_transfers;
     QString m_jobFolder; // where the running download's albums go

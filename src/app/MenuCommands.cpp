@@ -41,6 +41,7 @@ MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const Me
     }
     connect(m_actions.downloadSettings, &QAction::triggered, this, &MenuCommands::editDownloadSettings);
     connect(m_actions.fileNameSettings, &QAction::triggered, this, &MenuCommands::editFileNameSettings);
+    connect(m_actions.checkFiles, &QAction::triggered, &m_window, &MainWindow::checkFiles);
     connect(m_actions.usage, &QAction::triggered, this, [] { OpenHelp(HelpPage::Usage); });
     connect(m_actions.consult, &QAction::triggered, this, [] { OpenHelp(HelpPage::Questions); });
     connect(m_actions.feedback, &QAction::triggered, this, [] { OpenHelp(HelpPage::Feedback); });

@@ -26,6 +26,7 @@ struct MenuActions {
     QList<std::pair<QAction*, LoginSite>> logins;
     QAction* downloadSettings = nullptr;
     QAction* fileNameSettings = nullptr;
+    QAction* checkFiles = nullptr;
     QAction* usage = nullptr;
     QAction* consult = nullptr;
     QAction* feedback = nullptr;

@@ -12,6 +12,7 @@ QString Help() {
         "usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]\n"
         "       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]\n"
         "                   [--verbose] [--json] [--store-password TEXT]\n"
+        "       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]\n"
         "       norvale-cli [OPTIONS] settings [set KEY VALUE]\n"
         "       norvale-cli --help | --version\n"
         "\n"
@@ -26,7 +27,10 @@ QString Help() {
         "  --json          list: one JSON object a line per album; download: one per finished album, then a\n"
         "                  summary object\n"
         "  --save DIR      download: the save folder (the member's folder is made inside); list: marks the\n"
-        "                  albums downloaded whole there before (\"已下载\" in a fifth column)\n"
+        "                  albums downloaded whole there before (\"已下载\" in a fifth column); verify: "
+        "checks\n"
+        "                  the files the member folders there recorded (of ADDRESS's member only, when "
+        "given)\n"
         "  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5\n"
         "                  (default: every album)\n"
         "  --new-only      download: only the albums not downloaded whole before into the save folder\n"
@@ -50,7 +54,11 @@ QString Help() {
         "stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list "
         "page\n"
         "after the first could not be read (the albums found were downloaded), 4 when protected albums were\n"
-        "skipped (3, then 5, win over 4).\n");
+        "skipped (3, then 5, win over 4).\n"
+        "verify exits 0 when every recorded file is there and whole, 1 when no member folder under DIR keeps "
+        "a\n"
+        "record, 3 when files are missing or damaged (their albums are downloaded again by download\n"
+        "--new-only).\n");
 }
 
 QString Version() {
@@ -62,11 +70,12 @@ QString UsageError(const QString& problem) {
 }
 
 QString NoCommand() {
-    return QCoreApplication::translate("CliText", "no command given (list, download or settings)");
+    return QCoreApplication::translate("CliText", "no command given (list, download, verify or settings)");
 }
 
 QString UnknownCommand(const QString& command) {
-    return QCoreApplication::translate("CliText", "unknown command \"%1\" (list, download or settings)")
+    return QCoreApplication::translate("CliText",
+                                       "unknown command \"%1\" (list, download, verify or settings)")
         .arg(command);
 }
 
@@ -100,6 +109,20 @@ QString DownloadNeedsAddress() {
 
 QString DownloadNeedsSave() {
     return QCoreApplication::translate("CliText", "download needs --save DIR");
+}
+
+QString VerifyNeedsSave() {
+    return QCoreApplication::translate("CliText", "verify needs --save DIR");
+}
+
+QString NoRecordedFolder(const QString& folder) {
+    return QCoreApplication::translate("CliText", "no member folder under %1 keeps a record of its files")
+        .arg(folder);
+}
+
+QString FilesChecked(int files, int problems) {
+    return QCoreApplication::translate("CliText", "%n files checked", nullptr, files) + QStringLiteral(", ") +
+           QCoreApplication::translate("CliText", "%n missing or damaged", nullptr, problems);
 }
 
 QString BadAlbumList(const QString& list) {

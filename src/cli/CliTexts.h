@@ -22,6 +22,9 @@ QString ExtraArgument(const QString& argument);
 QString ListNeedsAddress();
 QString DownloadNeedsAddress();
 QString DownloadNeedsSave();
+QString VerifyNeedsSave();
+QString NoRecordedFolder(const QString& folder);
+QString FilesChecked(int files, int problems);
 QString BadAlbumList(const QString& list);
 QString SettingsArguments();
 

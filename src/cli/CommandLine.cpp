@@ -18,8 +18,8 @@ const Option kOptions[] = {
     {{"--data-dir", nullptr}, true, {}},
     {{"--cookies", nullptr}, true, {}},
     {{"-q", "--quiet"}, false, {}},
-    {{"--json", nullptr}, false, {Command::List, Command::Download}},
-    {{"--save", nullptr}, true, {Command::List, Command::Download}},
+    {{"--json", nullptr}, false, {Command::List, Command::Download, Command::Verify}},
+    {{"--save", nullptr}, true, {Command::List, Command::Download, Command::Verify}},
     {{"--new-only", nullptr}, false, {Command::Download}},
     {{"--albums", nullptr}, true, {Command::Download}},
     {{"--yes", nullptr}, false, {Command::Download}},
@@ -123,6 +123,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
         c.command = Command::List;
     else if (commandWord == QLatin1String("download"))
         c.command = Command::Download;
+    else if (commandWord == QLatin1String("verify"))
+        c.command = Command::Verify;
     else if (commandWord == QLatin1String("settings"))
         c.command = Command::Settings;
     else
@@ -141,6 +143,11 @@ CommandLine ParseCommandLine(const QStringList& args) {
         c.address = positional[0];
         if (c.command == Command::Download && c.savePath.isEmpty())
             return Problem(CliText::DownloadNeedsSave());
+        break;
+    case Command::Verify:
+        if (positional.size() > 1) return Problem(CliText::ExtraArgument(positional[1]));
+        c.address = positional.value(0);
+        if (c.savePath.isEmpty()) return Problem(CliText::VerifyNeedsSave());
         break;
     case Command::Settings:
         if (!positional.isEmpty() && (positional.size() != 3 || positional[0] != QLatin1String("set")))

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct CommandLine {
-    enum class Command { None, Help, Version, List, Download, Settings };
+    enum class Command { None, Help, Version, List, Download, Verify, Settings };
     Command command = Command::None;
     QString problem; // a usage error, one line; the rest is unset then
 

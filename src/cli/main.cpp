@@ -12,6 +12,7 @@
 #include "cli/StopSignals.h"
 #include "cli/StorePassword.h"
 #include "cli/Terminal.h"
+#include "cli/VerifyCommand.h"
 #include "core/JobState.h"
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     SettingsStore settings(dataDir);
     settings.load();
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
+    if (command.command == Command::Verify) return RunVerify(command);
 
     const QString cookieFile = dataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);

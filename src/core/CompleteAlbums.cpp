@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/DataDirLock.h"
 #include "core/AlbumList.h"
+#include "core/MemberRecord.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -65,8 +66,14 @@ bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId) {
     return WriteFileAtomically(path, bytes, 0666, true);
 }
 
+QSet<QString> CompleteAlbumsOf(const QString& memberFolder) {
+    MemberRecord record(memberFolder);
+    if (record.open(false)) return record.completeAlbums();
+    return ReadCompleteAlbums(memberFolder);
+}
+
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder) {
-    const QSet<QString> complete = ReadCompleteAlbums(memberFolder);
+    const QSet<QString> complete = CompleteAlbumsOf(memberFolder);
     QList<int> out;
     for (const AlbumRecord& r : list.records)
         if (r.albumId.isEmpty() || !complete.contains(r.albumId)) out.append(r.listIndex);

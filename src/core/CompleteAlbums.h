@@ -1,5 +1,6 @@
-// The albums of a store (member) that were once downloaded whole, kept in the member folder so that a later
-// run can tell the new albums from the finished ones: the dot-file ".complete-albums", one album id a line.
+// The albums of a store (member) downloaded whole: the member folder's record (MemberRecord) holds them;
+// earlier versions kept them in the dot-file ".complete-albums", one album id a line, which a new record
+// takes in.
 #pragma once
 
 #include <QList>
@@ -10,10 +11,13 @@ constexpr const char* COMPLETE_ALBUMS_FILE_NAME = ".complete-albums";
 
 // The album's id from its page address (the number after "/albums/"), empty when it has none.
 QString AlbumIdOf(const QString& albumAddress);
-// The ids the record of a member folder holds; lines that are no album id are ignored.
+// The ids ".complete-albums" of a member folder holds; lines that are no album id are ignored.
 QSet<QString> ReadCompleteAlbums(const QString& memberFolder);
+// The albums downloaded whole into a member folder: its record's, else (a folder no version since has
+// downloaded into) its ".complete-albums".
+QSet<QString> CompleteAlbumsOf(const QString& memberFolder);
 // Adds one id, keeping what another program added meanwhile; false when the record could not be written.
 bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId);
 struct AlbumList;
-// The albums of the list that the record of the member folder does not hold (an album without id is new).
+// The albums of the list not downloaded whole into the member folder (an album without id is new).
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder);

@@ -4,12 +4,31 @@
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "core/JobState.h"
+#include "core/MemberRecord.h"
 #include "download/AlbumFolder.h"
 #include "download/DownloadContext.h"
+#include "download/MediaType.h"
 #include "download/NameFile.h"
+#include "download/PostDownload.h"
 #include "text/CleanFileName.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A folder that holds nothing but dot-files (a history, an earlier record) or nothing at all.
+bool HoldsNothing(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+}
+
+bool IsFileOfSize(const QString& path, int64_t bytes) {
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink() && info.size() == bytes;
+}
+
+} // namespace
 
 void WriteUnicodeTextFile(const QString& path, const QString& text) {
     QByteArray bytes("\xFF\xFE", 2);
@@ -19,17 +38,44 @@ void WriteUnicodeTextFile(const QString& path, const QString& text) {
 
 AlbumCollector::AlbumCollector(DownloadContext& job, const AlbumRecord& album, const QString& folderName,
                                int position)
-    : job(job), album(album), position(position) {
+    : job(job), album(album), position(position), m_folderName(folderName) {
     m_pictures.folder = job.memberFolder;
-    if (!folderName.isEmpty()) m_pictures.folder += folderName + u'/';
+    if (!m_folderName.isEmpty()) m_pictures.folder += m_folderName + u'/';
 }
 
 bool AlbumCollector::ended() const {
-    return m_reachedKnown || job.stopping();
+    return m_pictures.endedAtKnown || job.stopping();
 }
 
-void AlbumCollector::prepareFolder() {
+QString AlbumCollector::freeFolder(const Picture& first) const {
+    MemberRecord& record = *job.record;
+    for (int k = 1;; ++k) {
+        const QString tail = QStringLiteral(" (%1)").arg(k);
+        const QString candidate = k == 1 ? m_folderName : FitNameBytes(m_folderName, tail) + tail;
+        if (record.folderOwnedByOther(candidate, album.albumId)) continue;
+        const QString path = job.memberFolder + candidate + u'/';
+        if (!QFileInfo::exists(path)) return candidate;
+        // A folder an earlier version wrote is this album's when its history names this album's first
+        // picture, or when it holds nothing yet; never another album's.
+        if (ReadHistory(path) == HistoryAddressOf(first) || HoldsNothing(path)) return candidate;
+    }
+}
+
+void AlbumCollector::prepareFolder(const Picture& first) {
     m_folderReady = true;
+    MemberRecord* record = job.record;
+    if (record && !album.albumId.isEmpty()) {
+        // An album keeps the folder it got the first time, across runs and listings; a new one gets a free
+        // one, never another album's.
+        if (const std::optional<QString> bound = record->folderOf(album.albumId))
+            m_folderName = *bound;
+        else if (!m_folderName.isEmpty())
+            m_folderName = freeFolder(first);
+        record->bindFolder(album.albumId, m_folderName);
+        m_recordKnows = record->hasFiles(album.albumId);
+    }
+    m_ownFolder = !m_folderName.isEmpty();
+    m_pictures.folder = job.memberFolder + (m_folderName.isEmpty() ? QString() : m_folderName + u'/');
     job.state.setAlbumFolder(m_pictures.folder);
     m_newest = PrepareAlbumFolder(m_pictures.folder);
     if (!m_description.isEmpty()) setDescription(m_description);
@@ -42,17 +88,45 @@ void AlbumCollector::setDescription(const QString& text) {
     m_description.clear();
 }
 
+void AlbumCollector::name(Picture& picture, const QString& composed) {
+    const QString& folder = m_pictures.folder;
+    const bool refetch = job.options.has(DownloadOption::RefetchExisting);
+    MemberRecord* record = job.record && !album.albumId.isEmpty() ? job.record : nullptr;
+    if (record) {
+        // A picture the record knows keeps the file it had (its name after the format fix); it is fetched
+        // again only when that file is gone or not as it was.
+        if (const std::optional<RecordedFile> known = record->fileOf(album.albumId, picture.photoKey)) {
+            picture.fileName = known->fileName;
+            picture.alreadyThere = !refetch && IsFileOfSize(folder + known->fileName, known->bytes);
+            return;
+        }
+    }
+    // A file the record does not know at a name is an earlier version's: in the album's own folder, before
+    // any of its files were recorded, it may be this picture; anywhere else it is somebody else's.
+    const bool earlierFolder = m_ownFolder && !m_recordKnows;
+    const auto occupied = [&](const QString& candidate) {
+        if (record && record->nameTakenByOther(m_folderName, candidate, album.albumId, picture.photoKey))
+            return true;
+        return !earlierFolder && QFileInfo::exists(folder + candidate);
+    };
+    picture.fileName = m_names.choose(composed, picture.extension, folder, job.plannedPaths, occupied);
+    const QString path = folder + picture.fileName;
+    picture.alreadyThere = !refetch && earlierFolder && QFileInfo(path).isFile() &&
+                           !QFileInfo(path).isSymLink() && !MediaTypeOfFile(path).isEmpty();
+}
+
 void AlbumCollector::add(Picture picture) {
     const DownloadOptions& options = job.options;
     const int number = static_cast<int>(m_pictures.pictures.size()) + 1;
     const NamingInputs inputs{options.naming, album, job.albums(), job.request.albumsListed,
                               job.request.member.ownerFolder};
     const QString composed = ComposePictureName(picture, number, inputs);
-    if (!m_folderReady) prepareFolder();
-    picture.fileName = m_names.choose(composed, picture.extension, m_pictures.folder, job.plannedPaths);
+    if (picture.photoKey.isEmpty()) picture.photoKey = picture.address;
+    if (!m_folderReady) prepareFolder(picture);
+    name(picture, composed);
 
     if (options.has(DownloadOption::SkipKnown) && HistoryAddressOf(picture) == m_newest) {
-        m_reachedKnown = true;
+        m_pictures.endedAtKnown = true;
         return;
     }
     m_names.keep(picture.fileName, m_pictures.folder, job.plannedPaths);
@@ -76,4 +150,9 @@ void AlbumCollector::notePageFailed(const QString& url, const QString& cause) {
     if (job.stopping()) return;
     job.noteFailure(url + QStringLiteral(" (") + cause + u')');
     m_pictures.pageFailed = true;
+}
+
+void AlbumCollector::notePageEmpty(const QString& url) {
+    notePageFailed(
+        url, QStringLiteral("the album page shows no picture; the list showed %1").arg(album.pictureCount));
 }

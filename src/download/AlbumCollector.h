@@ -1,6 +1,8 @@
-// One album's pictures as its pages are read: an album-page reader hands each picture it finds to the
-// collector, which makes the album's folder with the first one, names it, reports the count and keeps the
-// side files; the job hands the pictures on to the pool after each page.
+// One album's pictures as its pages are read: an album-page reader hands each item it finds to the collector,
+// which gives the album its folder with the first picture (the one the member folder's record bound to it, or
+// a free one), names each picture (a picture the record knows keeps its file and, when that file is whole, is
+// not asked for again), reports the count and keeps the side files; the job hands the pictures on to the pool
+// after each page.
 #pragma once
 
 #include "download/Picture.h"
@@ -15,14 +17,17 @@ struct AlbumRecord;
 
 class AlbumCollector {
 public:
-    // folderName: the album's own folder under the member folder (empty: none). position: 1-based in the job.
+    // folderName: the folder the album would get under the member folder (empty: none of its own) unless
+    // the record bound another to it. position: 1-based in the job.
     AlbumCollector(DownloadContext& job, const AlbumRecord& album, const QString& folderName, int position);
 
     DownloadContext& job;
     const AlbumRecord& album;
     const int position;
 
-    // Hands a found picture on under a unique name; the album's first one makes its folder. The album ends
+    // An item of the album's pages: every one counts, those left out too.
+    void noteItem() { ++m_pictures.itemsSeen; }
+    // Hands a found picture on under its name; the album's first one gives it its folder. The album ends
     // here (see ended) at the picture its last complete download began with, with the option "跳过已下载".
     void add(Picture picture);
     // Reading the album is over: a stop, or the picture its last complete download began with.
@@ -35,6 +40,8 @@ public:
     // A page of the album could not be read (a stop is no failure).
     void notePageFailed(const QString& url, const QString& cause);
     void noteLeftLocked(bool locked) { m_pictures.leftLocked = locked; }
+    // The album's first page held no item though the listing showed some: a failure of its own.
+    void notePageEmpty(const QString& url);
 
     // The album's folder was made (a picture was found).
     bool folderMade() const { return m_folderReady; }
@@ -42,13 +49,18 @@ public:
     AlbumPictures& pictures() { return m_pictures; }
 
 private:
-    void prepareFolder();
+    void prepareFolder(const Picture& first);
+    // The first folder name from m_folderName on that no other album owns and that holds nothing of another.
+    QString freeFolder(const Picture& first) const;
+    void name(Picture& picture, const QString& composed);
 
+    QString m_folderName;
     AlbumPictures m_pictures;
     AlbumFileNames m_names;
     bool m_folderReady = false;
-    bool m_reachedKnown = false;
-    QString m_newest; // the first picture of the album's last complete download
+    bool m_ownFolder = false;   // the folder is the album's alone (not the member folder shared by all)
+    bool m_recordKnows = false; // the record holds files of this album: the folder is no earlier version's
+    QString m_newest;           // the first picture of the album's last complete download
     QString m_description;
 };
 

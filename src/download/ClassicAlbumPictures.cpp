@@ -109,10 +109,16 @@ void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& page
             album.noteLeftLocked(page.passwordForm && !page.hasPhotos);
         }
         if (n == 1) album.setDescription(page.description);
-        if (!page.hasPhotos) return; // the page after the last
+        if (!page.hasPhotos) {
+            // A first page without photos while the list showed some is a busy site's page, not an empty
+            // album.
+            if (n == 1 && r.pictureCount > 0 && !album.pictures().leftLocked) album.notePageEmpty(req.url);
+            return; // the page after the last
+        }
         pages.start(ClassicDetailPageAddress(r.address, n + 1));
         for (size_t i = 0; i < page.photos.size(); ++i) {
             const ClassicPhoto& photo = page.photos[i];
+            album.noteItem();
             // The original pages go out one group of W at a time: a notice or a known picture never has more
             // requests behind it than the rest of its group.
             if (originals && i % workers == 0) {

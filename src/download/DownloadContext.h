@@ -15,6 +15,7 @@
 
 class JobQuestions;
 class JobState;
+class MemberRecord;
 
 class DownloadContext {
 public:
@@ -29,6 +30,8 @@ public:
 
     // The member folder as the job made it (trimmed, ending in "/"): the albums' folders go under it.
     QString memberFolder;
+    // The member folder's record (job thread only); null when it could not be opened.
+    MemberRecord* record = nullptr;
 
     bool stopping() const;
     const std::atomic<uint8_t>* stopFlag() const;

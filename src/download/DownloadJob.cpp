@@ -1,13 +1,14 @@
 #include "download/DownloadJob.h"
 
-#include "core/CompleteAlbums.h"
 #include "core/JobEvents.h"
 #include "core/JobState.h"
+#include "core/MemberRecord.h"
 #include "download/AlbumCollector.h"
 #include "download/ClassicAlbumPictures.h"
 #include "download/DownloadContext.h"
 #include "download/DownloadLists.h"
 #include "download/DownloadPool.h"
+#include "download/MediaType.h"
 #include "download/PostDownload.h"
 #include "download/StoreAlbumPictures.h"
 #include "download/StoreAlbumRead.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -83,12 +85,19 @@ private:
     bool stopping() const { return m_job.stopping(); }
     // How an album that never reached the pool ended, from what its reader left.
     AlbumOutcome::End endWithoutPool(const AlbumPictures& pictures) const;
+    // Whether an album whose pictures all arrived is proven whole: its pages held at least the items the
+    // listing showed (unless it ended at the picture its last complete download began with). When not, a
+    // failure says why.
+    bool heldWhatWasListed(const AlbumPictures& pictures, int position);
+    // The files of a settled album, as they ended up, into the member folder's record.
+    void recordFiles(const AlbumBatch& batch, const QStringList& files);
     // Reports an album that never reached the pool: now, or once the albums before it in the pool are
     // reported.
     void reportLater(const AlbumOutcome& outcome);
     void report(AlbumOutcome outcome);
 
     DownloadContext m_job;
+    std::unique_ptr<MemberRecord> m_record;
     const DownloadRequest& m_request;
     JobEvents& m_events;
     JobState& m_state;
@@ -124,6 +133,18 @@ bool DownloadRun::prepare() {
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
     m_job.memberFolder = m_memberFolder;
+    // The member folder's record binds folders to albums and files to pictures; without it (a folder that
+    // cannot hold it) the job still runs, as an earlier version did.
+    m_record = std::make_unique<MemberRecord>(m_memberFolder);
+    if (m_record->open(true)) {
+        m_job.record = m_record.get();
+        const int64_t now = QDateTime::currentSecsSinceEpoch();
+        m_record->begin();
+        if (!m_request.albums.empty()) m_record->setMember(MemberKeyOf(m_request.albums.front().address));
+        for (const AlbumRecord& r : m_request.albums)
+            if (!r.albumId.isEmpty()) m_record->noteListed(r.albumId, r.name, r.pictureCount, now);
+        m_record->commit();
+    }
     m_state.setAlbumFolder(m_memberFolder);
     m_lastFolder = m_memberFolder;
 
@@ -150,21 +171,22 @@ void DownloadRun::settle(size_t keep) {
         AlbumPictures& pics = b->pics;
         // Albums settle after the ones before them: one whose every picture arrived before a stop is whole.
         const bool cut = stopping() && !(b->collectedWhole && b->stopped == 0 && b->done == b->total);
+        const bool whole = !cut && b->failed == 0 && !pics.pageFailed && heldWhatWasListed(pics, b->position);
         // The history marks an album as complete: with a picture missing, the next run must fetch it.
-        if (!cut && b->failed == 0 && !pics.pageFailed)
-            WriteHistory(pics.folder, HistoryAddressOf(pics.pictures.front()));
+        if (whole) WriteHistory(pics.folder, HistoryAddressOf(pics.pictures.front()));
         QStringList files;
         for (const Picture& p : pics.pictures)
             files.append(p.fileName);
         if (options.has(DownloadOption::FixFormat)) FixPictureFormats(pics.folder, files);
         if (options.has(DownloadOption::FixOrder)) FixPictureOrder(pics.folder, files);
+        recordFiles(*b, files);
         if (m_inPool.empty()) continue;
         InPool ended = std::move(m_inPool.front());
         m_inPool.pop_front();
         // As for the history: whole only when it ran to its end with nothing missing.
-        ended.outcome.end = cut                                ? AlbumOutcome::End::Stopped
-                            : b->failed > 0 || pics.pageFailed ? AlbumOutcome::End::Failed
-                                                               : AlbumOutcome::End::Complete;
+        ended.outcome.end = cut     ? AlbumOutcome::End::Stopped
+                            : whole ? AlbumOutcome::End::Complete
+                                    : AlbumOutcome::End::Failed;
         ended.outcome.pictures = b->total;
         ended.outcome.failed = b->failed;
         ended.outcome.files = files; // as the album ends up, renamed files included
@@ -181,6 +203,32 @@ AlbumOutcome::End DownloadRun::endWithoutPool(const AlbumPictures& pictures) con
     return AlbumOutcome::End::Complete;
 }
 
+bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position) {
+    const AlbumRecord& album = m_request.albums[size_t(position - 1)];
+    if (pictures.endedAtKnown || album.pictureCount < 0 || pictures.itemsSeen >= album.pictureCount)
+        return true;
+    m_job.noteFailure(album.address +
+                      QStringLiteral(" (the album's pages showed %1 of the %2 the list showed)")
+                          .arg(pictures.itemsSeen)
+                          .arg(album.pictureCount));
+    return false;
+}
+
+void DownloadRun::recordFiles(const AlbumBatch& batch, const QStringList& files) {
+    const AlbumRecord& album = m_request.albums[size_t(batch.position - 1)];
+    if (!m_record || !m_job.record || album.albumId.isEmpty()) return;
+    m_record->begin();
+    for (size_t i = 0; i < batch.pics.pictures.size() && i < size_t(files.size()); ++i) {
+        const PicResult result = batch.results[i];
+        if (result != PicResult::Arrived && result != PicResult::AlreadyThere) continue;
+        const QString path = batch.pics.folder + files[qsizetype(i)];
+        RecordedFile file{batch.pics.pictures[i].photoKey, files[qsizetype(i)], QFileInfo(path).size(),
+                          MediaTypeOfFile(path)};
+        if (!file.type.isEmpty()) m_record->recordFile(album.albumId, file);
+    }
+    m_record->commit();
+}
+
 void DownloadRun::reportLater(const AlbumOutcome& outcome) {
     if (m_inPool.empty())
         report(outcome);
@@ -190,10 +238,12 @@ void DownloadRun::reportLater(const AlbumOutcome& outcome) {
 
 void DownloadRun::report(AlbumOutcome outcome) {
     // Whole as the history says it (a list file is no download): the store's record keeps it.
-    if (outcome.end == AlbumOutcome::End::Complete && !m_request.options.has(DownloadOption::ListOnly)) {
-        const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
-        // Best effort, as the history: a rerun then lists it as new.
-        outcome.recorded = AddCompleteAlbum(m_memberFolder, album.albumId);
+    const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
+    if (m_job.record && !album.albumId.isEmpty() && !m_request.options.has(DownloadOption::ListOnly)) {
+        const bool complete = outcome.end == AlbumOutcome::End::Complete;
+        m_job.record->setState(album.albumId, complete ? AlbumState::Complete : AlbumState::Partial,
+                               QDateTime::currentSecsSinceEpoch());
+        outcome.recorded = complete;
     }
     ++m_job.albumsDone;
     m_outcomes.append(outcome);
@@ -323,10 +373,12 @@ void DownloadRun::downloadAlbum(int position) {
     if (feed.handed == 0) { // nothing to download, or a stop before the first page was read
         m_pool->discard(feed.batch);
         outcome.end = endWithoutPool(pics);
+        if (outcome.end == AlbumOutcome::End::Complete && !heldWhatWasListed(pics, position))
+            outcome.end = AlbumOutcome::End::Failed;
         reportLater(outcome);
         return;
     }
-    m_pool->seal(feed.batch, pics.pageFailed);
+    m_pool->seal(feed.batch, pics);
     m_inPool.push_back({outcome, {}});
     if (feed.startFailed) {
         m_events.notice(QStringLiteral("Create thread:DownPicFunc failed."));

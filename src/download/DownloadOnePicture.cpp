@@ -1,17 +1,22 @@
 #include "download/DownloadOnePicture.h"
 
 #include "base/DebugLog.h"
+#include "download/MediaType.h"
 #include "net/HttpFetch.h"
 #include "settings/DownloadOptions.h"
 
 #include <QFileInfo>
 
-bool FinalFileIsThere(const QString& path, int minSizeK) {
+namespace {
+
+// A file that has its final name is whole (files get it only by a rename once whole); a link is never taken
+// for a picture: it may point anywhere.
+bool StillThere(const QString& path) {
     const QFileInfo info(path);
-    // A link is never taken for a picture: it may point anywhere.
-    if (!info.isFile() || info.isSymLink()) return false;
-    return info.size() > 0 && info.size() > int64_t(minSizeK) * 1024;
+    return info.isFile() && !info.isSymLink();
 }
+
+} // namespace
 
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure,
@@ -24,9 +29,8 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
         req.minSizeKb = uint32_t(limits.minSizeK);
         req.maxSizeKb = uint32_t(limits.maxSizeK);
         req.outputPath = folder + picture.fileName;
-        if (!options.has(DownloadOption::RefetchExisting) &&
-            FinalFileIsThere(req.outputPath, limits.minSizeK))
-            return PicResult::AlreadyThere;
+        if (picture.alreadyThere && StillThere(req.outputPath)) return PicResult::AlreadyThere;
+        req.checkBody = NotAPictureCause; // an error page or an empty answer is never kept as a picture
         req.abortFlag = abort;
         req.onBusyWait = onBusyWait;
         req.url = picture.address;

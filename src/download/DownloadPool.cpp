@@ -61,6 +61,7 @@ bool DownloadPool::startWorkers() {
 bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
     std::lock_guard guard(m_lock);
     batch->total = static_cast<int>(batch->pics.pictures.size());
+    batch->results.assign(batch->pics.pictures.size(), PicResult::Pending);
     batch->started = std::chrono::steady_clock::now();
     m_batches.push_back(batch);
     m_job.state.poolRunning = 1;
@@ -72,6 +73,7 @@ bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const QStrin
     std::lock_guard guard(m_lock);
     batch->pics.folder = folder;
     batch->pics.pictures.push_back(picture);
+    batch->results.push_back(PicResult::Pending);
     batch->total = static_cast<int>(batch->pics.pictures.size());
     return startWorkers();
 }
@@ -91,10 +93,12 @@ void DownloadPool::abandon(const std::shared_ptr<AlbumBatch>& batch) {
     batch->failed += batch->total - batch->next;
 }
 
-void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, bool pageFailed) {
+void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const AlbumPictures& pics) {
     {
         std::lock_guard guard(m_lock);
-        batch->pics.pageFailed = pageFailed;
+        batch->pics.pageFailed = pics.pageFailed;
+        batch->pics.itemsSeen = pics.itemsSeen;
+        batch->pics.endedAtKnown = pics.endedAtKnown;
         batch->collectedWhole = !stopping();
         batch->sealed = true;
     }
@@ -163,6 +167,7 @@ void DownloadPool::work() {
         if (picture.video && (result == PicResult::Arrived || result == PicResult::AlreadyThere))
             ++m_job.videosFetched;
         guard.lock();
+        batch->results[size_t(index)] = result;
         if (result == PicResult::Failed) ++batch->failed;
         if (result == PicResult::Stopped) ++batch->stopped;
         ++batch->done;

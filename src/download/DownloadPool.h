@@ -3,6 +3,7 @@
 // so no album waits for the previous one's last pictures and each worker keeps its connection.
 #pragma once
 
+#include "download/DownloadOnePicture.h"
 #include "download/Picture.h"
 
 #include <chrono>
@@ -19,7 +20,8 @@ class DownloadContext;
 // One album's pictures, copied as they are handed to the pool.
 struct AlbumBatch {
     AlbumPictures pics;
-    int position = 0; // 1-based among the job's albums, for the progress the host shows
+    std::vector<PicResult> results; // of each picture, in the order of pics
+    int position = 0;               // 1-based among the job's albums, for the progress the host shows
     int total = 0;
     int next = 0;    // the next index to hand out
     int done = 0;    // finished, successful or not
@@ -45,7 +47,8 @@ public:
     // For a batch submitted unsealed: one more picture of the album's folder (after the ones there), then
     // the end of the album.
     bool append(const std::shared_ptr<AlbumBatch>& batch, const QString& folder, const Picture& picture);
-    void seal(const std::shared_ptr<AlbumBatch>& batch, bool pageFailed);
+    // The album's pages are read: what they left (a page failed, the items they held) goes with the batch.
+    void seal(const std::shared_ptr<AlbumBatch>& batch, const AlbumPictures& pics);
     // An unsealed batch that got no picture leaves the pool; one whose pictures could not start counts
     // them as failed (no history for it).
     void discard(const std::shared_ptr<AlbumBatch>& batch);

@@ -15,7 +15,10 @@ struct Picture {
     QString headers;          // request header lines, CR LF-separated (the Referer a store asks for)
     int64_t listedBytes = -1; // the size the page states; -1: none stated
     bool video = false;       // a video item: counted as a video once it arrived
-    QString fileName;         // given by the naming step: relative to the album's folder
+    // The file at fileName is this picture, whole (the member folder's record says so, or a folder of an
+    // earlier version holds it): it is not asked for again.
+    bool alreadyThere = false;
+    QString fileName; // given by the naming step: relative to the album's folder
 };
 
 // The address as the history file keeps it: the fallback after CR LF.
@@ -29,4 +32,8 @@ struct AlbumPictures {
     bool pageFailed = false;
     // A password-protected album stayed locked: no password was given.
     bool leftLocked = false;
+    // Items its pages held (pictures, videos, those left out included); the album ended at the picture its
+    // last complete download began with (the rest is known).
+    int itemsSeen = 0;
+    bool endedAtKnown = false;
 };

@@ -52,7 +52,8 @@ QString ComposePictureName(const Picture& picture, int number, const NamingInput
 }
 
 QString AlbumFileNames::choose(const QString& composed, const QString& extension, const QString& folder,
-                               const QSet<QString>& planned) {
+                               const QSet<QString>& planned,
+                               const std::function<bool(const QString&)>& occupied) {
     QString name = composed;
     // Room so that the path stays near 250 characters, but never so little that the name is lost.
     const qsizetype room = std::max<qsizetype>(250 - folder.size(), kMinNameChars);
@@ -69,7 +70,7 @@ QString AlbumFileNames::choose(const QString& composed, const QString& extension
     // Taken: by a picture of this album, or (with several albums in one folder) by one of an earlier album.
     const auto taken = [&](const QString& candidate) {
         return m_taken.contains(candidate.toCaseFolded()) ||
-               planned.contains((folder + candidate).toCaseFolded());
+               planned.contains((folder + candidate).toCaseFolded()) || (occupied && occupied(candidate));
     };
     if (taken(name + ext)) {
         // Names are only ever added, so every number up to the last one given for this base is taken.

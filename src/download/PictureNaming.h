@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 struct AlbumRecord;
 struct NamingRules;
 
@@ -30,10 +32,10 @@ bool HasPictureExtension(const QString& fileName);
 class AlbumFileNames {
 public:
     // A file name in folder for a composed name: cut so that the path stays near 250 characters, the picture
-    // extension it has kept (else extension given), numbered "(k)" when taken by this album or (with several
-    // albums in one folder) by a path of planned.
+    // extension it has kept (else extension given), numbered "(k)" when taken by this album, (with several
+    // albums in one folder) by a path of planned, or by a file occupied says is another's.
     QString choose(const QString& composed, const QString& extension, const QString& folder,
-                   const QSet<QString>& planned);
+                   const QSet<QString>& planned, const std::function<bool(const QString&)>& occupied = {});
     // The name is used: this album and planned hold it from now on.
     void keep(const QString& fileName, const QString& folder, QSet<QString>& planned);
 

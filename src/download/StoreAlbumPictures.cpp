@@ -89,6 +89,7 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
             if (seen.contains(item.id)) continue;
             seen.insert(item.id);
             anyNew = true;
+            album.noteItem();
             Picture picture;
             picture.nameText = StoreNameText(item.alt, r.name);
             picture.photoKey = item.id;
@@ -97,7 +98,12 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
             album.add(std::move(picture));
             if (album.ended()) return;
         }
-        if (!anyNew) return; // past the last page the site repeats a page, or shows none
+        if (!anyNew) {
+            // A first page without items while the list showed some is a busy site's page, not an empty
+            // album.
+            if (n == 1 && r.pictureCount > 0 && !album.pictures().leftLocked) album.notePageEmpty(url);
+            return; // past the last page the site repeats a page, or shows none
+        }
         album.pageDone();
         if (page.lastPage > 0 && n >= page.lastPage) return;
     }

@@ -2,8 +2,11 @@
 
 #include "core/CompleteAlbums.h"
 #include "core/JobEvents.h"
+#include "core/MemberRecord.h"
 #include "net/HttpFetch.h"
 #include "text/CleanFileName.h"
+
+#include <QDateTime>
 
 ListingRun::ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
                        const std::atomic<uint8_t>& stop)
@@ -25,7 +28,7 @@ void ListingRun::add(const AlbumRecord& album) {
     if (!m_completeLoaded) {
         m_completeLoaded = true;
         const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
-        m_complete = folder.isEmpty() ? QSet<QString>() : ReadCompleteAlbums(folder);
+        m_complete = folder.isEmpty() ? QSet<QString>() : CompleteAlbumsOf(folder);
     }
     AlbumRecord marked = album;
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
@@ -39,6 +42,18 @@ void ListingRun::busyWait(int seconds) {
 }
 
 Listing ListingRun::finish(const QString& address) {
+    // A member folder that keeps a record learns which albums were listed, and when.
+    const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
+    if (!folder.isEmpty() && !m_albums.records.empty()) {
+        MemberRecord record(folder);
+        if (record.open(false)) {
+            const int64_t now = QDateTime::currentSecsSinceEpoch();
+            record.begin();
+            for (const AlbumRecord& r : m_albums.records)
+                if (!r.albumId.isEmpty()) record.noteListed(r.albumId, r.name, r.pictureCount, now);
+            record.commit();
+        }
+    }
     Listing listing;
     listing.address = address;
     listing.albums = std::move(m_albums.records);

@@ -70,6 +70,8 @@ struct ThreadHandle {
 };
 thread_local ThreadHandle t_handle;
 
+constexpr qsizetype kHeadBytes = 32; // enough for every file signature a body is checked against
+
 struct Transfer {
     Transfer(FetchRequest& request, FetchResponse& response, CURL* handle)
         : req(request), resp(response), curl(handle) {}
@@ -83,6 +85,7 @@ struct Transfer {
     bool stoppedByMarker = false;
     UniqueFd fd;
     QByteArray tmpPath;
+    QByteArray head;              // the first bytes of a body written to a file
     int setCookieLines = 0;       // in the current response
     int mostSetCookieLines = 0;   // in any response of the transfer (redirects included)
     QSet<QByteArray> cookieNames; // every cookie a response of the transfer set, replaced or expired
@@ -179,6 +182,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     t.resp.bodyLength += static_cast<int64_t>(n);
     g_bytesReceived.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
     if (t.fd.valid()) {
+        if (t.head.size() < kHeadBytes)
+            t.head.append(data, qsizetype(std::min<size_t>(n, size_t(kHeadBytes - t.head.size()))));
         if (!WriteAll(t.fd.get(), data, n)) {
             qCDebug(lcNet) << "write failed" << errno;
             t.resp.error =
@@ -239,8 +244,22 @@ QList<Cookie> HandleCookies(CURL* curl) {
     return out;
 }
 
+QString ContentTypeOf(const QString& rawHeaders) {
+    for (const QString& line : rawHeaders.split(QStringLiteral("\r\n")))
+        if (line.startsWith(QLatin1String("content-type:"), Qt::CaseInsensitive))
+            return line.mid(13).section(u';', 0, 0).trimmed().toLower();
+    return {};
+}
+
 bool FinishFile(Transfer& t, bool ok) {
     if (t.req.outputPath.isEmpty()) return ok;
+    if (ok && t.req.checkBody) {
+        const QString cause = t.req.checkBody(t.head, ContentTypeOf(t.resp.rawHeaders));
+        if (!cause.isEmpty()) {
+            t.resp.error = cause;
+            ok = false;
+        }
+    }
     if (ok && !t.fd.valid()) ok = OpenTempFile(t); // an empty body still makes its (empty) file
     if (!t.fd.close()) ok = false;
     if (t.tmpPath.isEmpty()) return ok;

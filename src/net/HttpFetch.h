@@ -51,6 +51,9 @@ struct FetchRequest {
     // Sent with this request only, over the store's cookie of the same name, domain and path: never taken
     // into the cookie store (a password not yet accepted).
     QList<Cookie> requestCookies;
+    // A body that goes to a file is given to it (its first bytes and the answer's Content-Type) before it
+    // gets its name: a cause returned fails the try and no file is kept (an error page sent as a picture).
+    std::function<QString(const QByteArray& head, const QString& contentType)> checkBody;
 
     FetchRequest(const QString& url, const QString& outputPath, int32_t timeoutMs)
         : url(url), outputPath(outputPath), readTimeoutMs(timeoutMs), connectTimeoutMs(timeoutMs) {}

@@ -114,3 +114,11 @@ QString WithPageScheme(const QString& address, const QString& pageUrl) {
     if (!address.startsWith(QLatin1String("//"))) return address;
     return QUrl(pageUrl).scheme() + u':' + address;
 }
+
+QString MemberKeyOf(const QString& address) {
+    StoreAddress store;
+    if (ParseStoreAddress(address, store)) return QStringLiteral("store:") + store.store.toLower();
+    static const QRegularExpression member(QStringLiteral("/photos/([^/?#]+)"));
+    const auto m = member.match(address);
+    return m.hasMatch() ? QStringLiteral("photos:") + m.captured(1).toLower() : QString();
+}

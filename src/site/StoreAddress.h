@@ -29,3 +29,7 @@ inline bool IsStoreAddress(const QString& address) {
 QString UnwrapExternalLink(const QString& address);
 // A protocol-relative address ("//photo…") takes the scheme of the page it is on.
 QString WithPageScheme(const QString& address, const QString& pageUrl);
+
+// Which member an address of the photo site is of: "store:NAME" for a store of today's site (either host
+// form), "photos:NAME" for a member of the classic pages; empty for any other address.
+QString MemberKeyOf(const QString& address);

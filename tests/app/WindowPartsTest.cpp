@@ -151,8 +151,9 @@ TEST_F(Parts, MenuLayoutAsShown) {
     QStringList settings;
     for (QAction* a : ui().menuSettings->actions())
         settings << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(settings, (QStringList{"actionDownloadSettings", "actionFileNameSettings", "-",
-                                     "actionListOnly", "actionNameFile", "-", "actionFixOrder",
+    // "检查文件" beside the two settings dialogs: the files the member folder's record holds, checked.
+    EXPECT_EQ(settings, (QStringList{"actionDownloadSettings", "actionFileNameSettings", "actionCheckFiles",
+                                     "-", "actionListOnly", "actionNameFile", "-", "actionFixOrder",
                                      "actionFixFormat", "actionSkipKnown", "actionOpenFolder", "-",
                                      "actionTaobaoMain", "actionTaobaoDesc", "actionYupooLarge"}));
     EXPECT_EQ(ui().actionYupooLarge->text(), U(u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));

@@ -1,9 +1,11 @@
 // The command line's habits: version, one-line usage errors, JSON lines, quiet runs, the lines a log gets,
 // the rows of the chosen albums only, the status of a run that left protected albums out, and the language.
 #include "CliFixture.h"
+#include "core/MemberRecord.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,13 +26,30 @@ QList<QJsonObject> JsonLines(const QString& text) {
 }
 
 // Every file under the folder (hidden ones too), by path below it, with its bytes.
+// Every file's bytes; the member folder's record (its dates differ from run to run) by what it holds.
 QMap<QString, QByteArray> FilesUnder(const QString& folder) {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
+        const QString name = f.fileName().mid(folder.size());
+        if (QFileInfo(name).fileName().startsWith(QLatin1String(MEMBER_RECORD_FILE_NAME))) {
+            MemberRecord record(QFileInfo(f.fileName()).absolutePath());
+            if (!record.open(false)) continue;
+            QByteArray rows;
+            for (const RecordedFileOfAlbum& r : record.allFiles())
+                rows +=
+                    (QStringList{r.albumId, r.title, r.folder, r.file.photoKey, r.file.fileName, r.file.type}
+                         .join('\t') +
+                     '\n')
+                        .toUtf8();
+            for (const QString& id : record.completeAlbums())
+                rows += "complete " + id.toUtf8() + '\n';
+            files.insert(name.section(u'.', 0, -2) + QStringLiteral(".rows"), rows);
+            continue;
+        }
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        files.insert(f.fileName().mid(folder.size()), f.readAll());
+        files.insert(name, f.readAll());
     }
     return files;
 }

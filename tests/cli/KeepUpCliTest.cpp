@@ -1,6 +1,7 @@
 // Keeping up with a store from the command line: the two options in "soft.dat" (an older build's file reads
 // with their defaults), the list's fifth column and "download --new-only".
 #include "CliFixture.h"
+#include "core/CompleteAlbums.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ TEST_F(CliKeepUp, NewOnlyDownloadsTheAlbumsNotDownloadedWholeBefore) {
     const QString address = QString::fromStdString(site->storeBase()) + "/albums";
     const QString save = data.path() + "/p";
     ASSERT_EQ(cli({"download", address, "--save", save, "--albums", "2"}).status, 0);
-    EXPECT_EQ(Read(save + "/demo/.complete-albums"), site->albums()[1].id.toLatin1() + "\n");
+    EXPECT_EQ(CompleteAlbumsOf(save + "/demo/"), QSet<QString>{site->albums()[1].id});
 
     const CliRun listed = cli({"list", address, "--save", save});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
@@ -87,6 +88,67 @@ TEST_F(CliKeepUp, NewOnlyDownloadsTheAlbumsNotDownloadedWholeBefore) {
     EXPECT_TRUE(nothing.out.isEmpty());
     EXPECT_TRUE(nothing.err.contains("no new albums")) << nothing.err.toStdString();
     EXPECT_EQ(site->stats().pictures.load() - before, 3 * 4);
+}
+
+// verify: a deleted and a cut picture are named with their album (exit 3, JSON too), their albums are
+// downloaded again by --new-only, which fetches those two pictures only, and then every file is whole (exit
+// 0). Without a record under the save folder it says so (exit 1).
+TEST_F(CliKeepUp, VerifyFindsDamageAndTheNextRunMendsIt) {
+    const QString address = QString::fromStdString(site->storeBase()) + "/albums";
+    const QString save = data.path() + "/p";
+    EXPECT_EQ(cli({"verify", "--save", save}).status, 1);
+    ASSERT_EQ(cli({"download", address, "--save", save}).status, 0);
+    const CliRun whole = cli({"verify", "--save", save, address});
+    EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.err.contains("16 files checked, 0 missing or damaged")) << whole.err.toStdString();
+
+    const QString first = save + "/demo/" + site->albums()[0].name + "/";
+    const QString third = save + "/demo/" + site->albums()[2].name + "/";
+    const QStringList firstFiles = QDir(first).entryList({"*.jpg", "*.png"}, QDir::Files, QDir::Name);
+    const QStringList thirdFiles = QDir(third).entryList({"*.jpg", "*.png"}, QDir::Files, QDir::Name);
+    ASSERT_TRUE(QFile::remove(first + firstFiles[0]));
+    ASSERT_TRUE(QFile::resize(third + thirdFiles[1], 10));
+    const CliRun damaged = cli({"verify", "--save", save, "--json"});
+    EXPECT_EQ(damaged.status, 3);
+    const QStringList lines = damaged.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << damaged.out.toStdString();
+    EXPECT_TRUE(lines[0].contains("\"status\":\"missing\"") && lines[0].contains(site->albums()[0].name))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("\"status\":\"changed\"")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("\"problems\":2") && lines[2].contains("\"exit_status\":3"));
+    EXPECT_EQ(cli({"verify", "--save", save, QString(address).replace("//demo.", "//other.")}).status,
+              1); // no folder of that member
+
+    const int before = site->stats().pictures.load();
+    const CliRun mended = cli({"download", address, "--save", save, "--new-only"});
+    EXPECT_EQ(mended.status, 0) << mended.err.toStdString();
+    EXPECT_EQ(mended.out.count('\n'), 2);
+    EXPECT_EQ(site->stats().pictures.load() - before, 2);
+    EXPECT_EQ(cli({"verify", "--save", save}).status, 0);
+}
+
+// Two runs on one member folder at once, each with its own albums: both end complete, and the record holds
+// every album and file of both.
+TEST_F(CliKeepUp, TwoRunsOnOneMemberFolderLoseNothing) {
+    const QString address = QString::fromStdString(site->storeBase()) + "/albums";
+    const QString save = data.path() + "/p";
+    QList<QProcess*> runs;
+    for (const char* albums : {"1,2", "3,4"}) {
+        auto* p = new QProcess;
+        p->setProcessEnvironment(env(site->hostPort()));
+        p->start(NORVALE_CLI_PATH, {"--data-dir", data.path(), "download", address, "--save", save,
+                                    "--albums", QString::fromLatin1(albums), "-q"});
+        runs << p;
+    }
+    for (QProcess* p : runs) {
+        EXPECT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        delete p;
+    }
+    EXPECT_EQ(CompleteAlbumsOf(save + "/demo/").size(), 4);
+    const CliRun checked = cli({"verify", "--save", save});
+    EXPECT_EQ(checked.status, 0) << checked.err.toStdString();
+    EXPECT_TRUE(checked.err.contains("16 files checked")) << checked.err.toStdString();
 }
 
 } // namespace

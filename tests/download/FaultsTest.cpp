@@ -15,22 +15,34 @@
 
 namespace {
 
+// A body that starts as a JPEG does.
+std::string Jpeg(size_t size, char fill) {
+    return "\xFF\xD8\xFF" + std::string(size - 3, fill);
+}
+
 void Serve(RawConnection& c) {
     const std::string& h = c.head();
     auto is = [&](const char* path) { return h.find(std::string("GET ") + path + " ") == 0; };
     // One answer per connection: the client must not try to reuse it.
     const std::string ok = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: image/jpeg\r\n";
     if (is("/good.jpg")) {
-        c.send(ok + "Content-Length: 5000\r\n\r\n" + std::string(5000, 'g'));
+        c.send(ok + "Content-Length: 5000\r\n\r\n" + Jpeg(5000, 'g'));
+    } else if (is("/html.jpg")) { // a site's "Access denied" page, answered 200 for a picture
+        const std::string page = "<html><body>Access denied</body></html>";
+        c.send("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/html; charset=utf-8\r\n"
+               "Content-Length: " +
+               std::to_string(page.size()) + "\r\n\r\n" + page);
+    } else if (is("/empty.jpg")) {
+        c.send(ok + "Content-Length: 0\r\n\r\n");
     } else if (is("/reset.jpg")) {
-        c.send(ok + "Content-Length: 100000\r\n\r\n" + std::string(30000, 'r'));
+        c.send(ok + "Content-Length: 100000\r\n\r\n" + Jpeg(30000, 'r'));
         linger l{1, 0}; // close with a reset, not a clean end
         ::setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
     } else if (is("/stall.jpg")) {
-        c.send(ok + "Content-Length: 100000\r\n\r\n" + std::string(1000, 's'));
+        c.send(ok + "Content-Length: 100000\r\n\r\n" + Jpeg(1000, 's'));
         c.pause(60000);
     } else if (is("/longer.jpg")) {
-        c.send(ok + "Content-Length: 9000\r\n\r\n" + std::string(4000, 'l'));
+        c.send(ok + "Content-Length: 9000\r\n\r\n" + Jpeg(4000, 'l'));
     } else if (is("/huge.jpg")) {
         c.send(ok + "Content-Length: 5368709120\r\n\r\n" + std::string(1 << 20, 'h'));
     } else if (is("/loop.jpg")) {
@@ -60,8 +72,9 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     const QString folder = dataDir.path() + "/faults/";
     QDir().mkpath(folder);
     const QString base = QString::fromStdString(bad.base());
-    const QStringList paths = {"/good.jpg", "/reset.jpg", "/stall.jpg", "/longer.jpg", "/huge.jpg",
-                               "/loop.jpg", "/429.jpg",   "/503.jpg",   "/good.jpg"};
+    const QStringList paths = {"/good.jpg", "/reset.jpg", "/stall.jpg", "/longer.jpg",
+                               "/huge.jpg", "/loop.jpg",  "/429.jpg",   "/503.jpg",
+                               "/html.jpg", "/empty.jpg", "/good.jpg"};
     pictures.folder = folder;
     add(QString("http://127.0.0.1:%1/refused.jpg").arg(ClosedLoopbackPort()), "refused.jpg");
     for (qsizetype i = 0; i < paths.size(); ++i)
@@ -73,10 +86,15 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
 
     EXPECT_EQ(run.batch.done, int(pictures.pictures.size()));
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(files, (QStringList{"0-good.jpg", "8-good.jpg"}));
-    QFile good(folder + "8-good.jpg");
+    EXPECT_EQ(files, (QStringList{"0-good.jpg", "10-good.jpg"}));
+    QFile good(folder + "10-good.jpg");
     ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-    EXPECT_EQ(good.readAll(), QByteArray(5000, 'g'));
+    EXPECT_EQ(good.readAll(), QByteArray::fromStdString(Jpeg(5000, 'g')));
+    // A page or an empty answer sent for a picture is a failure that says what came, and leaves no file.
+    EXPECT_TRUE(run.failures.filter("/html.jpg (not a picture: text/html)").size() == 1)
+        << run.failures.join("\n").toStdString();
+    EXPECT_TRUE(run.failures.filter("/empty.jpg (an empty answer)").size() == 1)
+        << run.failures.join("\n").toStdString();
 }
 
 TEST_F(Faults, AnAnnouncedBodyAboveTheMaximumIsRefusedBeforeItIsRead) {

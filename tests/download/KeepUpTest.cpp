@@ -64,7 +64,7 @@ TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
     ASSERT_GE(kept.size(), 18);
     ASSERT_LT(kept.size(), 36);
     EXPECT_TRUE(ReadHistory(albumDir(0)).isEmpty());
-    EXPECT_TRUE(ReadCompleteAlbums(member()).isEmpty());
+    EXPECT_TRUE(CompleteAlbumsOf(member()).isEmpty());
 
     const int picturesBefore = site->stats().pictures.load();
     const int rerunBefore = site->stats().requests.load();
@@ -80,7 +80,7 @@ TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
         EXPECT_TRUE(all.contains(name)) << name.toStdString();
     EXPECT_TRUE(result.failedPictures.isEmpty());
     EXPECT_FALSE(ReadHistory(albumDir(0)).isEmpty());
-    EXPECT_EQ(ReadCompleteAlbums(member()), QSet<QString>{site->albums()[0].id});
+    EXPECT_EQ(CompleteAlbumsOf(member()), QSet<QString>{site->albums()[0].id});
     ASSERT_EQ(result.albums.size(), 1);
     EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
     EXPECT_TRUE(result.albums[0].recorded);
@@ -124,13 +124,13 @@ TEST_F(KeepUp, ARerunMarksTheAlbumsDownloadedWhole) {
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(listing.albums[size_t(i)].complete);
     download({0, 2});
-    EXPECT_EQ(ReadCompleteAlbums(member()), (QSet<QString>{site->albums()[0].id, site->albums()[2].id}));
+    EXPECT_EQ(CompleteAlbumsOf(member()), (QSet<QString>{site->albums()[0].id, site->albums()[2].id}));
     ASSERT_EQ(result.albums.size(), 2);
     EXPECT_TRUE(result.albums[0].recorded);
     EXPECT_TRUE(result.albums[1].recorded);
     settings->setOptionBits(Options({DownloadOption::ListOnly}));
     download({3}); // only the address lists: nothing downloaded
-    EXPECT_EQ(ReadCompleteAlbums(member()).size(), 2);
+    EXPECT_EQ(CompleteAlbumsOf(member()).size(), 2);
     ASSERT_EQ(result.albums.size(), 1);
     EXPECT_FALSE(result.albums[0].recorded);
 

@@ -33,7 +33,10 @@ struct DemoPhoto {
     QString videoFormats;
     QString videoExt;
     bool missing = false; // the store markup: the picture (or every copy of the video) answers 404
-    QString storeExt;     // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
+    // The store markup, while the site's faults are on: the picture answers 200 with a page of text, or with
+    // nothing at all.
+    enum class WrongBody { None, Html, Empty } wrongBody = WrongBody::None;
+    QString storeExt; // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
 };
 
 enum class DemoCover {
@@ -50,6 +53,8 @@ struct DemoAlbum {
     int listedCount = 0;  // the count the list page states
     QString password;     // not empty: protected
     bool removed = false; // the store markup: still listed, its page says "该相册已不存在" (404)
+    bool busy =
+        false; // the store markup, while the site's faults are on: its pages show no item (a busy site)
     std::vector<DemoPhoto> photos;
 };
 

@@ -226,7 +226,8 @@ void DemoSite::storeRoutes() {
                 S(a->description) + "<br />店铺链接：<a href=\"" + WrappedLink(altHost(), *a) +
                 "\" target=\"_blank\">https://example.com/shop?id=" + S(a->id) +
                 "&amp;from=demo</a></div></div>\n<div class=\"showalbum__parent showalbum__nor nor\">\n";
-        for (int j = (n - 1) * per; j < std::min<int>(n * per, int(a->photos.size())); ++j) {
+        const int shown = a->busy && m_faults.load() ? 0 : int(a->photos.size());
+        for (int j = (n - 1) * per; j < std::min<int>(n * per, shown); ++j) {
             const DemoPhoto& p = a->photos[size_t(j)];
             QString alt = p.title.isEmpty() ? p.description : p.title;
             if (!alt.isEmpty() && j % 2 == 0) alt += QStringLiteral(".jpg"); // the uploaded file's name
@@ -341,6 +342,12 @@ void DemoSite::storeRoutes() {
             ++m_stats.refused;
             res.status = 567;
             return res.set_content("refused: no album page as Referer", "text/plain");
+        }
+        if (photo->wrongBody != DemoPhoto::WrongBody::None && m_faults.load()) {
+            if (photo->wrongBody == DemoPhoto::WrongBody::Empty) return res.set_content("", "image/jpeg");
+            return res.set_content("<html><head><title>Access denied</title></head><body><p>Access denied: "
+                                   "too many requests from your address.</p></body></html>",
+                                   "text/html; charset=utf-8");
         }
         const bool original = kind != "big";
         const uint64_t key = std::stoull(id) * 4 + (original ? 3 : 2);

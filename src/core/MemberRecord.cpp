@@ -1,0 +1,280 @@
+#include "core/MemberRecord.h"
+
+#include "base/DataDirLock.h"
+#include "base/DebugLog.h"
+#include "core/CompleteAlbums.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000; // another program writing the same record
+const char* const kSchema = R"(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS albums(
+    album_id TEXT PRIMARY KEY,
+    title TEXT NOT NULL DEFAULT '',
+    folder TEXT,
+    listed_count INTEGER NOT NULL DEFAULT -1,
+    state TEXT NOT NULL DEFAULT 'listed',
+    first_listed INTEGER,
+    last_listed INTEGER,
+    completed_at INTEGER);
+CREATE INDEX IF NOT EXISTS albums_by_folder ON albums(folder);
+CREATE TABLE IF NOT EXISTS files(
+    album_id TEXT NOT NULL,
+    photo_key TEXT NOT NULL,
+    file_name TEXT NOT NULL,
+    bytes INTEGER NOT NULL,
+    type TEXT NOT NULL,
+    PRIMARY KEY(album_id, photo_key));
+CREATE INDEX IF NOT EXISTS files_by_name ON files(file_name COLLATE NOCASE);
+)";
+
+const char* StateText(AlbumState state) {
+    switch (state) {
+    case AlbumState::Complete:
+        return "complete";
+    case AlbumState::Partial:
+        return "partial";
+    case AlbumState::Listed:
+        break;
+    }
+    return "listed";
+}
+
+// One use of a prepared statement (kept by the record, so a statement run ten thousand times is prepared
+// once): values bound by position, every text as UTF-8, so no value ever changes what the statement does.
+class Statement {
+public:
+    explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~Statement() {
+        if (!m_stmt) return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        if (m_stmt) sqlite3_bind_text(m_stmt, ++m_at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int64_t value) {
+        if (m_stmt) sqlite3_bind_int64(m_stmt, ++m_at, value);
+        return *this;
+    }
+    // True while there is a row to read.
+    bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    // Runs a statement that returns no rows.
+    bool run() {
+        if (!m_stmt) return false;
+        const int rc = sqlite3_step(m_stmt);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    QString text(int column) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column)) : QString();
+    }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_at = 0;
+};
+
+} // namespace
+
+MemberRecord::MemberRecord(const QString& memberFolder) : m_folder(memberFolder) {
+    if (!m_folder.isEmpty() && !m_folder.endsWith(u'/')) m_folder += u'/';
+}
+
+MemberRecord::~MemberRecord() {
+    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt* MemberRecord::prepared(const char* sql) {
+    if (!m_db) return nullptr;
+    if (sqlite3_stmt* kept = m_statements.value(sql)) return kept;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        qCWarning(lcJob) << "record statement:" << sqlite3_errmsg(m_db);
+        return nullptr;
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+bool MemberRecord::exec(const char* sql) {
+    char* error = nullptr;
+    const bool ok = m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK;
+    if (error) {
+        qCWarning(lcJob) << "record:" << error;
+        sqlite3_free(error);
+    }
+    return ok;
+}
+
+bool MemberRecord::open(bool create) {
+    if (m_db) return true;
+    if (m_folder.isEmpty()) return false;
+    const QString path = m_folder + QLatin1String(MEMBER_RECORD_FILE_NAME);
+    if (!create && !QFile::exists(path)) return false;
+    // Made, switched to its log and taken in by one program at a time: a second program that opens the record
+    // meanwhile would find it busy in a way no busy time-out waits for.
+    const DataDirLock lock(m_folder);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        qCWarning(lcJob) << "record cannot be opened:" << (m_db ? sqlite3_errmsg(m_db) : "");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    importCompleteAlbums();
+    return true;
+}
+
+void MemberRecord::importCompleteAlbums() {
+    // Once per record (under the folder's lock): the albums an earlier version recorded as downloaded whole.
+    Statement done(prepared("SELECT value FROM meta WHERE key = 'imported'"));
+    if (done.next()) return;
+    begin();
+    for (const QString& id : ReadCompleteAlbums(m_folder)) {
+        Statement add(prepared("INSERT INTO albums(album_id, state) VALUES(?, 'complete') "
+                               "ON CONFLICT(album_id) DO UPDATE SET state = 'complete'"));
+        add.bind(id).run();
+    }
+    Statement mark(prepared("INSERT OR REPLACE INTO meta(key, value) VALUES('imported', '1')"));
+    mark.run();
+    Statement schema(prepared("INSERT OR REPLACE INTO meta(key, value) VALUES('schema', '1')"));
+    schema.run();
+    commit();
+}
+
+void MemberRecord::begin() {
+    exec("BEGIN IMMEDIATE");
+}
+
+void MemberRecord::commit() {
+    exec("COMMIT");
+}
+
+void MemberRecord::setMember(const QString& key) {
+    if (key.isEmpty()) return;
+    Statement s(prepared("INSERT INTO meta(key, value) VALUES('member', ?) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
+    s.bind(key).run();
+}
+
+QString MemberRecord::member() {
+    Statement s(prepared("SELECT value FROM meta WHERE key = 'member'"));
+    return s.next() ? s.text(0) : QString();
+}
+
+QSet<QString> MemberRecord::completeAlbums() {
+    QSet<QString> ids;
+    Statement s(prepared("SELECT album_id FROM albums WHERE state = 'complete'"));
+    while (s.next())
+        ids.insert(s.text(0));
+    return ids;
+}
+
+void MemberRecord::noteListed(const QString& albumId, const QString& title, int32_t listedCount,
+                              int64_t now) {
+    Statement s(prepared("INSERT INTO albums(album_id, title, listed_count, first_listed, last_listed) "
+                         "VALUES(?, ?, ?, ?, ?) ON CONFLICT(album_id) DO UPDATE SET title = excluded.title, "
+                         "listed_count = excluded.listed_count, last_listed = excluded.last_listed, "
+                         "first_listed = coalesce(first_listed, excluded.first_listed)"));
+    s.bind(albumId).bind(title).bind(int64_t(listedCount)).bind(now).bind(now).run();
+}
+
+std::optional<QString> MemberRecord::folderOf(const QString& albumId) {
+    Statement s(prepared("SELECT folder FROM albums WHERE album_id = ?"));
+    s.bind(albumId);
+    if (!s.next() || s.isNull(0)) return std::nullopt;
+    return s.text(0);
+}
+
+bool MemberRecord::folderOwnedByOther(const QString& folder, const QString& albumId) {
+    Statement s(prepared("SELECT 1 FROM albums WHERE folder = ? AND album_id <> ? LIMIT 1"));
+    return s.bind(folder).bind(albumId).next();
+}
+
+void MemberRecord::bindFolder(const QString& albumId, const QString& folder) {
+    Statement s(prepared("INSERT INTO albums(album_id, folder) VALUES(?, ?) "
+                         "ON CONFLICT(album_id) DO UPDATE SET folder = excluded.folder"));
+    s.bind(albumId).bind(folder).run();
+}
+
+void MemberRecord::setState(const QString& albumId, AlbumState state, int64_t now) {
+    Statement s(prepared("INSERT INTO albums(album_id, state, completed_at) VALUES(?, ?, ?) "
+                         "ON CONFLICT(album_id) DO UPDATE SET state = excluded.state, "
+                         "completed_at = excluded.completed_at"));
+    s.bind(albumId).bind(QString::fromLatin1(StateText(state)));
+    if (state == AlbumState::Complete)
+        s.bind(now);
+    else
+        s.bind(int64_t(0));
+    s.run();
+}
+
+std::optional<AlbumState> MemberRecord::stateOf(const QString& albumId) {
+    Statement s(prepared("SELECT state FROM albums WHERE album_id = ?"));
+    s.bind(albumId);
+    if (!s.next()) return std::nullopt;
+    const QString state = s.text(0);
+    if (state == QLatin1String("complete")) return AlbumState::Complete;
+    if (state == QLatin1String("partial")) return AlbumState::Partial;
+    return AlbumState::Listed;
+}
+
+std::optional<RecordedFile> MemberRecord::fileOf(const QString& albumId, const QString& photoKey) {
+    Statement s(prepared("SELECT file_name, bytes, type FROM files WHERE album_id = ? AND photo_key = ?"));
+    s.bind(albumId).bind(photoKey);
+    if (!s.next()) return std::nullopt;
+    return RecordedFile{photoKey, s.text(0), s.integer(1), s.text(2)};
+}
+
+bool MemberRecord::nameTakenByOther(const QString& folder, const QString& fileName, const QString& albumId,
+                                    const QString& photoKey) {
+    Statement s(
+        prepared("SELECT 1 FROM files JOIN albums USING(album_id) WHERE file_name = ? COLLATE NOCASE "
+                 "AND albums.folder = ? AND NOT (files.album_id = ? AND files.photo_key = ?) LIMIT 1"));
+    return s.bind(fileName).bind(folder).bind(albumId).bind(photoKey).next();
+}
+
+bool MemberRecord::hasFiles(const QString& albumId) {
+    Statement s(prepared("SELECT 1 FROM files WHERE album_id = ? LIMIT 1"));
+    return s.bind(albumId).next();
+}
+
+void MemberRecord::recordFile(const QString& albumId, const RecordedFile& file) {
+    Statement s(
+        prepared("INSERT INTO files(album_id, photo_key, file_name, bytes, type) VALUES(?, ?, ?, ?, ?) "
+                 "ON CONFLICT(album_id, photo_key) DO UPDATE SET file_name = excluded.file_name, "
+                 "bytes = excluded.bytes, type = excluded.type"));
+    s.bind(albumId).bind(file.photoKey).bind(file.fileName).bind(file.bytes).bind(file.type).run();
+}
+
+QList<RecordedFileOfAlbum> MemberRecord::allFiles() {
+    QList<RecordedFileOfAlbum> out;
+    Statement s(
+        prepared("SELECT files.album_id, albums.title, coalesce(albums.folder, ''), photo_key, file_name, "
+                 "bytes, type FROM files JOIN albums USING(album_id) ORDER BY files.album_id, file_name"));
+    while (s.next())
+        out.append(
+            {s.text(0), s.text(1), s.text(2), RecordedFile{s.text(3), s.text(4), s.integer(5), s.text(6)}});
+    return out;
+}

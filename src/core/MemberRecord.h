@@ -1,0 +1,86 @@
+// The member folder's own record (SQLite, ".norvale.db" in the member folder): the albums it holds, the
+// folder each album owns, which picture each file is, and which albums are complete. "Already downloaded" and
+// "complete" are read from it, never guessed from file names. Written with a write-ahead log and a busy
+// time-out, so the window and a command-line run on one folder lose nothing. One object a thread.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+constexpr const char* MEMBER_RECORD_FILE_NAME = ".norvale.db";
+
+enum class AlbumState { Listed, Partial, Complete };
+
+struct RecordedFile {
+    QString photoKey; // the site's key of the photo in its album (its address when the page gives none)
+    QString fileName; // as written, after the format fix; relative to the album's folder
+    int64_t bytes = 0;
+    QString type; // "jpeg", "png", "gif", "webp", "bmp", "mp4", "mov"
+};
+
+// One file of the record with its album, for the check of every file.
+struct RecordedFileOfAlbum {
+    QString albumId;
+    QString title;
+    QString folder; // the album's folder under the member folder ("" : the member folder itself)
+    RecordedFile file;
+};
+
+class MemberRecord {
+public:
+    explicit MemberRecord(const QString& memberFolder);
+    ~MemberRecord();
+    MemberRecord(const MemberRecord&) = delete;
+    MemberRecord& operator=(const MemberRecord&) = delete;
+
+    // Opens the record; with create, makes it in the member folder (which must exist) when there is none.
+    // A new record takes in ".complete-albums" (the record of earlier versions). False when it could not be
+    // opened: reads then find nothing and writes are dropped.
+    bool open(bool create);
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& memberFolder() const { return m_folder; }
+
+    // Which member the folder holds (MemberKeyOf of its address).
+    void setMember(const QString& key);
+    QString member();
+
+    QSet<QString> completeAlbums();
+    // An album as a listing showed it: its title and count, first and last listed.
+    void noteListed(const QString& albumId, const QString& title, int32_t listedCount, int64_t now);
+    std::optional<QString> folderOf(const QString& albumId);
+    // Whether another album owns the folder.
+    bool folderOwnedByOther(const QString& folder, const QString& albumId);
+    void bindFolder(const QString& albumId, const QString& folder);
+    void setState(const QString& albumId, AlbumState state, int64_t now);
+    std::optional<AlbumState> stateOf(const QString& albumId);
+
+    std::optional<RecordedFile> fileOf(const QString& albumId, const QString& photoKey);
+    // Whether the record has a file of this name (any case) in the folder that is not this picture's.
+    bool nameTakenByOther(const QString& folder, const QString& fileName, const QString& albumId,
+                          const QString& photoKey);
+    bool hasFiles(const QString& albumId);
+    void recordFile(const QString& albumId, const RecordedFile& file);
+    QList<RecordedFileOfAlbum> allFiles();
+
+    // Changes made between begin and commit are written at once (and are all or nothing).
+    void begin();
+    void commit();
+
+private:
+    bool exec(const char* sql);
+    sqlite3_stmt* prepared(const char* sql);
+    void importCompleteAlbums();
+
+    QString m_folder; // ends in "/"
+    sqlite3* m_db = nullptr;
+    QHash<const char*, sqlite3_stmt*> m_statements; // by their text's address: each is one literal
+};

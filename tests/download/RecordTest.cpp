@@ -1,0 +1,251 @@
+// The member folder's record: an album is complete only on proof, keeps its folder whatever a later listing
+// numbers it, and resumes picture by picture; the check of its files finds what was deleted or cut.
+#include "SiteFixture.h"
+#include "core/CompleteAlbums.h"
+#include "core/MemberRecord.h"
+#include "download/PostDownload.h"
+#include "download/VerifyFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class Record : public SiteFixture {
+protected:
+    std::function<void(DemoSite&)> shaper;
+    void shape(DemoSite& s) override {
+        if (shaper) shaper(s);
+    }
+    static DemoOptions Store(int albums = 2, int photos = 5) {
+        DemoOptions o = StoreSite(albums, photos);
+        o.photosPerPage = 20;
+        o.pictureBytes = 4 * 1024;
+        return o;
+    }
+    QString member() const { return save() + "/demo/"; }
+    QStringList pictureFiles(const QString& folder) const {
+        return QDir(folder).entryList({"*.jpg", "*.png", "*.mp4", "*.mov"}, QDir::Files, QDir::Name);
+    }
+    QSet<QString> complete() const { return CompleteAlbumsOf(member()); }
+    // The same store on a site of its own: another port, the same member and save folder.
+    void restartSite(const DemoOptions& o) {
+        TearDown();
+        startSite(o);
+    }
+};
+
+// An album page that answers with no item while the listing said 5 (a busy site): a page failure with its own
+// cause, not an empty album that is complete; once the page shows its items, the album is.
+TEST_F(Record, AnAlbumPageWithoutItemsIsNoCompleteAlbum) {
+    shaper = [](DemoSite& s) { s.albums()[0].busy = true; };
+    startSite(Store(1));
+    setOptions({});
+    list();
+    download({0});
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Failed);
+    ASSERT_EQ(result.failedPictures.size(), 1);
+    EXPECT_TRUE(result.failedPictures[0].contains("shows no picture; the list showed 5"))
+        << result.failedPictures[0].toStdString();
+    EXPECT_TRUE(complete().isEmpty());
+
+    site->setFaults(false);
+    download({0});
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(complete(), QSet<QString>{site->albums()[0].id});
+}
+
+// A picture answered 200 with a page of text, or with nothing: a failure that says what came, no file under
+// the picture's name, the album not complete; the next run fetches it again and the album is.
+TEST_F(Record, APictureThatIsNoPictureIsNeverKept) {
+    shaper = [](DemoSite& s) {
+        s.albums()[0].photos[1].wrongBody = DemoPhoto::WrongBody::Html;
+        s.albums()[0].photos[3].wrongBody = DemoPhoto::WrongBody::Empty;
+    };
+    startSite(Store(1));
+    setOptions({});
+    list();
+    download({0});
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(result.failedPictures.filter("not a picture: text/html").size(), 1)
+        << result.failedPictures.join("\n").toStdString();
+    EXPECT_EQ(result.failedPictures.filter("an empty answer").size(), 1);
+    const QString folder = result.albums[0].folder;
+    EXPECT_EQ(pictureFiles(folder).size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(folder + HISTORY_FILE_NAME));
+    EXPECT_TRUE(complete().isEmpty());
+
+    site->setFaults(false);
+    const int before = site->stats().pictures.load();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - before, 2); // the two that never came, only
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(pictureFiles(folder).size(), 5);
+}
+
+// A store adds a second album titled like an older one: the new one never gets the older one's folder, and
+// none of the older one's files counts for it, whatever place the listing gives either.
+TEST_F(Record, AnotherAlbumsFolderAndFilesAreNeverTakenAsDone) {
+    DemoOptions o = Store(2);
+    shaper = [](DemoSite& s) {
+        s.albums()[0].name = "Sale";
+        s.albums()[1].name = "Other";
+    };
+    startSite(o);
+    setOptions({});
+    list();
+    download({0});
+    ASSERT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    const QString older = member() + "Sale/";
+    const QByteArray olderDescription = Read(older + QString::fromUtf16(u"相册描述.txt"));
+    const QStringList olderFiles = pictureFiles(older);
+    ASSERT_EQ(olderFiles.size(), 5);
+
+    // Now album 3001 is titled "Sale" too and listed first: the listing alone would give it "Sale".
+    shaper = [](DemoSite& s) {
+        s.albums()[0].name = "Sale";
+        s.albums()[1].name = "Sale";
+        std::swap(s.albums()[0], s.albums()[1]);
+    };
+    restartSite(o);
+    setOptions({});
+    list();
+    ASSERT_EQ(listing.albums[0].albumId, "3001");
+    const int before = site->stats().pictures.load();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - before, 5); // none of the older album's files counted
+    EXPECT_EQ(result.albums[0].folder, member() + "Sale (2)/");
+    EXPECT_EQ(pictureFiles(member() + "Sale (2)/").size(), 5);
+    EXPECT_EQ(pictureFiles(older), olderFiles);
+    EXPECT_EQ(Read(older + QString::fromUtf16(u"相册描述.txt")), olderDescription);
+    EXPECT_EQ(complete(), (QSet<QString>{"3000", "3001"}));
+    // The older album keeps its folder though the listing now numbers it second.
+    download({1});
+    EXPECT_EQ(result.albums[0].folder, older);
+}
+
+// With every album in the member folder (folder mode "none") and pictures named by their number, another
+// album's "1.jpg" is never this album's: its pictures get names of their own and are all fetched.
+TEST_F(Record, ASharedFolderNeverLendsAFileToAnotherAlbum) {
+    startSite(Store(2));
+    setOptions({});
+    settings->changeNamingRules([](NamingRules& r) {
+        r.albumFolders = false;
+        r.nameMode = NameMode::Number;
+    });
+    list();
+    download({0});
+    ASSERT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    const QByteArray first = Read(member() + "1.jpg");
+    const int before = site->stats().pictures.load();
+    download({1});
+    EXPECT_EQ(site->stats().pictures.load() - before, 5);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(Read(member() + "1.jpg"), first);
+    EXPECT_EQ(pictureFiles(member()).size(), 10);
+    // A rerun of either fetches nothing: each knows its own files.
+    const int after = site->stats().pictures.load();
+    download({0, 1});
+    EXPECT_EQ(site->stats().pictures.load(), after);
+}
+
+// The format fix renames a PNG sent under ".jpg": a rerun after a failed picture fetches that one only and
+// leaves no ".jpg" beside the ".png".
+TEST_F(Record, TheFormatFixDoesNotBreakTheResume) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 10; // photos 5 and 10 are PNG bytes behind ".jpg" addresses
+    o.lockedAlbum = -1;
+    shaper = [](DemoSite& s) { s.albums()[0].photos[2].failing = true; };
+    startSite(o);
+    setOptions(Options({DownloadOption::Large, DownloadOption::FixFormat}));
+    list();
+    download({0});
+    ASSERT_EQ(result.failedPictures.size(), 1) << result.failedPictures.join("\n").toStdString();
+    const QString folder = result.albums[0].folder;
+    const QStringList firstFiles = pictureFiles(folder);
+    ASSERT_EQ(firstFiles.filter(".png").size(), 2);
+
+    site->setFaults(false);
+    const int before = site->stats().pictures.load();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - before, 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    const QStringList files = pictureFiles(folder);
+    EXPECT_EQ(files.size(), 10) << files.join(",").toStdString();
+    for (const QString& png : files.filter(".png"))
+        EXPECT_FALSE(files.contains(png.chopped(4) + ".jpg")) << png.toStdString();
+}
+
+// The check of the files: a deleted and a truncated picture are found, their albums are no longer complete,
+// and the next download of the new albums fetches exactly those two.
+TEST_F(Record, TheCheckFindsWhatWasDeletedOrCutAndTheNextRunMendsIt) {
+    startSite(Store(3));
+    setOptions({});
+    list();
+    download({0, 1, 2});
+    ASSERT_EQ(complete().size(), 3);
+    FolderCheck check = CheckMemberFolder(member());
+    EXPECT_EQ(check.files, 15);
+    EXPECT_TRUE(check.problems.isEmpty());
+
+    const QString a = result.albums[0].folder, b = result.albums[1].folder;
+    const QString gone = a + pictureFiles(a)[0], cut = b + pictureFiles(b)[1];
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(QFile::resize(cut, 100));
+    check = CheckMemberFolder(member());
+    ASSERT_EQ(check.problems.size(), 2);
+    EXPECT_EQ(check.problems[0].kind, FileProblem::Kind::Missing);
+    EXPECT_EQ(check.problems[0].path, gone);
+    EXPECT_EQ(check.problems[1].kind, FileProblem::Kind::Changed);
+    EXPECT_EQ(check.problems[1].path, cut);
+    EXPECT_EQ(complete(), QSet<QString>{site->albums()[2].id});
+    EXPECT_EQ(RecordedMemberFolders(save()), QStringList{member()});
+
+    list();
+    QList<int> fresh;
+    for (const AlbumRecord& r : listing.albums)
+        if (!r.complete) fresh.append(r.listIndex);
+    EXPECT_EQ(fresh, (QList<int>{0, 1}));
+    const int before = site->stats().pictures.load();
+    download(fresh);
+    EXPECT_EQ(site->stats().pictures.load() - before, 2);
+    EXPECT_TRUE(CheckMemberFolder(member()).problems.isEmpty());
+    EXPECT_EQ(complete().size(), 3);
+}
+
+// A member folder an earlier version wrote (album folders, their history, ".complete-albums"): taken in on
+// first use with nothing fetched again and nothing lost.
+TEST_F(Record, AFolderOfAnEarlierVersionIsTakenIn) {
+    startSite(Store(2));
+    setOptions({});
+    list();
+    download({0, 1});
+    // What an earlier version left: the same files, no record, the complete albums in ".complete-albums".
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(member() + MEMBER_RECORD_FILE_NAME + suffix);
+    {
+        QFile f(member() + COMPLETE_ALBUMS_FILE_NAME);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(site->albums()[0].id.toLatin1() + "\n");
+    }
+    list();
+    EXPECT_TRUE(listing.albums[0].complete);
+    EXPECT_FALSE(listing.albums[1].complete);
+    const int before = site->stats().pictures.load();
+    download({0, 1});
+    EXPECT_EQ(site->stats().pictures.load(), before);
+    EXPECT_EQ(complete().size(), 2);
+    EXPECT_EQ(CheckMemberFolder(member()).files, 10);
+}
+
+} // namespace
