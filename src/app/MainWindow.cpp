@@ -235,8 +235,9 @@ void MainWindow::checkFiles() {
     }
     if (m_checkThread.joinable()) m_checkThread.join(); // the last check has ended: its action was off
     m_ui->actionCheckFiles->setEnabled(false);
+    const QString stage = m_ui->stageLine->text(); // back once the check is over
     setStageText(tr("正在检查文件..."));
-    m_checkThread = std::thread([this, folders] {
+    m_checkThread = std::thread([this, folders, stage] {
         int files = 0, problems = 0;
         for (const QString& folder : folders) {
             const FolderCheck check = CheckMemberFolder(folder);
@@ -245,9 +246,9 @@ void MainWindow::checkFiles() {
         }
         QMetaObject::invokeMethod(
             this,
-            [this, files, problems] {
+            [this, files, problems, stage] {
                 m_ui->actionCheckFiles->setEnabled(true);
-                setStageText(QString());
+                setStageText(stage);
                 MessageBox::Show(this, problems == 0
                                            ? tr("检查了%n个文件，都完好", nullptr, files)
                                            : tr("检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，"

@@ -2,7 +2,10 @@
 // "只选新相册" selects the others.
 #include "WindowFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -62,6 +65,50 @@ TEST_F(KeepUpWindow, TheNextListingMarksFinishedAlbumsAndSelectsTheNewOnes) {
     EXPECT_EQ(selectedRows(), (QList<int>{0, 2}));
     QTest::mouseClick(newOnly, Qt::LeftButton);
     EXPECT_TRUE(selectedRows().isEmpty());
+}
+
+// "检查文件": a picture deleted after the download is found, its album no longer counts as downloaded, and
+// "只选新相册" takes it again; with every file whole the box says so.
+TEST_F(KeepUpWindow, CheckFilesFindsADeletedPicture) {
+    DemoOptions o;
+    o.layout = DemoLayout::Store;
+    o.albums = 3;
+    o.photos = 3;
+    o.lockedAlbum = -1;
+    open(&o);
+    auto* checkFiles = window->findChild<QAction*>("actionCheckFiles");
+    ASSERT_TRUE(checkFiles);
+    EXPECT_EQ(checkFiles->text(), U(u"检查文件"));
+    QString said;
+    answerNextBox(QMessageBox::Ok, &said);
+    checkFiles->trigger(); // nothing downloaded yet
+    ASSERT_TRUE(waitFor([&] { return !said.isEmpty(); }));
+    EXPECT_TRUE(said.startsWith(U(u"这里还没有下载记录"))) << said.toStdString();
+
+    list();
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    downloadOver();
+    said.clear();
+    answerNextBox(QMessageBox::Ok, &said);
+    checkFiles->trigger();
+    ASSERT_TRUE(waitFor([&] { return !said.isEmpty(); }));
+    EXPECT_EQ(said, U(u"检查了9个文件，都完好"));
+
+    const QString folder = dataDir.path() + "/save/demo/" + site->albums()[1].name + "/";
+    const QStringList files = QDir(folder).entryList({"*.jpg", "*.png"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    ASSERT_TRUE(QFile::remove(folder + files[0]));
+    said.clear();
+    answerNextBox(QMessageBox::Ok, &said);
+    checkFiles->trigger();
+    ASSERT_TRUE(waitFor([&] { return !said.isEmpty(); }));
+    EXPECT_TRUE(said.startsWith(U(u"检查了9个文件：1个缺少或损坏"))) << said.toStdString();
+    EXPECT_TRUE(waitFor([&] { return checkFiles->isEnabled(); }));
+    auto* newOnly = window->findChild<QCheckBox*>("newOnlyBox");
+    QTest::mouseClick(newOnly, Qt::LeftButton);
+    EXPECT_EQ(selectedRows(), (QList<int>{1}));
 }
 
 } // namespace
