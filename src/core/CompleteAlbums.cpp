@@ -1,7 +1,5 @@
 #include "core/CompleteAlbums.h"
 
-#include "base/AtomicFile.h"
-#include "base/DataDirLock.h"
 #include "core/AlbumList.h"
 #include "core/MemberRecord.h"
 
@@ -52,18 +50,6 @@ QString AlbumIdOf(const QString& albumAddress) {
 
 QSet<QString> ReadCompleteAlbums(const QString& memberFolder) {
     return IdsIn(ReadRecordBytes(RecordPath(memberFolder)));
-}
-
-bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId) {
-    if (!IsAlbumId(albumId)) return false;
-    // Another program may finish albums of the same store: read, add and write under the folder's lock.
-    const DataDirLock lock(memberFolder);
-    const QString path = RecordPath(memberFolder);
-    QByteArray bytes = ReadRecordBytes(path);
-    if (IdsIn(bytes).contains(albumId)) return true;
-    if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
-    bytes += albumId.toLatin1() + '\n';
-    return WriteFileAtomically(path, bytes, 0666, true);
 }
 
 QSet<QString> CompleteAlbumsOf(const QString& memberFolder) {

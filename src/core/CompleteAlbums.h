@@ -16,8 +16,6 @@ QSet<QString> ReadCompleteAlbums(const QString& memberFolder);
 // The albums downloaded whole into a member folder: its record's, else (a folder no version since has
 // downloaded into) its ".complete-albums".
 QSet<QString> CompleteAlbumsOf(const QString& memberFolder);
-// Adds one id, keeping what another program added meanwhile; false when the record could not be written.
-bool AddCompleteAlbum(const QString& memberFolder, const QString& albumId);
 struct AlbumList;
 // The albums of the list not downloaded whole into the member folder (an album without id is new).
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder);

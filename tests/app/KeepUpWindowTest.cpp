@@ -11,6 +11,11 @@ namespace {
 
 class KeepUpWindow : public WindowTest {
 protected:
+    // A store of three albums of three pictures.
+    void openStore() {
+        DemoOptions o = StoreSite(3, 3);
+        open(&o);
+    }
     void list() {
         ui().stageLine->clear();
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
@@ -28,12 +33,7 @@ protected:
 };
 
 TEST_F(KeepUpWindow, TheNextListingMarksFinishedAlbumsAndSelectsTheNewOnes) {
-    DemoOptions o;
-    o.layout = DemoLayout::Store;
-    o.albums = 3;
-    o.photos = 3;
-    o.lockedAlbum = -1;
-    open(&o);
+    openStore();
     auto* newOnly = window->findChild<QCheckBox*>("newOnlyBox");
     ASSERT_TRUE(newOnly);
     EXPECT_EQ(newOnly->text(), U(u"只选新相册"));
@@ -70,12 +70,7 @@ TEST_F(KeepUpWindow, TheNextListingMarksFinishedAlbumsAndSelectsTheNewOnes) {
 // "检查文件": a picture deleted after the download is found, its album no longer counts as downloaded, and
 // "只选新相册" takes it again; with every file whole the box says so.
 TEST_F(KeepUpWindow, CheckFilesFindsADeletedPicture) {
-    DemoOptions o;
-    o.layout = DemoLayout::Store;
-    o.albums = 3;
-    o.photos = 3;
-    o.lockedAlbum = -1;
-    open(&o);
+    openStore();
     auto* checkFiles = window->findChild<QAction*>("actionCheckFiles");
     ASSERT_TRUE(checkFiles);
     EXPECT_EQ(checkFiles->text(), U(u"检查文件"));

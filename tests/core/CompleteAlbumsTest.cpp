@@ -4,6 +4,7 @@
 
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
+#include "core/MemberRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,9 @@ TEST(CompleteAlbums, IdsComeFromTheAlbumAddress) {
         EXPECT_EQ(AlbumIdOf(QString::fromLatin1(c.address)), QString::fromLatin1(c.id)) << c.address;
 }
 
-TEST(CompleteAlbums, TheRecordKeepsEachIdOnceAndIgnoresOtherLines) {
+// The file of earlier versions: its ids read, other lines ignored; a new record of the folder takes them in
+// as complete, and from then on the record is what counts.
+TEST(CompleteAlbums, TheEarlierFileIsReadAndTakenInByANewRecord) {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
     EXPECT_TRUE(ReadCompleteAlbums(folder).isEmpty());
@@ -35,12 +38,18 @@ TEST(CompleteAlbums, TheRecordKeepsEachIdOnceAndIgnoresOtherLines) {
     f.write("111\nnot an id\n\n../../etc\n 222 \r\n333"); // no line end after the last
     f.close();
     EXPECT_EQ(ReadCompleteAlbums(folder), (QSet<QString>{"111", "222", "333"}));
-    EXPECT_TRUE(AddCompleteAlbum(folder, "444"));
-    EXPECT_TRUE(AddCompleteAlbum(folder, "111"));
-    EXPECT_FALSE(AddCompleteAlbum(folder, "x\n555"));
-    EXPECT_EQ(ReadCompleteAlbums(folder), (QSet<QString>{"111", "222", "333", "444"}));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().endsWith("333\n444\n"));
+    EXPECT_EQ(CompleteAlbumsOf(folder), (QSet<QString>{"111", "222", "333"}));
+    {
+        MemberRecord record(folder);
+        ASSERT_TRUE(record.open(true));
+        EXPECT_EQ(record.completeAlbums(), (QSet<QString>{"111", "222", "333"}));
+        record.setState("444", AlbumState::Complete, 1);
+        record.setState("111", AlbumState::Partial, 1); // its files were found damaged
+    }
+    EXPECT_EQ(CompleteAlbumsOf(folder), (QSet<QString>{"222", "333", "444"}));
+    MemberRecord again(folder); // taken in once: the file does not bring "111" back
+    ASSERT_TRUE(again.open(false));
+    EXPECT_EQ(again.completeAlbums(), (QSet<QString>{"222", "333", "444"}));
 }
 
 TEST(CompleteAlbums, ALockedAlbumKeepsItsRemark) {
@@ -64,7 +73,11 @@ TEST(CompleteAlbums, NewAlbumsAreTheOnesTheRecordDoesNotHold) {
         AddAlbum(list, r);
     }
     EXPECT_EQ(NewAlbums(list, folder), (QList<int>{0, 1, 2, 3}));
-    ASSERT_TRUE(AddCompleteAlbum(folder, "222"));
-    ASSERT_TRUE(AddCompleteAlbum(folder, "333"));
+    {
+        MemberRecord record(folder);
+        ASSERT_TRUE(record.open(true));
+        record.setState("222", AlbumState::Complete, 1);
+        record.setState("333", AlbumState::Complete, 1);
+    }
     EXPECT_EQ(NewAlbums(list, folder), (QList<int>{0, 2}));
 }

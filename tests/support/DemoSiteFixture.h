@@ -13,6 +13,16 @@
 #include <functional>
 #include <memory>
 
+// The demo site's store layout: a store of many small albums.
+inline DemoOptions StoreSite(int albums = 5, int photos = 12) {
+    DemoOptions o;
+    o.layout = DemoLayout::Store;
+    o.albums = albums;
+    o.photos = photos;
+    o.lockedAlbum = -1;
+    return o;
+}
+
 class DemoSiteFixture : public ::testing::Test {
 protected:
     QTemporaryDir dataDir;

@@ -25,16 +25,6 @@ inline DownloadOptionBits Options(std::initializer_list<DownloadOption> on) {
     return bits;
 }
 
-// The demo site's store layout: a store of many small albums.
-inline DemoOptions StoreSite(int albums = 5, int photos = 12) {
-    DemoOptions o;
-    o.layout = DemoLayout::Store;
-    o.albums = albums;
-    o.photos = photos;
-    o.lockedAlbum = -1;
-    return o;
-}
-
 class SiteFixture : public DemoSiteFixture {
 protected:
     std::unique_ptr<JobState> state;
