@@ -40,6 +40,7 @@ void GridFiller::newListing() {
     m_images.clear();
     m_decoded.clear();
     m_letGo.clear();
+    m_shownFilter.clear();
     m_grid.LayoutAlbumGrid(m_thumbnails);
 }
 
@@ -147,6 +148,7 @@ void GridFiller::finishRebuild() {
 void GridFiller::switchLayout(bool thumbnails) {
     m_modeSwitch = MODE_SWITCH_RUNNING;
     m_thumbnails = thumbnails;
+    m_shownFilter.clear();
     m_grid.LayoutAlbumGrid(thumbnails);
     rebuild();
 }
@@ -163,6 +165,7 @@ void GridFiller::stopRebuild() {
 void GridFiller::filter(const QString& text) {
     m_modeSwitch = MODE_SWITCH_RUNNING;
     m_nameFilter = text;
+    m_shownFilter = text;
     m_grid.LayoutAlbumGrid(m_thumbnails);
     rebuild();
 }

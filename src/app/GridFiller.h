@@ -49,6 +49,9 @@ public:
     void stopRebuild();
     // Rows only for the albums whose name holds the text (case-sensitive), for one rebuild.
     void filter(const QString& text);
+    // The filter the grid shows now: empty when every album has its row. A listing or a layout switch ends
+    // it.
+    const QString& shownFilter() const { return m_shownFilter; }
 
 signals:
     // The cover of an album could be fetched but not made into a picture.
@@ -71,6 +74,7 @@ private:
     bool m_thumbnails = false;
     uint8_t m_modeSwitch = MODE_SWITCH_IDLE;
     QString m_nameFilter;
+    QString m_shownFilter;
     int m_generation = 0;
     QList<QPixmap> m_images; // the image list: a record's imageIndex points into it
     QSet<int> m_pending;     // albums whose cover is being fetched

@@ -48,6 +48,11 @@ MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent
     connect(m_ui->findLink, &QLabel::linkActivated, this, &MainWindow::onFind);
     connect(m_ui->filterLink, &QLabel::linkActivated, this, &MainWindow::onFilter);
     connect(m_ui->exportLink, &QLabel::linkActivated, this, &MainWindow::onExport);
+    connect(m_ui->clearFilterLink, &QLabel::linkActivated, this, [this] { applyFilter(QString()); });
+    connect(m_ui->albumGrid, &QTableWidget::itemSelectionChanged, this, &MainWindow::updateSelectionLook);
+    // At the narrowest window the address keeps room to be read; the site box gives way first.
+    m_ui->addressBox->setMinimumWidth(m_ui->addressBox->fontMetrics().averageCharWidth() * 24);
+    m_ui->siteBox->setMinimumContentsLength(4);
     m_ui->noticeLine->setText(FixedTextOf(FixedText::TopNotice));
     const QUrl questions = HelpPageAddress(HelpPage::Questions);
     if (questions.isValid())
@@ -297,9 +302,7 @@ void MainWindow::addAlbumRows(const QList<AlbumRecord>& rows) {
 
 void MainWindow::listingEnded(const Listing& listing) {
     m_member = listing.member;
-    if (!m_filler->thumbnails()) m_ui->albumGrid->resizeRowsToContents();
     const int n = AlbumCount(m_albums);
-    m_ui->albumGroup->setTitle(tr("相册列表(共%n个)", nullptr, n));
     leaveListingLook(n > 0);
     if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))
         m_ui->addressBox->AddEntry(listing.address);
@@ -309,13 +312,35 @@ QList<int> MainWindow::selectedAlbums() const {
     return m_ui->albumGrid->selectedAlbums();
 }
 
+void MainWindow::updateAlbumCaption() {
+    const int n = AlbumCount(m_albums);
+    if (m_listingLook) {
+        m_ui->albumGroup->setTitle(tr("相册列表"));
+    } else if (!m_filler->shownFilter().isEmpty()) {
+        // A filtered list says how much of the listing it shows, and how to see all of it again.
+        const int shown = m_filler->thumbnails() ? n : m_ui->albumGrid->rowCount();
+        m_ui->albumGroup->setTitle(tr("相册列表(显示%1个，共%2个)").arg(shown).arg(n));
+    } else {
+        m_ui->albumGroup->setTitle(tr("相册列表(共%n个)", nullptr, n));
+    }
+    m_ui->clearFilterLink->setVisible(!m_listingLook && !m_filler->shownFilter().isEmpty());
+}
+
+void MainWindow::updateSelectionLook() {
+    const int chosen = static_cast<int>(selectedAlbums().size());
+    m_ui->selectedCountLine->setText(chosen > 0 ? tr("已选%n个", nullptr, chosen) : QString());
+    // "下载" starts nothing without albums; while a job runs it is the stop button and stays as it is.
+    if (!m_listingLook && !m_downloadLook) m_ui->downloadButton->setEnabled(chosen > 0);
+}
+
 void MainWindow::enterListingLook() {
     for (QWidget* w : {static_cast<QWidget*>(m_ui->siteBox), static_cast<QWidget*>(m_ui->downloadButton),
                        static_cast<QWidget*>(m_ui->addressBox), static_cast<QWidget*>(m_ui->thumbnailBox)})
         w->setEnabled(false);
     clearSelectionBoxes();
+    m_listingLook = true;
+    updateAlbumCaption();
     m_ui->getAlbumsButton->setText(tr("终止获取"));
-    m_ui->albumGroup->setTitle(tr("相册列表"));
     m_ui->stageLine->setText(tr("正在获取相册列表，请稍等..."));
     m_ui->detailLine->clear();
     m_ui->noticeLine->hide();
@@ -324,8 +349,11 @@ void MainWindow::enterListingLook() {
 }
 
 void MainWindow::leaveListingLook(bool albumsFound) {
+    m_listingLook = false;
+    if (!m_filler->thumbnails() && albumsFound) m_ui->albumGrid->resizeRowsToContents();
+    updateAlbumCaption();
     m_ui->siteBox->setEnabled(true);
-    m_ui->downloadButton->setEnabled(albumsFound);
+    m_ui->downloadButton->setEnabled(albumsFound && !selectedAlbums().isEmpty());
     m_ui->getAlbumsButton->setText(tr("获取相册"));
     m_ui->addressBox->setEnabled(true);
     m_ui->thumbnailBox->setEnabled(true);
@@ -377,6 +405,7 @@ void MainWindow::onThumbnailToggled(bool on) {
     }
     m_filler->switchLayout(on);
     m_ui->albumGrid->SelectAlbums(QSet<int>(chosen.cbegin(), chosen.cend()));
+    updateAlbumCaption();
     {
         const QSignalBlocker quietAll(m_ui->selectAllBox), quietNew(m_ui->newOnlyBox);
         m_ui->selectAllBox->setChecked(all);
@@ -399,8 +428,19 @@ void MainWindow::onFilter() {
     if (m_findWindow) m_findWindow->hide();
     FindDialog prompt(FindDialog::FilterMode);
     if (prompt.exec() != QDialog::Accepted) return;
-    clearSelectionBoxes();
-    m_filler->filter(prompt.keyword());
+    applyFilter(prompt.keyword());
+}
+
+void MainWindow::applyFilter(const QString& keyword) {
+    // The chosen albums that keep their rows stay chosen; "全选" and "只选新相册" spoke of the rows before.
+    const QList<int> chosen = selectedAlbums();
+    {
+        const QSignalBlocker quietAll(m_ui->selectAllBox), quietNew(m_ui->newOnlyBox);
+        clearSelectionBoxes();
+    }
+    m_filler->filter(keyword);
+    m_ui->albumGrid->SelectAlbums(QSet<int>(chosen.cbegin(), chosen.cend()));
+    updateAlbumCaption();
 }
 
 void MainWindow::onExport() {
@@ -419,6 +459,7 @@ QList<QWidget*> MainWindow::lockedWhileDownloading() const {
 }
 
 void MainWindow::enterDownloadLook(const DownloadStart& start) {
+    m_downloadLook = true;
     m_jobFolder = start.memberFolder;
     m_transfers->begin(start.albums, start.listedCounts);
     m_ui->downloadButton->setText(tr("终止下载"));
@@ -428,9 +469,11 @@ void MainWindow::enterDownloadLook(const DownloadStart& start) {
 
 void MainWindow::leaveDownloadLook() {
     // The job writes the stage and detail lines itself ("下载完毕", failures).
+    m_downloadLook = false;
     m_ui->downloadButton->setText(tr("下载"));
     for (QWidget* w : lockedWhileDownloading())
         w->setEnabled(true);
+    updateSelectionLook();
 }
 
 void MainWindow::showDownloadProgress(const DownloadProgress& progress) {
@@ -519,6 +562,11 @@ void MainWindow::onDownload() {
         m_state.requestDownloadStop();
         return;
     }
+    // Nothing chosen: a word, and nothing starts.
+    if (selectedAlbums().isEmpty()) {
+        MessageBox::Show(this, NoAlbumSelectedNotice());
+        return;
+    }
     StartDownloadJob(m_state,
                      MakeDownloadRequest(m_albums.records, selectedAlbums(), savePathText(), m_member,
                                          m_settings.downloadOptions()),
@@ -577,13 +625,16 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeOnEscape() {
+    close(); // asks in closeEvent while a job runs
+}
+
+bool MainWindow::mayQuit() {
     const bool downloading = m_state.downloadState.load() != DOWN_IDLE;
     const bool listing = m_state.listState.load() != LIST_IDLE;
-    if (downloading || listing) {
-        const QString question = downloading ? tr("正在下载，确定退出？") : tr("正在获取相册，确定退出？");
-        if (!MessageBox::Show(this, question, true)) return;
-    }
-    close();
+    if (!downloading && !listing) return true;
+    // Quitting loses work: the safe answer is the default, so Enter keeps the job.
+    const QString question = downloading ? tr("正在下载，确定退出？") : tr("正在获取相册，确定退出？");
+    return MessageBox::Confirm(this, question);
 }
 
 void MainWindow::restoreWindowGeometry() {
@@ -605,6 +656,10 @@ void MainWindow::rememberWindowGeometry() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayQuit()) {
+        event->ignore();
+        return;
+    }
     rememberWindowGeometry();
     stopJobsAndWait();
     event->accept();

@@ -100,6 +100,13 @@ protected:
 private:
     // Escape on the window itself: ends the program, after asking when a job runs.
     void closeOnEscape();
+    // The close box, Escape, the window manager: while a job runs, only after the user said so.
+    bool mayQuit();
+    // The list's caption: its count, or while filtered how many of them show.
+    void updateAlbumCaption();
+    // "已选N个" and whether "下载" can start.
+    void updateSelectionLook();
+    void applyFilter(const QString& keyword);
     void retryAlbums(const QList<int>& albums);
     void restoreWindowGeometry();
     void rememberWindowGeometry();
@@ -140,4 +147,5 @@ private:
     LoginProfile* m_loginProfile = nullptr;
     LoginBrowserDialog* m_loginWindow = nullptr;
     bool m_revertingLayoutBox = false;
+    bool m_listingLook = false, m_downloadLook = false;
 };

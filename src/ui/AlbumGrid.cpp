@@ -66,6 +66,27 @@ protected:
     }
 };
 
+// List rows: the current row carries a frame even while the grid has no focus, so a row found from the find
+// window shows without changing what is selected.
+class CurrentRowFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view || view->currentIndex().row() != index.row()) return;
+        painter->save();
+        painter->setPen(QPen(QColor(0xe0, 0x8a, 0x1e), 2));
+        const QRect r = option.rect.adjusted(0, 1, 0, -1);
+        painter->drawLine(r.topLeft(), r.topRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        if (index.column() == 0) painter->drawLine(r.topLeft(), r.bottomLeft());
+        painter->restore();
+    }
+};
+
 // The picture of an album whose cover is not there (yet, or at all).
 QPixmap Placeholder() {
     static const QPixmap picture = [] {
@@ -94,7 +115,7 @@ QPixmap Placeholder() {
 } // namespace
 
 AlbumGrid::AlbumGrid(QWidget* parent)
-    : QTableWidget(parent), m_listDelegate(new QStyledItemDelegate(this)),
+    : QTableWidget(parent), m_listDelegate(new CurrentRowFrame(this)),
       m_thumbDelegate(new PictureAboveText(this)) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true); // selected cells can be dragged out as text; nothing is dropped in
@@ -119,6 +140,7 @@ void AlbumGrid::LayoutAlbumGrid(bool thumbnails) {
             if (!isColumnHidden(c)) m_listWidths[c] = columnWidth(c);
     m_thumbnails = thumbnails;
     m_sortColumn = -1;
+    showSortIndicator();
     clear();
     setRowCount(0);
     setItemDelegate(thumbnails ? m_thumbDelegate : m_listDelegate);
@@ -302,6 +324,9 @@ void AlbumGrid::SortByColumn(int column) {
     if (column >= 1) {
         m_ascending = column == m_sortColumn ? !m_ascending : true;
         m_sortColumn = column;
+        // Rows move, the selection model's indexes do not: the albums chosen stay chosen.
+        const QList<int> chosen = selectedAlbums();
+        const int current = albumAtRow(currentRow());
         QList<QList<QTableWidgetItem*>> rows;
         for (int r = 0; r < rowCount(); ++r) {
             QList<QTableWidgetItem*> cells;
@@ -319,9 +344,34 @@ void AlbumGrid::SortByColumn(int column) {
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < columnCount(); ++c)
                 setItem(r, c, rows[r][c]);
+        SelectAlbums(QSet<int>(chosen.cbegin(), chosen.cend()));
+        setCurrentAlbum(current);
     }
+    showSortIndicator();
     renumber();
     QGuiApplication::restoreOverrideCursor();
+}
+
+void AlbumGrid::showSortIndicator() {
+    // The header moves its indicator on every click; it shows the order the rows are in, or none.
+    QHeaderView* header = horizontalHeader();
+    header->setSortIndicatorShown(!m_thumbnails && m_sortColumn >= 1);
+    if (m_sortColumn >= 1)
+        header->setSortIndicator(m_sortColumn, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+int AlbumGrid::albumAtRow(int row) const {
+    const QTableWidgetItem* first = row >= 0 ? item(row, 0) : nullptr;
+    return first && first->data(kAlbumRole).isValid() ? first->data(kAlbumRole).toInt() : -1;
+}
+
+void AlbumGrid::setCurrentAlbum(int albumIndex) {
+    const int row = albumIndex >= 0 ? listRowOf(albumIndex) : -1;
+    if (row >= 0) selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+int AlbumGrid::currentListRow() const {
+    return m_thumbnails ? -1 : currentIndex().row();
 }
 
 bool AlbumGrid::FindInGrid(int startRow, const QString& keyword, bool forward, bool ignoreCase,
@@ -335,10 +385,10 @@ bool AlbumGrid::FindInGrid(int startRow, const QString& keyword, bool forward, b
             if (!it) continue;
             const QString text = ignoreCase ? locale.toLower(it->text()) : it->text();
             if (wholeMatch ? text == key : text.contains(key)) {
-                clearSelection();
-                setCurrentItem(nullptr);
-                selectRow(r);
-                scrollToItem(item(r, 0), QAbstractItemView::PositionAtTop);
+                // The found row becomes the current one, framed and in view; what is chosen stays chosen.
+                selectionModel()->setCurrentIndex(model()->index(r, 0), QItemSelectionModel::NoUpdate);
+                scrollToItem(item(r, 0), QAbstractItemView::PositionAtCenter);
+                viewport()->update();
                 return true;
             }
         }

@@ -47,8 +47,12 @@ public:
     // again; column 0 only numbers them. What a click on the list layout's header does.
     void SortByColumn(int column);
     // From start row (exclusive), forward or backward, the first row with a cell holding the keyword becomes
-    // the only selected row. False when none; the keyword must not be empty.
+    // the current row, shown; the selection stays. False when none; the keyword must not be empty.
     bool FindInGrid(int startRow, const QString& keyword, bool forward, bool ignoreCase, bool wholeMatch);
+    // List layout: the current row (where find goes on from), -1 when none.
+    int currentListRow() const;
+    // List layout: the album a row shows, -1 when none.
+    int albumAtRow(int row) const;
     // List layout: the "状态" column after the four of the list, and an album's text in it.
     static constexpr int kStateColumn = 6;
     void showStateColumn(bool shown);
@@ -65,6 +69,8 @@ protected:
 
 private:
     void renumber();
+    void showSortIndicator();
+    void setCurrentAlbum(int albumIndex);
     int fittingThumbColumns() const;
     void setThumbColumnCount(int columns);
     void placeThumbCell(int albumIndex, QTableWidgetItem* item);

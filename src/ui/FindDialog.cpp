@@ -33,7 +33,6 @@ void FindDialog::setMode(Mode mode) {
 
 void FindDialog::setGrid(AlbumGrid* grid) {
     m_grid = grid;
-    if (m_grid) m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void FindDialog::onNext() {
@@ -52,10 +51,9 @@ void FindDialog::search(bool forward) {
         MessageBox::Show(this, tr("关键字不能为空"));
         return;
     }
-    int start = m_grid->rowCount();
-    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
-    for (const QModelIndex& i : selected)
-        start = std::min(start, i.row());
+    // From the current row on; without one, from the top (forward) or the end (backward).
+    const int current = m_grid->currentListRow();
+    const int start = current >= 0 ? current : m_grid->rowCount();
     const bool ignoreCase = !m_ui->matchCaseBox->isChecked();
     const bool whole = m_ui->wholeMatchBox->isChecked();
     if (!m_grid->FindInGrid(start, keyword, forward, ignoreCase, whole))
@@ -71,7 +69,6 @@ void FindDialog::showEvent(QShowEvent* event) {
 
 void FindDialog::reject() {
     if (m_mode == SearchMode) {
-        if (m_grid) m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         hide();
         return;
     }

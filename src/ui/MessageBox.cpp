@@ -23,6 +23,16 @@ bool Show(QWidget* parent, const QString& text, bool yesNo, const QString& capti
     return box.exec() == (yesNo ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
+bool Confirm(QWidget* parent, const QString& text) {
+    if (!Queued().isEmpty()) return Queued().takeFirst();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Norvale"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done) {
     if (!Queued().isEmpty()) {
         done(Queued().takeFirst());

@@ -12,6 +12,8 @@ namespace MessageBox {
 
 // Returns true for OK and Yes.
 bool Show(QWidget* parent, const QString& text, bool yesNo = false, const QString& caption = {});
+// A question whose Yes loses work: No is the default (Enter) and the answer to Escape.
+bool Confirm(QWidget* parent, const QString& text);
 
 // A Yes/No question that leaves the window usable while it is open (a job's question: the stop button
 // stays within reach); done gets the answer once the user gave it or closed the box (No).

@@ -256,7 +256,7 @@ TEST_F(SortedGrid, HeaderClicksSortByTextAndRenumber) {
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{2, 4}));
 }
 
-TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
+TEST_F(SortedGrid, FindMovesTheCurrentRowWrapsAndKeepsTheSelection) {
     QTest::mouseClick(ui().findLink, Qt::LeftButton, {}, ui().findLink->rect().center());
     emit ui().findLink->linkActivated("#find");
     FindDialog* find = window->findWindow();
@@ -267,14 +267,16 @@ TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
     auto* whole = find->findChild<QCheckBox*>("wholeMatchBox");
     auto* next = find->findChild<QPushButton*>("nextButton");
     auto* previous = find->findChild<QPushButton*>("previousButton");
+    // "全选" first: finding moves the current row only, whatever is chosen stays chosen.
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
     // Rows: 0 春季 ABC, 1 夏日 xabcx, 2 秋, 冬, 3 it's 春天, 4 abc.
     struct Step {
         QString key;
         bool caseSensitive, wholeMatch, forward;
-        int selectedBefore; // -1: none
-        int expected;       // the selected row afterwards, -1: none
+        int currentBefore; // -1: none
+        int expected;      // the current row afterwards
     } steps[] = {
-        {"ABC", false, false, true, -1, 0},  // nothing selected: from the top
+        {"ABC", false, false, true, -1, 0},  // no current row: from the top
         {"ABC", false, false, true, 0, 1},   // «xabcx» in any case
         {"ABC", true, false, true, 0, 0},    // case: only row 0, found again after wrapping
         {"ABC", false, true, true, 0, 4},    // whole match in any case: «abc»
@@ -284,15 +286,17 @@ TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
         {"nothing", false, false, true, 1, 1},
     };
     for (const Step& s : steps) {
-        grid()->clearSelection();
-        if (s.selectedBefore >= 0) grid()->selectRow(s.selectedBefore);
+        grid()->selectionModel()->setCurrentIndex(
+            s.currentBefore < 0 ? QModelIndex() : grid()->model()->index(s.currentBefore, 0),
+            QItemSelectionModel::NoUpdate);
         keyword->setText(s.key);
         matchCase->setChecked(s.caseSensitive);
         whole->setChecked(s.wholeMatch);
         QTest::mouseClick(s.forward ? next : previous, Qt::LeftButton);
-        EXPECT_EQ(selectedRows(), s.expected < 0 ? QList<int>{} : QList<int>{s.expected})
-            << s.key.toStdString() << " from " << s.selectedBefore;
+        EXPECT_EQ(grid()->currentListRow(), s.expected) << s.key.toStdString() << " from " << s.currentBefore;
+        EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 1, 2, 3, 4})) << s.key.toStdString();
     }
+    EXPECT_TRUE(ui().selectAllBox->isChecked());
     QString shown;
     answerNextBox(QMessageBox::Ok, &shown);
     keyword->setText("   ");
@@ -301,6 +305,56 @@ TEST_F(SortedGrid, FindMovesTheSelectionAndWraps) {
     QTest::mouseClick(find->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
     EXPECT_FALSE(find->isVisible());
     EXPECT_EQ(grid()->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+// Chosen albums stay chosen through a sort, a filter and its clearing: the download takes those albums, not
+// the rows where they used to be.
+TEST_F(SortedGrid, TheSelectionFollowsTheAlbumsThroughSortAndFilter) {
+    grid()->selectRow(1); // 夏日 xabcx
+    grid()->setSelectionMode(QAbstractItemView::MultiSelection);
+    grid()->selectRow(3); // it's 春天
+    grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ASSERT_EQ(window->selectedAlbums(), (QList<int>{1, 3}));
+    QHeaderView* header = grid()->horizontalHeader();
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    const auto chosen = [&] {
+        const QList<int> albums = window->selectedAlbums();
+        return QSet<int>(albums.cbegin(), albums.cend());
+    };
+
+    clickHeader(1); // "名称"
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(chosen(), (QSet<int>{1, 3}));
+    for (int row : selectedRows())
+        EXPECT_TRUE(grid()->albumAtRow(row) == 1 || grid()->albumAtRow(row) == 3) << row;
+    clickHeader(1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickHeader(0); // numbers only: the rows keep their order and the indicator its column
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(chosen(), (QSet<int>{1, 3}));
+    EXPECT_EQ(window->findChild<QLabel*>("selectedCountLine")->text(), U(u"已选2个"));
+
+    // A filter keeps the chosen albums that keep their rows, says how many of all show, and clears.
+    QTimer::singleShot(0, [] {
+        auto* prompt = qobject_cast<FindDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        prompt->findChild<QLineEdit*>("keywordEdit")->setText(U(u"春"));
+        QTest::mouseClick(prompt->findChild<QPushButton*>("nextButton"), Qt::LeftButton);
+    });
+    emit ui().filterLink->linkActivated("#filter");
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(window->selectedAlbums(), QList<int>{3});
+    EXPECT_EQ(ui().albumGroup->title(), U(u"相册列表(显示2个，共5个)"));
+    auto* clear = window->findChild<QLabel*>("clearFilterLink");
+    ASSERT_TRUE(clear->isVisible());
+    EXPECT_TRUE(clear->text().contains("href="));
+    emit clear->linkActivated("#clear-filter");
+    EXPECT_EQ(grid()->rowCount(), 5);
+    EXPECT_EQ(window->selectedAlbums(), QList<int>{3});
+    EXPECT_EQ(ui().albumGroup->title(), U(u"相册列表(共5个)"));
+    EXPECT_FALSE(clear->isVisible());
 }
 
 TEST_F(SortedGrid, AFilterKeepsMatchingAlbumsForOneRebuild) {

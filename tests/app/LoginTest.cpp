@@ -41,7 +41,7 @@ protected:
     }
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+        listingOver();
     }
 };
 

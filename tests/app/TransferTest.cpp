@@ -20,7 +20,6 @@ protected:
     // "获取相册", until the listing's job is over (a click before that would be a stop).
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
         listingOver();
     }
     void listAndDownloadAll() {

@@ -19,7 +19,6 @@ protected:
     }
     void listAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
         listingOver();
     }
 };
@@ -76,6 +75,22 @@ TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_NE(state->downloadState.load(), DOWN_IDLE) << "the download was cut";
     EXPECT_EQ(ui().downloadButton->text(), U(u"终止下载"));
+
+    // The close box asks the same, and Enter there is No: the safe answer is the default.
+    auto noIsDefault = std::make_shared<bool>(false);
+    auto* poll = new QTimer(window.get());
+    QObject::connect(poll, &QTimer::timeout, window.get(), [poll, noIsDefault] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll->stop();
+        *noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll->start(20);
+    window->close();
+    EXPECT_TRUE(*noIsDefault);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(state->downloadState.load(), DOWN_IDLE) << "the close box cut the download";
 }
 
 TEST_F(Keys, EnterBelongsToTheControlThatHasIt) {
@@ -95,12 +110,13 @@ TEST_F(Keys, EnterBelongsToTheControlThatHasIt) {
     EXPECT_EQ(search->focusWidget(), keyword);
     keyword->setText(site->albums()[1].name);
     QTest::keyClick(keyword, Qt::Key_Return);
-    EXPECT_EQ(window->selectedAlbums(), QList<int>{1});
+    EXPECT_EQ(ui().albumGrid->albumAtRow(ui().albumGrid->currentListRow()), 1);
     EXPECT_EQ(ui().albumGrid->rowCount(), 3);
     EXPECT_EQ(ui().getAlbumsButton->text(), U(u"获取相册")) << "Enter in the search window listed again";
     QTest::keyClick(search, Qt::Key_Escape);
 
     // A focused "下载" downloads.
+    ui().albumGrid->selectRow(1);
     ui().downloadButton->setFocus();
     QTest::keyClick(ui().downloadButton, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();

@@ -15,7 +15,7 @@ protected:
     // "获取相册", then "全选" and "下载" once the albums are there.
     void listAndDownloadAll() {
         QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+        listingOver();
         QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
         QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     }
@@ -60,7 +60,7 @@ TEST_F(Road, EnterListsSelectAllDownloads) {
     EXPECT_EQ(ui().albumGroup->title(), U(u"相册列表(共5个)"));
     EXPECT_EQ(ui().getAlbumsButton->text(), U(u"获取相册"));
     EXPECT_FALSE(ui().noticeLine->isVisible());
-    EXPECT_TRUE(ui().downloadButton->isEnabled());
+    EXPECT_FALSE(ui().downloadButton->isEnabled()) << "nothing chosen, nothing to start";
     EXPECT_EQ(ui().albumGrid->item(0, 0)->text(), "0001");
     EXPECT_EQ(ui().albumGrid->item(4, 1)->text(), site->albums()[4].name);
     EXPECT_EQ(ui().albumGrid->item(4, 2)->text(), "   3");
@@ -68,6 +68,8 @@ TEST_F(Road, EnterListsSelectAllDownloads) {
 
     QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(ui().downloadButton->isEnabled());
+    EXPECT_EQ(window->findChild<QLabel*>("selectedCountLine")->text(), U(u"已选5个"));
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     EXPECT_TRUE(
         waitFor([&] { return ui().downloadButton->text() == U(u"终止下载") || stage() == U(u"下载完毕"); }));
@@ -88,7 +90,7 @@ TEST_F(Road, ChosenRowsOnlyInGridOrder) {
     o.lockedAlbum = -1;
     open(&o);
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    listingOver();
     ui().albumGrid->selectRow(3);
     ui().albumGrid->setSelectionMode(QAbstractItemView::MultiSelection);
     ui().albumGrid->selectRow(1);
@@ -131,6 +133,7 @@ TEST_F(Road, ClosingDuringAListingEndsTheJob) {
     open(&o);
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return ui().getAlbumsButton->text() == U(u"终止获取"); }));
+    answerNextBox(QMessageBox::Yes); // quitting during a job asks first
     window->close();
     EXPECT_FALSE(state->listThread.joinable()); // waited for, not left running
     EXPECT_EQ(state->listState.load(), LIST_IDLE);
@@ -147,6 +150,7 @@ TEST_F(Road, ClosingDuringADownloadLeavesWholeFilesOnly) {
     open(&o);
     listAndDownloadAll();
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载")); }));
+    answerNextBox(QMessageBox::Yes);
     window->close();
     EXPECT_FALSE(state->downThread.joinable());
     EXPECT_TRUE(temporaries().isEmpty());
@@ -162,7 +166,7 @@ TEST_F(Road, AProtectedAlbumsQuestionAnsweredNo) {
     o.lockedAlbum = 1;
     open(&o);
     QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return ui().downloadButton->isEnabled(); }));
+    listingOver();
     EXPECT_EQ(ui().albumGrid->item(1, 3)->text(), U(u"加密相册"));
     QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
     QString asked;
