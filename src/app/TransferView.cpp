@@ -4,12 +4,19 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 TransferView::TransferView(const TransferWidgets& widgets, QObject* parent)
-    : QObject(parent), m_w(widgets), m_baseTitle(widgets.window->windowTitle()) {
+    : QObject(parent), m_w(widgets), m_baseTitle(widgets.window->windowTitle()), m_tick(new QTimer(this)) {
+    // The bar is written again each second, so figures fall to nothing when nothing arrives.
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, [this] {
+        takeSample();
+        showBar(m_last);
+    });
     connect(m_w.folderLink, &QLabel::linkActivated, this, [this] { emit openFolderRequested(m_folder); });
     connect(m_w.retryLink, &QLabel::linkActivated, this, [this] { emit retryRequested(m_failedAlbums); });
 }
@@ -19,6 +26,21 @@ QString TransferView::StateText(const AlbumOutcome& o) {
     case AlbumOutcome::End::Complete:
         return o.pictures == 0 ? tr("已跳过") : tr("完成");
     case AlbumOutcome::End::Failed:
+        switch (o.cause) {
+        case AlbumOutcome::Cause::Removed:
+            return tr("相册已不存在");
+        case AlbumOutcome::Cause::PageUnreadable:
+            return tr("页面读取失败");
+        case AlbumOutcome::Cause::PageEmpty:
+            return tr("页面没有图片");
+        case AlbumOutcome::Cause::FewerThanListed:
+            return tr("图片少于列表所示");
+        case AlbumOutcome::Cause::NotWritten:
+            return tr("文件写入失败");
+        case AlbumOutcome::Cause::PicturesFailed:
+        case AlbumOutcome::Cause::None:
+            break;
+        }
         return o.failed > 0 ? tr("失败 %1").arg(o.failed) : tr("失败");
     case AlbumOutcome::End::Protected:
         return tr("加密");
@@ -67,6 +89,9 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_albumsDone = m_pictures = m_failedPictures = 0;
     m_last = DownloadProgress();
     m_clock.start();
+    m_samples.clear();
+    takeSample();
+    m_tick->start();
     if (!albums.isEmpty()) m_w.grid->showStateColumn(true);
     for (int album : albums)
         setState(album, tr("等待"));
@@ -75,8 +100,8 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_w.bar->show();
 }
 
-void TransferView::setState(int album, const QString& text) {
-    m_w.grid->setAlbumState(album, text);
+void TransferView::setState(int album, const QString& text, const QString& whole) {
+    m_w.grid->setAlbumState(album, text, whole);
 }
 
 void TransferView::progress(const DownloadProgress& p) {
@@ -111,6 +136,11 @@ void TransferView::progress(const DownloadProgress& p) {
         m_done[album] = std::max(m_done.value(album), p.albumDone);
         showAlbumProgress(album);
         break;
+    case DownloadProgress::Step::AlbumWaits:
+        if (!known) break;
+        m_unfinished.removeOne(album);
+        setState(album, tr("等待回答"));
+        break;
     case DownloadProgress::Step::JobEnded:
         break;
     }
@@ -137,17 +167,29 @@ void TransferView::showBar(const DownloadProgress& p) {
     if (total <= 0) return;
     m_w.bar->setRange(0, total);
     m_w.bar->setValue(std::min(p.jobDone, total));
-    const double seconds = std::max<qint64>(1, m_clock.elapsed()) / 1000.0;
-    QString text = tr("%1/%2张").arg(p.jobDone).arg(total) + QStringLiteral("  ") +
-                   SpeedText(double(p.jobBytes) / seconds);
-    if (p.jobDone > 0 && p.jobDone < total) {
-        const double each = seconds / p.jobDone;
-        text +=
-            QStringLiteral("  ") + tr("剩余%1").arg(DurationText(qint64((total - p.jobDone) * each + 0.5)));
+    QString text = tr("%1/%2张").arg(p.jobDone).arg(total);
+    // What the last seconds earned: nothing arriving shows no speed and no time left.
+    if (!m_samples.empty()) {
+        const Sample& from = m_samples.front();
+        const double seconds = (m_clock.elapsed() - from.ms) / 1000.0;
+        const qint64 bytes = p.jobBytes - from.bytes;
+        const int done = p.jobDone - from.done;
+        if (seconds >= 0.25 && bytes > 0) text += QStringLiteral("  ") + SpeedText(double(bytes) / seconds);
+        if (seconds >= 0.25 && done > 0 && p.jobDone < total)
+            text += QStringLiteral("  ") +
+                    tr("剩余%1").arg(DurationText(qint64((total - p.jobDone) * seconds / done + 0.5)));
     }
     // The bar's format knows %p, %v and %m; a literal percent sign must be doubled.
     m_w.bar->setFormat(QString(text).replace(u'%', QStringLiteral("%%")));
     setTitlePercent(int(100.0 * std::min(p.jobDone, total) / total));
+}
+
+void TransferView::takeSample() {
+    constexpr qint64 kWindowMs = 5000;
+    const qint64 now = m_clock.elapsed();
+    m_samples.push_back({now, m_last.jobBytes, m_last.jobDone});
+    while (m_samples.size() > 1 && now - m_samples.front().ms > kWindowMs)
+        m_samples.pop_front();
 }
 
 void TransferView::setTitlePercent(int percent) {
@@ -156,22 +198,28 @@ void TransferView::setTitlePercent(int percent) {
 
 void TransferView::albumFinished(const AlbumOutcome& o) {
     m_unfinished.removeOne(o.albumIndex);
-    setState(o.albumIndex, StateText(o));
+    setState(o.albumIndex, StateText(o), o.causeDetail);
     if (o.end == AlbumOutcome::End::Complete || o.end == AlbumOutcome::End::Failed) ++m_albumsDone;
-    m_pictures += std::max(0, o.pictures - o.failed);
+    m_pictures += o.arrived; // what is there, not what was found: a stop leaves some unfetched
     m_failedPictures += o.failed;
-    if (o.failed > 0 || o.end == AlbumOutcome::End::Failed) m_failedAlbums.append(o.albumIndex);
+    // Asking again cannot bring back an album the site removed.
+    const bool lasting = o.cause == AlbumOutcome::Cause::Removed;
+    if ((o.failed > 0 || o.end == AlbumOutcome::End::Failed) && !lasting) m_failedAlbums.append(o.albumIndex);
 }
 
 void TransferView::end(bool stopped, const QString& folder, int failed) {
     if (!m_running) return;
     m_running = false;
+    m_tick->stop();
     m_lastJobMs = m_clock.elapsed();
     m_folder = folder;
-    // Albums the stop never let finish say so; nothing stays "waiting" after a job.
+    // Albums the stop cut say so, those it never let begin say that; nothing stays "waiting" after a job.
     for (int album : std::as_const(m_albums)) {
         const QString now = m_w.grid->albumState(album);
-        if (now == tr("等待") || now.startsWith(tr("下载中"))) setState(album, tr("已终止"));
+        if (now == tr("等待"))
+            setState(album, tr("未开始"));
+        else if (now.startsWith(tr("下载中")))
+            setState(album, tr("已终止"));
     }
     m_w.bar->hide();
     m_w.window->setWindowTitle(m_baseTitle);

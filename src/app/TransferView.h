@@ -12,7 +12,10 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
+
 class AlbumGrid;
+class QTimer;
 class QLabel;
 class QProgressBar;
 class QWidget;
@@ -57,8 +60,10 @@ signals:
     void retryRequested(const QList<int>& albums);
 
 private:
-    void setState(int album, const QString& text);
+    // whole: the state's whole cause, shown as its tooltip.
+    void setState(int album, const QString& text, const QString& whole = {});
     void showBar(const DownloadProgress& p);
+    void takeSample();
     void showAlbumProgress(int album);
     void setTitlePercent(int percent);
 
@@ -75,6 +80,13 @@ private:
     QHash<int, int> m_found;  // pictures found per album
     QHash<int, int> m_done;   // of those, the ones that ended
     QElapsedTimer m_clock;
+    // Speed and time left from the last seconds only: a job that waits (a question, a slow page) shows none.
+    struct Sample {
+        qint64 ms, bytes;
+        int done;
+    };
+    std::deque<Sample> m_samples;
+    QTimer* m_tick;
     qint64 m_lastJobMs = 0;
     DownloadProgress m_last;
     int m_albumsDone = 0, m_pictures = 0, m_failedPictures = 0;

@@ -50,6 +50,7 @@ public:
     bool askPassword(const QString& store, const QString& prompt, const QString& error,
                      QString& password) override;
     int openLoginBrowserAndWait(const QString& address) override;
+    bool waitsForAPerson() const override { return true; }
 
 private:
     // Runs f on the GUI thread and returns its result; fallback when the window closes meanwhile.

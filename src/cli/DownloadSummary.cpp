@@ -18,6 +18,13 @@ int DownloadSummary::picturesHandedOn() const {
     return n;
 }
 
+int DownloadSummary::picturesArrived() const {
+    int n = 0;
+    for (const AlbumOutcome& o : ended)
+        n += o.arrived;
+    return n;
+}
+
 int DownloadSummary::exitStatus() const {
     if (!ranToEnd) return kExitEndedEarly;
     if (!failedPictures.isEmpty()) return kExitPicturesFailed;

@@ -22,6 +22,8 @@ struct DownloadSummary {
 
     int albumsThatEnded(AlbumOutcome::End end) const;
     int picturesHandedOn() const;
+    // Of those, the ones whose file is there at the end (a stop leaves some unfetched).
+    int picturesArrived() const;
     int exitStatus() const;
 };
 

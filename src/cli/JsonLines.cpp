@@ -50,6 +50,7 @@ QString AlbumOutcomeJson(const AlbumOutcome& o, const AlbumRecord& r) {
         {"name", r.name},
         {"status", StatusName(o.end)},
         {"pictures", o.pictures},
+        {"arrived", o.arrived},
         {"failed", o.failed},
         {"folder", o.folder},
     });
@@ -69,6 +70,7 @@ QString SummaryJson(const DownloadSummary& s) {
         {"albums_protected", s.albumsThatEnded(End::Protected)},
         {"albums_stopped", s.albumsThatEnded(End::Stopped)},
         {"pictures", s.picturesHandedOn()},
+        {"pictures_arrived", s.picturesArrived()},
         {"pictures_failed", static_cast<int>(s.failedPictures.size())},
         {"failures", failures},
         {"videos_skipped", s.videosSkipped},

@@ -21,6 +21,7 @@ struct DownloadProgress {
         PictureFound,    // the naming step took another picture of the album being read
         PicturesStarted, // an album's first pictures went to the pool
         PictureDone,     // a picture of the pool ended, arrived or not
+        AlbumWaits,      // a protected album waits for its question's answer; the job goes on meanwhile
         JobEnded,        // the last album is done: the text sums up failures and skipped videos
     };
     Step step = Step::PictureFound;
@@ -42,11 +43,24 @@ struct AlbumOutcome {
         Protected, // password-protected and left locked: no password was given
         Stopped,   // a stop came before the album was whole
     };
+    // Why an album failed, for the window's state cell and the retry: a removed album stays removed.
+    enum class Cause : uint8_t {
+        None,
+        Removed,         // the site says the album no longer exists
+        PageUnreadable,  // an album page could not be read
+        PageEmpty,       // the first page showed no item though the listing counted some
+        FewerThanListed, // the pages held fewer items than the listing counted
+        PicturesFailed,  // pictures did not arrive
+        NotWritten,      // a file could not be written
+    };
     End end = End::Complete;
+    Cause cause = Cause::None;
+    QString causeDetail;   // the whole cause as the job words it (address and reason)
     int albumIndex = -1;   // the album's place in the listing (AlbumRecord::listIndex)
     int position = 0;      // 1-based among the job's albums
     int pictures = 0;      // handed on: downloaded, or written to the download-manager lists
     int failed = 0;        // of those, the ones that did not arrive
+    int arrived = 0;       // of those, the ones whose file is there at the end (fetched now or earlier)
     QString folder;        // the album's folder, ends in "/"
     QStringList files;     // the album's pictures as they ended up (after the format fix), relative to folder
     bool recorded = false; // the member folder's record now holds the album as downloaded whole

@@ -17,4 +17,7 @@ public:
                              QString& password) = 0;
     // Opens the login browser at an address and returns when the user closed it (its result).
     virtual int openLoginBrowserAndWait(const QString& address) = 0;
+    // True when a person answers (a window): the job then asks beside its work, which goes on meanwhile. An
+    // answer given at once (flags, tests) is asked for in place, so albums end in job order.
+    virtual bool waitsForAPerson() const { return false; }
 };

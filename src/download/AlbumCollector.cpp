@@ -3,10 +3,12 @@
 #include "base/AtomicFile.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
+#include "core/JobQuestions.h"
 #include "core/JobState.h"
 #include "core/MemberRecord.h"
 #include "download/AlbumFolder.h"
 #include "download/DownloadContext.h"
+#include "download/DownloadJob.h"
 #include "download/MediaType.h"
 #include "download/NameFile.h"
 #include "download/PostDownload.h"
@@ -148,11 +150,37 @@ void AlbumCollector::pageDone() {
 
 void AlbumCollector::notePageFailed(const QString& url, const QString& cause) {
     if (job.stopping()) return;
-    job.noteFailure(url + QStringLiteral(" (") + cause + u')');
+    const QString problem = url + QStringLiteral(" (") + cause + u')';
+    job.noteFailure(problem);
     m_pictures.pageFailed = true;
+    if (m_pictures.pageProblem.isEmpty()) m_pictures.pageProblem = problem;
+}
+
+bool AlbumCollector::unlockAt(const QString& pageUrl) {
+    switch (lockAnswer) {
+    case LockAnswer::PutAside:
+        m_pictures.waitsAt = pageUrl;
+        return false;
+    case LockAnswer::Leave:
+        break;
+    case LockAnswer::Unlock:
+        if (!job.stopping()) return true;
+        break;
+    case LockAnswer::AskNow:
+        if (job.questions.askYesNo(ProtectedAlbumQuestion(album.name),
+                                   QCoreApplication::translate("DownloadJob", "提示")) &&
+            !job.stopping()) {
+            job.questions.openLoginBrowserAndWait(pageUrl);
+            return true;
+        }
+        break;
+    }
+    noteLeftLocked(true);
+    return false;
 }
 
 void AlbumCollector::notePageEmpty(const QString& url) {
+    m_pictures.pageEmpty = true;
     notePageFailed(
         url, QStringLiteral("the album page shows no picture; the list showed %1").arg(album.pictureCount));
 }

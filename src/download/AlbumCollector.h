@@ -25,6 +25,18 @@ public:
     const AlbumRecord& album;
     const int position;
 
+    // What a page that asks for the album's password leads to.
+    enum class LockAnswer {
+        AskNow,   // ask, and wait for the answer
+        PutAside, // stop reading: the job asks beside its work (see waitsAt)
+        Unlock,   // answered Yes and the login browser closed: read the page again
+        Leave,    // answered No: the album stays locked
+    };
+    LockAnswer lockAnswer = LockAnswer::AskNow;
+    // The first page asked for the password: true when the album is to be read on. Asks, puts aside or
+    // leaves it locked as lockAnswer says.
+    bool unlockAt(const QString& pageUrl);
+
     // An item of the album's pages: every one counts, those left out too.
     void noteItem() { ++m_pictures.itemsSeen; }
     // Hands a found picture on under its name; the album's first one gives it its folder. The album ends
@@ -40,6 +52,7 @@ public:
     // A page of the album could not be read (a stop is no failure).
     void notePageFailed(const QString& url, const QString& cause);
     void noteLeftLocked(bool locked) { m_pictures.leftLocked = locked; }
+    void noteRemoved() { m_pictures.removed = true; }
     // The album's first page held no item though the listing showed some: a failure of its own.
     void notePageEmpty(const QString& url);
 

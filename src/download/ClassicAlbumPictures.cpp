@@ -93,13 +93,7 @@ void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& page
         }
         ClassicPhotoPage page = ParseClassicPhotoPage(text, n == 1);
         if (n == 1 && (r.flags & ALBUM_ENCRYPTED) && page.passwordForm) {
-            if (!job.questions.askYesNo(ProtectedAlbumQuestion(r.name),
-                                        QCoreApplication::translate("ClassicAlbumPhotos", "提示")) ||
-                job.stopping()) {
-                album.noteLeftLocked(true);
-                return;
-            }
-            job.questions.openLoginBrowserAndWait(req.url);
+            if (!album.unlockAt(req.url)) return;
             // Used as it comes, even if it still asks for the password.
             if (!Fetch(req, resp, text)) {
                 album.notePageFailed(req.url, text);

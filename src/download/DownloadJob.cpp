@@ -1,6 +1,7 @@
 #include "download/DownloadJob.h"
 
 #include "core/JobEvents.h"
+#include "core/JobQuestions.h"
 #include "core/JobState.h"
 #include "core/MemberRecord.h"
 #include "download/AlbumCollector.h"
@@ -10,6 +11,7 @@
 #include "download/DownloadPool.h"
 #include "download/MediaType.h"
 #include "download/PostDownload.h"
+#include "download/ProtectedAlbumQuestions.h"
 #include "download/StoreAlbumPictures.h"
 #include "download/StoreAlbumRead.h"
 #include "site/StoreAddress.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -59,13 +62,22 @@ QString JobSummaryText(int failed, int videos, int fetchedVideos) {
 }
 
 namespace {
+// Why the pages of a failed album brought less than it holds.
+void NamePageCause(AlbumOutcome& outcome, const AlbumPictures& pictures) {
+    using Cause = AlbumOutcome::Cause;
+    outcome.cause = pictures.removed     ? Cause::Removed
+                    : pictures.pageEmpty ? Cause::PageEmpty
+                                         : Cause::PageUnreadable;
+    outcome.causeDetail = pictures.pageProblem;
+}
 
 // One run of the job: the albums in request order, one pool for all of them, each album settled (history,
 // format and order fixes) once its pictures are done, while the next album is collected.
 class DownloadRun {
 public:
     DownloadRun(const DownloadRequest& request, JobEvents& events, JobQuestions& questions, JobState& state)
-        : m_job(request, events, questions, state), m_request(request), m_events(events), m_state(state) {}
+        : m_job(request, events, questions, state), m_request(request), m_events(events), m_state(state),
+          m_asksAside(questions.waitsForAPerson()) {}
 
     // The member folder made. False when the job cannot run.
     bool prepare();
@@ -77,7 +89,14 @@ private:
     // Takes back settled albums, oldest first: all that have settled, then, waiting, until at most keep
     // are still in the pool.
     void settle(size_t keep);
-    void downloadAlbum(int position);
+    using LockAnswer = AlbumCollector::LockAnswer;
+    void downloadAlbum(int position, LockAnswer lockAnswer);
+    // A protected album's page asked for its password: the question goes beside the job.
+    void putAside(int position, const QString& pageUrl);
+    // The albums whose question was answered, read now (after a stop: reported as stopped).
+    void takeAnswers();
+    // The last albums are in the pool: questions still open are waited for while the pool works on.
+    void waitForAnswers();
     // Reads the album's pages, its pictures handed to the collector.
     void readAlbum(AlbumCollector& album);
     // With the list option: the download-manager lists instead of pictures. False when one was not written.
@@ -88,7 +107,7 @@ private:
     // Whether an album whose pictures all arrived is proven whole: its pages held at least the items the
     // listing showed (unless it ended at the picture its last complete download began with). When not, a
     // failure says why.
-    bool heldWhatWasListed(const AlbumPictures& pictures, int position);
+    bool heldWhatWasListed(const AlbumPictures& pictures, int position, QString* shortfall = nullptr);
     // The files of a settled album, as they ended up, into the member folder's record.
     void recordFiles(const AlbumBatch& batch, const QStringList& files);
     // Reports an album that never reached the pool: now, or once the albums before it in the pool are
@@ -110,6 +129,8 @@ private:
     std::unique_ptr<ClassicPageReadAhead> m_classicPages;
     std::unique_ptr<OriginalResolver> m_originals;
     std::unique_ptr<StoreFirstPages> m_storeFirstPages;
+    const bool m_asksAside; // a person answers: protected albums wait beside the job
+    std::unique_ptr<ProtectedAlbumQuestions> m_questions;
     // The albums in the pool, oldest first, each with the albums after it that ended without the pool: those
     // are reported after it, so albums end in job order.
     struct InPool {
@@ -171,7 +192,9 @@ void DownloadRun::settle(size_t keep) {
         AlbumPictures& pics = b->pics;
         // Albums settle after the ones before them: one whose every picture arrived before a stop is whole.
         const bool cut = stopping() && !(b->collectedWhole && b->stopped == 0 && b->done == b->total);
-        const bool whole = !cut && b->failed == 0 && !pics.pageFailed && heldWhatWasListed(pics, b->position);
+        QString shortfall;
+        const bool whole =
+            !cut && b->failed == 0 && !pics.pageFailed && heldWhatWasListed(pics, b->position, &shortfall);
         // The history marks an album as complete: with a picture missing, the next run must fetch it.
         if (whole) WriteHistory(pics.folder, HistoryAddressOf(pics.pictures.front()));
         QStringList files;
@@ -189,6 +212,21 @@ void DownloadRun::settle(size_t keep) {
                                     : AlbumOutcome::End::Failed;
         ended.outcome.pictures = b->total;
         ended.outcome.failed = b->failed;
+        ended.outcome.arrived =
+            static_cast<int>(std::count_if(b->results.cbegin(), b->results.cend(), [](PicResult r) {
+                return r == PicResult::Arrived || r == PicResult::AlreadyThere;
+            }));
+        if (!cut && !whole) {
+            if (b->failed > 0) {
+                ended.outcome.cause = AlbumOutcome::Cause::PicturesFailed;
+                ended.outcome.causeDetail = FailedPicturesText(b->failed);
+            } else if (pics.pageFailed) {
+                NamePageCause(ended.outcome, pics);
+            } else {
+                ended.outcome.cause = AlbumOutcome::Cause::FewerThanListed;
+                ended.outcome.causeDetail = shortfall;
+            }
+        }
         ended.outcome.files = files; // as the album ends up, renamed files included
         report(ended.outcome);
         for (const AlbumOutcome& o : ended.after)
@@ -203,14 +241,16 @@ AlbumOutcome::End DownloadRun::endWithoutPool(const AlbumPictures& pictures) con
     return AlbumOutcome::End::Complete;
 }
 
-bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position) {
+bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position, QString* shortfall) {
     const AlbumRecord& album = m_request.albums[size_t(position - 1)];
     if (pictures.endedAtKnown || album.pictureCount < 0 || pictures.itemsSeen >= album.pictureCount)
         return true;
-    m_job.noteFailure(album.address +
-                      QStringLiteral(" (the album's pages showed %1 of the %2 the list showed)")
-                          .arg(pictures.itemsSeen)
-                          .arg(album.pictureCount));
+    const QString problem =
+        album.address + QStringLiteral(" (the album's pages showed %1 of the %2 the list showed)")
+                            .arg(pictures.itemsSeen)
+                            .arg(album.pictureCount);
+    m_job.noteFailure(problem);
+    if (shortfall) *shortfall = problem;
     return false;
 }
 
@@ -271,17 +311,57 @@ void DownloadRun::downloadAlbums() {
             urls.append(r.address);
         m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
     }
+    const LockAnswer firstAnswer = m_asksAside ? LockAnswer::PutAside : LockAnswer::AskNow;
     for (int a = 0; a < m_job.albums(); ++a) {
         if (stopping()) break;
         settle(kAlbumsInPool - 1);
+        takeAnswers();
         if (stopping()) break;
-        downloadAlbum(a + 1);
+        downloadAlbum(a + 1, firstAnswer);
     }
+    waitForAnswers();
     m_storeFirstPages.reset(); // pages read ahead and never taken are done with, those in flight end at once
     m_classicPages.reset();
     m_originals.reset();
     settle(0);
     m_pool.reset();
+}
+
+void DownloadRun::putAside(int position, const QString& pageUrl) {
+    if (!m_questions)
+        m_questions =
+            std::make_unique<ProtectedAlbumQuestions>(m_job.questions, [this] { return stopping(); });
+    m_questions->ask(position, m_request.albums[size_t(position - 1)].name, pageUrl);
+    m_job.albumPosition = position;
+    m_events.progress(m_job.progress(DownloadProgress::Step::AlbumWaits, 0), QStringLiteral("......"));
+}
+
+void DownloadRun::takeAnswers() {
+    if (!m_questions) return;
+    for (const ProtectedAlbumQuestions::Answer& answer : m_questions->takeAnswers()) {
+        if (stopping()) {
+            AlbumOutcome outcome;
+            outcome.albumIndex = m_request.albums[size_t(answer.position - 1)].listIndex;
+            outcome.position = answer.position;
+            outcome.end = AlbumOutcome::End::Stopped;
+            reportLater(outcome);
+            continue;
+        }
+        settle(kAlbumsInPool - 1);
+        downloadAlbum(answer.position, answer.unlock ? LockAnswer::Unlock : LockAnswer::Leave);
+    }
+}
+
+void DownloadRun::waitForAnswers() {
+    while (m_questions && m_questions->pending() && !stopping()) {
+        // Albums that end meanwhile are reported now, not once the question is answered.
+        settle(std::numeric_limits<size_t>::max());
+        m_questions->waitForAnswer(std::chrono::milliseconds(100));
+        takeAnswers();
+    }
+    if (!m_questions) return;
+    m_questions->finish(); // after a stop: the question being asked is answered or closed first
+    takeAnswers();
 }
 
 void DownloadRun::readAlbum(AlbumCollector& album) {
@@ -330,9 +410,13 @@ struct PoolFeed {
 
 } // namespace
 
-void DownloadRun::downloadAlbum(int position) {
+void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
     const AlbumRecord& record = m_request.albums[size_t(position - 1)];
     AlbumCollector album(m_job, record, m_request.albumFolders.value(position - 1), position);
+    // A download-manager list is written in job order: its questions are asked in place.
+    album.lockAnswer = lockAnswer == LockAnswer::PutAside && m_request.options.has(DownloadOption::ListOnly)
+                           ? LockAnswer::AskNow
+                           : lockAnswer;
     m_state.setAlbumFolder(m_memberFolder);
     m_lastFolder = m_memberFolder;
     m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集")
@@ -353,12 +437,17 @@ void DownloadRun::downloadAlbum(int position) {
         if (!pics.pictures.empty() && !stopping()) {
             m_collected += static_cast<int>(pics.pictures.size());
             outcome.pictures = static_cast<int>(pics.pictures.size());
+            outcome.arrived = outcome.pictures; // handed on in the lists
             for (const Picture& p : pics.pictures) {
                 outcome.files.append(p.fileName);
                 if (p.video) ++m_job.videosFetched; // handed on in the lists, as the pictures
             }
-            if (!writeListFiles(album)) outcome.end = AlbumOutcome::End::Failed;
+            if (!writeListFiles(album)) {
+                outcome.end = AlbumOutcome::End::Failed;
+                outcome.cause = AlbumOutcome::Cause::NotWritten;
+            }
         }
+        if (outcome.end == AlbumOutcome::End::Failed && pics.pageFailed) NamePageCause(outcome, pics);
         report(outcome);
         return;
     }
@@ -368,13 +457,25 @@ void DownloadRun::downloadAlbum(int position) {
     PoolFeed feed(m_job, *m_pool, position);
     album.onPicturesReady = [&feed, &pics] { feed.handOver(pics); };
     readAlbum(album);
+    if (!pics.waitsAt.isEmpty()) {
+        m_pool->discard(feed.batch);
+        putAside(position, pics.waitsAt);
+        return;
+    }
     if (!pics.pictures.empty()) outcome.folder = pics.folder;
     feed.handOver(pics);
     if (feed.handed == 0) { // nothing to download, or a stop before the first page was read
         m_pool->discard(feed.batch);
         outcome.end = endWithoutPool(pics);
-        if (outcome.end == AlbumOutcome::End::Complete && !heldWhatWasListed(pics, position))
+        QString shortfall;
+        if (outcome.end == AlbumOutcome::End::Failed) {
+            NamePageCause(outcome, pics);
+        } else if (outcome.end == AlbumOutcome::End::Complete &&
+                   !heldWhatWasListed(pics, position, &shortfall)) {
             outcome.end = AlbumOutcome::End::Failed;
+            outcome.cause = AlbumOutcome::Cause::FewerThanListed;
+            outcome.causeDetail = shortfall;
+        }
         reportLater(outcome);
         return;
     }

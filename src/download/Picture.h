@@ -30,8 +30,13 @@ struct AlbumPictures {
     std::vector<Picture> pictures;
     // A page of the album could not be read: pictures are missing, so the album is not complete.
     bool pageFailed = false;
+    QString pageProblem;  // the first failed page: its address and cause
+    bool removed = false; // the site says the album no longer exists
+    bool pageEmpty = false;
     // A password-protected album stayed locked: no password was given.
     bool leftLocked = false;
+    // A protected album put aside until its question is answered: the page that asked for the password.
+    QString waitsAt;
     // Items its pages held (pictures, videos, those left out included); the album ended at the picture its
     // last complete download began with (the rest is known).
     int itemsSeen = 0;

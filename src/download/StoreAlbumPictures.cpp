@@ -60,7 +60,10 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
     const auto unreadable = [&job, &album](StoreAlbumPageRead& read, const QString& url) {
         if (read.fetched && !read.removed) return false;
         if (!read.fetched && job.stopping()) return true;
-        if (read.removed) read.failure = AlbumRemovedText();
+        if (read.removed) {
+            read.failure = AlbumRemovedText();
+            album.noteRemoved();
+        }
         album.notePageFailed(url, read.failure);
         return true;
     };
@@ -71,13 +74,7 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
         if (unreadable(read, url)) return;
         StoreAlbumPage& page = read.page;
         if (n == 1 && page.locked) {
-            if (!job.questions.askYesNo(ProtectedAlbumQuestion(r.name),
-                                        QCoreApplication::translate("StoreAlbumPhotos", "提示")) ||
-                job.stopping()) {
-                album.noteLeftLocked(true);
-                return;
-            }
-            job.questions.openLoginBrowserAndWait(url);
+            if (!album.unlockAt(url)) return;
             ahead.clear(); // read while still locked
             read = ReadStoreAlbumPage(req, url, referer);
             if (unreadable(read, url)) return;

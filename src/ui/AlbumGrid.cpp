@@ -422,14 +422,17 @@ int AlbumGrid::listRowOf(int albumIndex) const {
     return -1;
 }
 
-void AlbumGrid::setAlbumState(int albumIndex, const QString& text) {
+void AlbumGrid::setAlbumState(int albumIndex, const QString& text, const QString& toolTip) {
     if (m_thumbnails) return;
     const int r = listRowOf(albumIndex);
     if (r < 0) return;
-    if (QTableWidgetItem* cell = item(r, kStateColumn))
-        cell->setText(text);
-    else
-        setItem(r, kStateColumn, new QTableWidgetItem(text));
+    QTableWidgetItem* cell = item(r, kStateColumn);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        setItem(r, kStateColumn, cell);
+    }
+    cell->setText(text);
+    cell->setToolTip(toolTip);
     // A state longer than the column (some languages take more room) widens it rather than being cut.
     const int needed = fontMetrics().horizontalAdvance(text) + 2 * kCellMargin;
     if (!isColumnHidden(kStateColumn) && columnWidth(kStateColumn) < needed)

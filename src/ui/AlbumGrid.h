@@ -57,7 +57,7 @@ public:
     static constexpr int kStateColumn = 6;
     void showStateColumn(bool shown);
     bool stateColumnShown() const;
-    void setAlbumState(int albumIndex, const QString& text);
+    void setAlbumState(int albumIndex, const QString& text, const QString& toolTip = {});
     QString albumState(int albumIndex) const;
     // The rows as the export file holds them: GBK, every field followed by ",", CR LF after each row.
     QByteArray CsvBytes() const;

@@ -2,6 +2,8 @@
 // summary, and the same texts for assistive technology.
 #include "WindowFixture.h"
 
+#include <QDirIterator>
+
 #include "app/GridFiller.h"
 #include "app/TransferView.h"
 #include "app/WindowGeometry.h"
@@ -52,7 +54,16 @@ TEST_F(Transfers, AStoppedDownloadSaysSoAndCountsNoFailure) {
     EXPECT_TRUE(label("summaryLine")->text().startsWith(U(u"下载已终止：完成")));
     EXPECT_FALSE(label("summaryLine")->text().contains(U(u"失败")));
     EXPECT_FALSE(label("retryLink")->isVisible());
-    EXPECT_EQ(albumState(1), U(u"已终止"));
+    EXPECT_EQ(albumState(0), U(u"已终止"));
+    EXPECT_EQ(albumState(1), U(u"未开始")) << "an album the stop never let begin";
+    // The summary counts the pictures that arrived, not those found.
+    int arrived = 0;
+    for (QDirIterator it(dataDir.path() + "/save", {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++arrived;
+    EXPECT_LT(arrived, 12);
+    EXPECT_TRUE(label("summaryLine")->text().contains(U(u"%1张图片").arg(arrived)))
+        << label("summaryLine")->text().toStdString();
 }
 
 TEST_F(Transfers, AStoppedListingSaysSo) {
@@ -94,7 +105,61 @@ TEST_F(Transfers, AStopWhileThePasswordQuestionIsOpenEndsTheJob) {
     EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); })) << stage().toStdString();
     EXPECT_TRUE(window->lastDownloadEnd().stopped);
     EXPECT_EQ(window->findChild<QWidget*>("loginBrowser"), nullptr);
-    EXPECT_EQ(site->stats().pictures.load(), 0) << "an album started after the stop";
+    EXPECT_EQ(albumState(0), U(u"已终止"));
+}
+
+// While a protected album's question waits, the other albums download and end; the protected one waits
+// for its answer, and No leaves it locked.
+TEST_F(Transfers, AQuestionLeavesTheOtherAlbumsDownloading) {
+    DemoOptions o;
+    o.albums = 3;
+    o.photos = 4;
+    o.lockedAlbum = 0;
+    open(&o);
+    listAll();
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        box = window->findChild<QMessageBox*>("messageBox");
+        return box && box->isVisible();
+    }));
+    EXPECT_TRUE(waitFor([&] { return albumState(1) == U(u"完成") && albumState(2) == U(u"完成"); }))
+        << albumState(1).toStdString() << " / " << albumState(2).toStdString();
+    EXPECT_EQ(albumState(0), U(u"等待回答"));
+    EXPECT_EQ(site->stats().pictures.load(), 8);
+    EXPECT_TRUE(box->isVisible());
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    downloadOver();
+    EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); })) << stage().toStdString();
+    EXPECT_EQ(albumState(0), U(u"加密"));
+    EXPECT_FALSE(window->lastDownloadEnd().stopped);
+}
+
+// A removed album names its cause in its state cell, the whole cause as the tooltip, and is left out of
+// "重试失败": asking again cannot bring it back.
+TEST_F(Transfers, ARemovedAlbumSaysSoAndIsNotRetried) {
+    DemoOptions o = StoreSite(3, 3);
+    open(&o, [](DemoSite& s) {
+        s.albums()[1].removed = true;
+        s.albums()[2].photos[0].missing = true;
+    });
+    listAll();
+    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
+    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
+    downloadOver();
+    EXPECT_EQ(albumState(0), U(u"完成"));
+    EXPECT_EQ(albumState(1), U(u"相册已不存在"));
+    const int row = [&] {
+        for (int r = 0; r < ui().albumGrid->rowCount(); ++r)
+            if (ui().albumGrid->albumAtRow(r) == 1) return r;
+        return -1;
+    }();
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(ui().albumGrid->item(row, AlbumGrid::kStateColumn)->toolTip().isEmpty());
+    EXPECT_EQ(albumState(2), U(u"失败 1"));
+    EXPECT_EQ(window->transfers().failedAlbums(), QList<int>{2});
+    EXPECT_TRUE(label("retryLink")->isVisible());
 }
 
 TEST_F(Transfers, TheCauseOfAnEmptyListingAndAnAddressOfAnotherSite) {
@@ -177,7 +242,8 @@ TEST_F(Transfers, ProgressAndStatusLinesReachAssistiveTechnology) {
     ASSERT_TRUE(waitFor([&] { return bar()->isVisible() && bar()->value() >= 2; }));
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("% - Norvale")))
         << window->windowTitle().toStdString();
-    EXPECT_TRUE(bar()->text().contains(QStringLiteral("MB/s"))) << bar()->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return bar()->text().contains(QStringLiteral("MB/s")); }))
+        << bar()->text().toStdString();
     EXPECT_TRUE(ui().albumGrid->albumState(0).startsWith(U(u"下载中 "))) << albumState(0).toStdString();
     QAccessibleInterface* barAccess = QAccessible::queryAccessibleInterface(bar());
     ASSERT_TRUE(barAccess && barAccess->valueInterface());
