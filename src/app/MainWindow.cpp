@@ -35,7 +35,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_state(state), m_settings(settings),
@@ -53,6 +56,10 @@ MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent
     // At the narrowest window the address keeps room to be read; the site box gives way first.
     m_ui->addressBox->setMinimumWidth(m_ui->addressBox->fontMetrics().averageCharWidth() * 24);
     m_ui->siteBox->setMinimumContentsLength(4);
+    // The notice line keeps its room when it goes: the list does not jump when a listing starts.
+    QSizePolicy keepRoom = m_ui->noticeLine->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_ui->noticeLine->setSizePolicy(keepRoom);
     m_ui->noticeLine->setText(FixedTextOf(FixedText::TopNotice));
     const QUrl questions = HelpPageAddress(HelpPage::Questions);
     if (questions.isValid())
@@ -643,6 +650,32 @@ void MainWindow::restoreWindowGeometry() {
     if (!saved.columns.isEmpty()) m_ui->albumGrid->horizontalHeader()->restoreState(saved.columns);
     m_ui->albumGrid->showStateColumn(false); // a job's column is not part of the layout
     if (saved.thumbnails) m_ui->thumbnailBox->setChecked(true);
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen() {
+    // A large scale or a smaller screen than last time: the whole window, buttons included, stays reachable.
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect room = shown->availableGeometry();
+    const QMargins frame =
+        frameGeometry().size() == size()
+            ? QMargins()
+            : QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                       frameGeometry().right() - geometry().right(),
+                       frameGeometry().bottom() - geometry().bottom());
+    const QSize most(room.width() - frame.left() - frame.right(),
+                     room.height() - frame.top() - frame.bottom());
+    const QSize fitted = size().boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most));
+    if (fitted != size()) resize(fitted);
+    QRect placed = frameGeometry();
+    if (!room.contains(placed)) {
+        placed.moveLeft(
+            std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width() + 1)));
+        placed.moveTop(
+            std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height() + 1)));
+        move(placed.topLeft());
+    }
 }
 
 void MainWindow::rememberWindowGeometry() {

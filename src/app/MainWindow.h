@@ -109,6 +109,8 @@ private:
     void applyFilter(const QString& keyword);
     void retryAlbums(const QList<int>& albums);
     void restoreWindowGeometry();
+    // Size and place clamped to the screen's available area.
+    void fitToScreen();
     void rememberWindowGeometry();
     void onGetAlbums();
     void onDownload();

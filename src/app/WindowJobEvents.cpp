@@ -78,6 +78,11 @@ void WindowJobEvents::flushRows() {
     m_window.addAlbumRows(rows);
 }
 
+void WindowJobEvents::listPageRead(int albums, int page, int lastPage) {
+    detailChanged(lastPage > 0 ? tr("已获取%1个相册，第%2/%3页").arg(albums).arg(page).arg(lastPage)
+                               : tr("已获取%1个相册，第%2页").arg(albums).arg(page));
+}
+
 void WindowJobEvents::listingEnded(const Listing& listing) {
     // The rows came one by one: the window needs the listing's facts, not a second copy of its albums.
     Listing facts;

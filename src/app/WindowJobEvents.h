@@ -39,6 +39,7 @@ public:
     void notice(const QString& text) override;
     void listingStarted() override;
     void albumListed(const AlbumRecord& album) override;
+    void listPageRead(int albums, int page, int lastPage) override;
     void listingEnded(const Listing& listing) override;
     void downloadStarted(const DownloadStart& start) override;
     void progress(const DownloadProgress& progress, const QString& text) override;

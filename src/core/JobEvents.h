@@ -97,6 +97,11 @@ public:
     // A listing: started, each album as it is found (named for its row), ended with what it found.
     virtual void listingStarted() = 0;
     virtual void albumListed(const AlbumRecord& album) = 0;
+    // A list page was taken: the albums so far, the page, the pages the site gives (0: not known). For a
+    // running count; a front end may let it pass.
+    virtual void listPageRead(int albums, int page, int lastPage) {
+        (void)albums, (void)page, (void)lastPage;
+    }
     virtual void listingEnded(const Listing& listing) = 0;
 
     // A download: started (its member folder is there), its counts, each album's end, the pool's end after

@@ -46,6 +46,7 @@ void AlbumPages(ListingRun& run, FetchRequest& req, FetchResponse& resp, const Q
             run.add(r);
             if (run.stopped()) return; // after the album being added
         }
+        run.pageRead(n, page.lastPage ? n : 0);
         if (page.lastPage) return;
     }
 }

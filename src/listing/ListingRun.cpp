@@ -41,6 +41,10 @@ void ListingRun::busyWait(int seconds) {
     events.detailChanged(BusyWaitText(seconds));
 }
 
+void ListingRun::pageRead(int page, int lastPage) {
+    events.listPageRead(count(), page, lastPage >= page ? lastPage : 0);
+}
+
 Listing ListingRun::finish(const QString& address) {
     // A member folder that keeps a record learns which albums were listed, and when.
     const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});

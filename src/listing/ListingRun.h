@@ -35,6 +35,8 @@ public:
     int count() const { return AlbumCount(m_albums); }
     // Reports a busy site's wait.
     void busyWait(int seconds);
+    // Reports a list page taken: the albums so far, the page, and the pages the site gives (0: not known).
+    void pageRead(int page, int lastPage);
 
 private:
     QString m_saveFolder;

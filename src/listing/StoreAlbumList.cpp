@@ -106,6 +106,7 @@ bool TakePage(ListingRun& run, const StoreListPage& page, int n, QSet<QString>& 
         run.add(r);
         if (run.stopped()) return false;
     }
+    run.pageRead(n, page.lastPage);
     return anyNew && page.paginated && !(page.lastPage > 0 && n >= page.lastPage);
 }
 

@@ -167,6 +167,9 @@ void AlbumGrid::LayoutAlbumGrid(bool thumbnails) {
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     horizontalHeader()->setSectionsClickable(true);
     setIconSize(QSize());
+    // Rows get their final height as they come: the list does not shrink once the listing is over.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setAlternatingRowColors(true);

@@ -8,14 +8,24 @@
 DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& limits, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::DownloadSettingsDialog>()), m_limits(limits) {
     m_ui->setupUi(this);
+    const auto field = [](QSpinBox* spin, const QString& name) {
+        return Field{spin, name, spin->minimum(), spin->maximum()};
+    };
+    m_fields = {field(m_ui->threadsSpin, tr("线程数")), field(m_ui->timeoutSpin, tr("超时(秒)")),
+                field(m_ui->minSizeSpin, tr("图片最小值(K)")), field(m_ui->maxSizeSpin, tr("图片最大值(K)"))};
+    for (const Field& f : m_fields) {
+        // A number outside the range is typed as it is and answered, not cut to fit (99 threads is no 9).
+        f.spin->setRange(0, 9999999);
+        f.spin->setToolTip(f.rangeText());
+        connect(f.spin, &QSpinBox::valueChanged, this, &DownloadSettingsDialog::showRangeHint);
+    }
+    // 0 for a size means no limit: the box says so.
+    m_ui->minSizeSpin->setSpecialValueText(tr("不限"));
+    m_ui->maxSizeSpin->setSpecialValueText(tr("不限"));
     m_ui->threadsSpin->setValue(limits.threads);
     m_ui->timeoutSpin->setValue(limits.timeoutSec);
     m_ui->minSizeSpin->setValue(limits.minSizeK);
     m_ui->maxSizeSpin->setValue(limits.maxSizeK);
-    m_fields = {{m_ui->threadsSpin, tr("线程数")},
-                {m_ui->timeoutSpin, tr("超时(秒)")},
-                {m_ui->minSizeSpin, tr("图片最小值(K)")},
-                {m_ui->maxSizeSpin, tr("图片最大值(K)")}};
     for (const Field& f : m_fields) {
         // A spin box quietly puts back its last good value when it loses the focus: what the user typed
         // is remembered, so that OK can say what was wrong instead of storing something else.
@@ -29,13 +39,27 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& limits, QWidget* 
 
 DownloadSettingsDialog::~DownloadSettingsDialog() = default;
 
+bool DownloadSettingsDialog::Field::inRange() const {
+    return spin->value() >= minimum && spin->value() <= maximum;
+}
+
+QString DownloadSettingsDialog::Field::rangeText() const {
+    return tr("%1须在%2到%3之间").arg(name).arg(minimum).arg(maximum);
+}
+
+void DownloadSettingsDialog::showRangeHint() {
+    QStringList wrong;
+    for (const Field& f : std::as_const(m_fields))
+        if (!f.inRange()) wrong.append(f.rangeText());
+    m_ui->rangeHint->setText(wrong.join(u'\n'));
+    m_ui->rangeHint->setVisible(!wrong.isEmpty());
+}
+
 void DownloadSettingsDialog::onOk() {
     for (const Field& f : m_fields) {
-        if (!m_typedWrong.value(f.spin) && f.spin->hasAcceptableInput()) continue;
-        MessageBox::Show(
-            this,
-            tr("%1须在%2到%3之间，请重新输入").arg(f.name).arg(f.spin->minimum()).arg(f.spin->maximum()),
-            false, tr("参数错误"));
+        if (!m_typedWrong.value(f.spin) && f.spin->hasAcceptableInput() && f.inRange()) continue;
+        MessageBox::Show(this, tr("%1须在%2到%3之间，请重新输入").arg(f.name).arg(f.minimum).arg(f.maximum),
+                         false, tr("参数错误"));
         m_typedWrong[f.spin] = false;
         f.spin->setFocus();
         f.spin->selectAll();

@@ -31,9 +31,14 @@ private:
 
     std::unique_ptr<Ui::DownloadSettingsDialog> m_ui;
     DownloadLimits& m_limits;
+    // Says at once when a field holds a number outside its range.
+    void showRangeHint();
     struct Field {
         QSpinBox* spin;
         QString name; // as its label names it, for the message
+        int minimum, maximum;
+        bool inRange() const;
+        QString rangeText() const;
     };
     QList<Field> m_fields;
     QHash<QSpinBox*, bool> m_typedWrong; // the text typed last was outside the range

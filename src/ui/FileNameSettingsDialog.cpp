@@ -6,6 +6,7 @@
 #include "ui/MessageBox.h"
 #include "ui_FileNameSettingsDialog.h"
 
+#include <QHash>
 #include <QStringList>
 
 FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& rules, QWidget* parent)
@@ -49,8 +50,6 @@ QString FileNameSettingsDialog::EscapesHelpText() {
               "?1:相册名称\n"
               "?2:图片在相册中的序号\n"
               "?3:相册在列表中的序号(格式为：1,2,3...)\n"
-              "?4:未定义\n"
-              "?5:未定义\n"
               "?6:选中的相册数\n"
               "?7:总共的相册数(选中的+未选中的)\n"
               "?9:相册在列表中的序号(格式为：0001,0002,0003...)");
@@ -74,19 +73,48 @@ QString FileNameSettingsDialog::exampleText() const {
     if (m_ui->nameByAddressRadio->isChecked()) base = QStringLiteral("vrk42");
     QString name = escapes(m_ui->prefixEdit->text() + base + m_ui->suffixEdit->text(), false);
     ReplaceByLists(name, m_ui->findEdit->text(), m_ui->replaceEdit->text());
-    CleanFileName(name, true);
+    QString dropped;
+    // What cleaning takes out of a name, each character once, in the order typed.
+    const auto clean = [&dropped](QString& text) {
+        const QString before = text;
+        CleanFileName(text, true);
+        QHash<QChar, int> left;
+        for (QChar c : std::as_const(text))
+            ++left[c];
+        for (QChar c : before)
+            if (left.value(c) > 0)
+                --left[c];
+            else if (!dropped.contains(c))
+                dropped += c;
+    };
+    clean(name);
     name += address.mid(address.lastIndexOf(u'.'));
     QString folder;
     if (!m_ui->folderNoneRadio->isChecked()) {
         folder = escapes(m_ui->folderPrefixEdit->text() + album + m_ui->folderSuffixEdit->text(), true);
-        CleanFileName(folder, true);
+        clean(folder);
         folder += u'/';
     }
-    return tr("示例：") + folder + name;
+    QString text = tr("示例：") + folder + name;
+    dropped.remove(u' '); // spaces at the ends are trimmed, not worth a word
+    if (!dropped.isEmpty()) {
+        QStringList shown;
+        for (QChar c : std::as_const(dropped))
+            shown.append(QString(c));
+        text += u'\n' + tr("文件名中不能用的字符已去掉：%1").arg(shown.join(u' '));
+    }
+    return text;
 }
 
 void FileNameSettingsDialog::showExample() {
     m_ui->exampleLine->setText(exampleText());
+    // The length limit is stated, and said again when a field has reached it.
+    bool full = false;
+    for (const QLineEdit* edit : {m_ui->prefixEdit, m_ui->suffixEdit, m_ui->findEdit, m_ui->replaceEdit,
+                                  m_ui->folderPrefixEdit, m_ui->folderSuffixEdit})
+        full = full || edit->text().size() >= edit->maxLength();
+    const QString limit = tr("每项最多%1个字符").arg(NamingRules::kTextChars);
+    m_ui->limitLine->setText(full ? limit + tr("，已达上限") : limit);
 }
 
 void FileNameSettingsDialog::onOk() {

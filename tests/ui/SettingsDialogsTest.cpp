@@ -30,9 +30,17 @@ TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
         {"5", "9", "0", "0", U(u"超时(秒)须在10到65535之间，请重新输入"), {5, 30, 1, 2}},
         {"", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {5, 30, 1, 2}},
         {"15", "10", "0", "0", {}, {15, 10, 0, 0}},
-        {"16", "30", "0", "0", {}, {1, 30, 0, 0}}, // "6" is refused as it is typed
+        {"16", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {5, 30, 1, 2}}, // typed as it is,
+                                                                                      // answered
+        {"99", "30", "0", "0", U(u"线程数须在1到15之间，请重新输入"), {5, 30, 1, 2}},
         {"5", "30", "500", "100", {}, {5, 30, 500, 100}},
     };
+    {
+        // A size of 0 is no limit, and the box says so.
+        DownloadLimits limits{5, 30, 0, 0};
+        DownloadSettingsDialog dialog(limits);
+        EXPECT_EQ(dialog.findChild<QSpinBox*>("maxSizeSpin")->text(), U(u"不限"));
+    }
     for (const Case& c : cases) {
         DownloadLimits limits{5, 30, 1, 2};
         DownloadSettingsDialog dialog(limits);
@@ -48,6 +56,9 @@ TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
             QTest::keyClick(spin, Qt::Key_Delete);
             QTest::keyClicks(spin, text);
         }
+        // Said at once, under the fields, before OK.
+        auto* hint = dialog.findChild<QLabel*>("rangeHint");
+        EXPECT_EQ(hint->isVisible(), !c.told.isEmpty() && !c.threads.isEmpty()) << c.threads.toStdString();
         QString shown;
         if (!c.told.isEmpty()) AnswerNextBox(QMessageBox::Ok, &shown);
         QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
@@ -92,10 +103,18 @@ TEST(SettingsDialogs, TheFileNameDialogShowsALiveExample) {
     EXPECT_EQ(example->text(), U(u"示例：春季新款/0003_2.jpg"));
     dialog.findChild<QRadioButton*>("folderNoneRadio")->click();
     EXPECT_EQ(example->text(), U(u"示例：0003_2.jpg"));
-    // Typing stops at 38 characters.
+    // Characters a file name cannot hold are named, not dropped without a word.
     auto* suffix = dialog.findChild<QLineEdit*>("suffixEdit");
+    QTest::keyClicks(suffix, "*x");
+    EXPECT_EQ(example->text(), U(u"示例：0003_2x.jpg\n文件名中不能用的字符已去掉：*"));
+    suffix->clear();
+    // Typing stops at 38 characters, and the line under the fields says so.
+    auto* limit = dialog.findChild<QLabel*>("limitLine");
+    EXPECT_EQ(limit->text(), U(u"每项最多38个字符"));
     QTest::keyClicks(suffix, QString(50, 'y'));
     EXPECT_EQ(suffix->text(), QString(38, 'y'));
+    EXPECT_EQ(limit->text(), U(u"每项最多38个字符，已达上限"));
+    EXPECT_FALSE(FileNameSettingsDialog::EscapesHelpText().contains(U(u"未定义")));
 }
 
 TEST(SettingsDialogs, FileNameDialogCutsTextsAndKeepsUntouchedRules) {
