@@ -65,9 +65,9 @@ MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent
     if (questions.isValid())
         m_ui->makerLink->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                      .arg(questions.toString().toHtmlEscaped(), tr("软件咨询")));
-    connect(m_ui->makerLink, &QLabel::linkActivated, this, [](const QString& link) {
+    connect(m_ui->makerLink, &QLabel::linkActivated, this, [this](const QString& link) {
         const QUrl url(link);
-        if (IsOpenableAddress(url)) QDesktopServices::openUrl(url);
+        if (IsOpenableAddress(url)) openOnDesktop(url);
     });
 
     connect(m_ui->getAlbumsButton, &QPushButton::clicked, this, &MainWindow::onGetAlbums);
@@ -90,8 +90,8 @@ MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent
     m_transfers = new TransferView({m_ui->albumGrid, m_ui->transferBar, m_ui->summaryLine,
                                     m_ui->summaryFolderLink, m_ui->retryLink, this},
                                    this);
-    connect(m_transfers, &TransferView::openFolderRequested, this, [](const QString& folder) {
-        if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    connect(m_transfers, &TransferView::openFolderRequested, this, [this](const QString& folder) {
+        if (!folder.isEmpty()) openOnDesktop(QUrl::fromLocalFile(folder));
     });
     connect(m_transfers, &TransferView::retryRequested, this, &MainWindow::retryAlbums);
 
@@ -279,7 +279,9 @@ void MainWindow::showServiceStatus(const QString& text) {
 void MainWindow::showUpdateLink(const QUrl& address) {
     m_ui->updateLink->show();
     connect(m_ui->updateLink, &QLabel::linkActivated, m_ui->updateLink,
-            [address] { UrlOpener::OpenWebAddress(address); });
+            [this, address] {
+                if (!UrlOpener::OpenWebAddress(address)) openOnDesktop(address);
+            });
 }
 
 void MainWindow::setStageText(const QString& text) {
@@ -497,7 +499,7 @@ void MainWindow::downloadEnded(const DownloadEnd& end) {
     m_lastDownloadEnd = end;
     leaveDownloadLook();
     m_transfers->end(end.stopped, m_jobFolder, end.failedPictures);
-    if (!end.folderToOpen.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(end.folderToOpen));
+    if (!end.folderToOpen.isEmpty()) openOnDesktop(QUrl::fromLocalFile(end.folderToOpen));
     // A long job that ended while the user looked elsewhere is worth a word on the desktop.
     if (m_transfers->lastJobMs() > 60 * 1000 && !isActiveWindow() && !m_transfers->summaryText().isEmpty())
         DesktopNotice::Send(QStringLiteral("Norvale"), m_transfers->summaryText());
@@ -587,7 +589,15 @@ void MainWindow::onChooseFolder() {
 
 void MainWindow::onOpenFolder() {
     const QString folder = m_state.poolRunning.load() ? m_state.albumFolder() : savePathText().trimmed();
-    if (!folder.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (!folder.isEmpty()) openOnDesktop(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::openOnDesktop(const QUrl& url) {
+    if (UrlOpener::Open(url)) return;
+    // No file manager or browser took it: said in the window, where the user looks.
+    const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    setDetailText(url.isLocalFile() ? tr("无法打开文件夹：%1（没有找到文件管理器）").arg(what)
+                                    : tr("无法打开网页：%1（没有找到浏览器）").arg(what));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -83,6 +83,8 @@ public:
     // folder under the save folder), checked off the GUI thread; the result in a box.
     void checkFiles();
 
+    // Hands a folder or a web page to the desktop; when nothing takes it, the status line says so.
+    void openOnDesktop(const QUrl& url);
     // The bottom line: the configuration service's status, and the link to a newer version.
     void showServiceStatus(const QString& text);
     void showUpdateLink(const QUrl& address);

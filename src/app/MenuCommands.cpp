@@ -11,14 +11,10 @@
 #include <QDesktopServices>
 #include <QMenu>
 
-namespace {
-
-void OpenHelp(HelpPage page) {
+void MenuCommands::openHelp(HelpPage page) {
     const QUrl url = HelpPageAddress(page);
-    if (url.isValid()) QDesktopServices::openUrl(url);
+    if (url.isValid()) m_window.openOnDesktop(url);
 }
-
-} // namespace
 
 MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const MenuActions& actions)
     : QObject(&window), m_window(window), m_settings(settings), m_actions(actions) {
@@ -42,10 +38,10 @@ MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const Me
     connect(m_actions.downloadSettings, &QAction::triggered, this, &MenuCommands::editDownloadSettings);
     connect(m_actions.fileNameSettings, &QAction::triggered, this, &MenuCommands::editFileNameSettings);
     connect(m_actions.checkFiles, &QAction::triggered, &m_window, &MainWindow::checkFiles);
-    connect(m_actions.usage, &QAction::triggered, this, [] { OpenHelp(HelpPage::Usage); });
-    connect(m_actions.consult, &QAction::triggered, this, [] { OpenHelp(HelpPage::Questions); });
-    connect(m_actions.feedback, &QAction::triggered, this, [] { OpenHelp(HelpPage::Feedback); });
-    connect(m_actions.fileTools, &QAction::triggered, this, [] { OpenHelp(HelpPage::FileTools); });
+    connect(m_actions.usage, &QAction::triggered, this, [this] { openHelp(HelpPage::Usage); });
+    connect(m_actions.consult, &QAction::triggered, this, [this] { openHelp(HelpPage::Questions); });
+    connect(m_actions.feedback, &QAction::triggered, this, [this] { openHelp(HelpPage::Feedback); });
+    connect(m_actions.fileTools, &QAction::triggered, this, [this] { openHelp(HelpPage::FileTools); });
     connect(m_actions.version, &QAction::triggered, this, [this] {
         AboutDialog about(&m_window);
         about.exec();

@@ -3,6 +3,7 @@
 
 #include "app/LoginPages.h"
 #include "settings/DownloadOptions.h"
+#include "text/FixedTexts.h"
 
 #include <QList>
 #include <QObject>
@@ -45,6 +46,7 @@ public:
 private:
     void toggleOption(QAction* action, DownloadOption option);
     void editDownloadSettings();
+    void openHelp(HelpPage page);
     void editFileNameSettings();
 
     MainWindow& m_window;

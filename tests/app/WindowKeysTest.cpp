@@ -138,4 +138,26 @@ TEST_F(Keys, EnterBelongsToTheControlThatHasIt) {
     EXPECT_TRUE(*ready);
 }
 
+// 查找, 筛选 and 导出 are one visible Tab stop each: the first Tab lands on the link, Enter follows it.
+TEST_F(Keys, EachLinkIsOneTabStop) {
+    DemoOptions o;
+    o.albums = 3;
+    o.lockedAlbum = -1;
+    open(&o);
+    listAll();
+    window->activateWindow();
+    ui().thumbnailBox->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui().findLink);
+    press(Qt::Key_Return);
+    ASSERT_NE(window->findWindow(), nullptr);
+    EXPECT_TRUE(window->findWindow()->isVisible()) << "the first Tab stopped on the label, not on its link";
+    window->findWindow()->hide();
+    ui().findLink->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui().filterLink);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui().exportLink);
+}
+
 } // namespace

@@ -6,11 +6,13 @@
 #include "ui/DownloadSettingsDialog.h"
 #include "ui/FileNameSettingsDialog.h"
 #include "ui/FolderChooser.h"
+#include "ui/UrlOpener.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -292,6 +294,24 @@ TEST_F(Parts, ControlsCarryTheirTextsForAssistiveTechnology) {
     EXPECT_EQ(ui().savePathLabel->buddy(), ui().savePathBox);
     EXPECT_EQ(ui().albumGrid->horizontalHeaderItem(1)->text(), U(u"名称"));
     EXPECT_NE(window->windowFlags() & Qt::Popup, Qt::Popup);
+}
+
+} // namespace
+
+namespace {
+
+// With no file manager or browser on the machine, "打开" says so in the window instead of doing nothing.
+TEST_F(Parts, AFolderNothingOpensIsSaidInTheWindow) {
+    QList<QUrl> asked;
+    UrlOpener::ReplaceForTests([&asked](const QUrl& url) {
+        asked.append(url);
+        return false;
+    });
+    QTest::mouseClick(ui().openFolderButton, Qt::LeftButton);
+    UrlOpener::ReplaceForTests([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().isLocalFile());
+    EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"无法打开文件夹："))) << ui().detailLine->text().toStdString();
 }
 
 } // namespace
