@@ -88,10 +88,6 @@
 <context>
     <name>ClassicAlbumPhotos</name>
     <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
         <source>请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录</source>
         <translation>Log in to your Yupoo account from the &lt;Log in&gt; menu first, and tick auto login when logging in</translation>
     </message>
@@ -150,6 +146,10 @@
     <message>
         <source>，</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
     </message>
 </context>
 <context>
@@ -225,6 +225,14 @@
         <source>参数错误</source>
         <translation>Invalid value</translation>
     </message>
+    <message>
+        <source>不限</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>%1须在%2到%3之间</source>
+        <translation>%1 must be between %2 and %3</translation>
+    </message>
 </context>
 <context>
     <name>FileNameSettingsDialog</name>
@@ -289,6 +297,18 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>春季新款</source>
+        <translation>Spring collection</translation>
+    </message>
+    <message>
+        <source>白色外套</source>
+        <translation>White coat</translation>
+    </message>
+    <message>
+        <source>示例：</source>
+        <translation>Example: </translation>
+    </message>
+    <message>
         <source>设置前后缀，可以在图片本来的文件名前后加上指定的字符
 如：图片本来的文件名为：vrk42.jpg，如果前缀为空，后缀为_com
 则最后图片名将变为vrk42_com.jpg
@@ -300,8 +320,6 @@
 ?1:相册名称
 ?2:图片在相册中的序号
 ?3:相册在列表中的序号(格式为：1,2,3...)
-?4:未定义
-?5:未定义
 ?6:选中的相册数
 ?7:总共的相册数(选中的+未选中的)
 ?9:相册在列表中的序号(格式为：0001,0002,0003...)</source>
@@ -316,23 +334,21 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
 ?1: the album&apos;s name
 ?2: the picture&apos;s number in the album
 ?3: the album&apos;s number in the list (as 1, 2, 3...)
-?4: not defined
-?5: not defined
 ?6: the number of albums selected
 ?7: the number of albums in all (selected and not selected)
 ?9: the album&apos;s number in the list (as 0001, 0002, 0003...)</translation>
     </message>
     <message>
-        <source>春季新款</source>
-        <translation>Spring collection</translation>
+        <source>文件名中不能用的字符已去掉：%1</source>
+        <translation>Characters a file name cannot hold were left out: %1</translation>
     </message>
     <message>
-        <source>白色外套</source>
-        <translation>White coat</translation>
+        <source>每项最多%1个字符</source>
+        <translation>At most %1 characters each</translation>
     </message>
     <message>
-        <source>示例：</source>
-        <translation>Example: </translation>
+        <source>，已达上限</source>
+        <translation>, limit reached</translation>
     </message>
 </context>
 <context>
@@ -815,6 +831,29 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <source>检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
         <translation>%1 files checked: %2 missing or damaged. Their albums no longer count as downloaded; tick “只选新相册” (new albums only) and download to fetch them again.</translation>
     </message>
+    <message>
+        <source>&lt;a href=&quot;#clear-filter&quot;&gt;清除筛选&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#clear-filter&quot;&gt;Clear filter&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>相册列表(显示%1个，共%2个)</source>
+        <translation>Album list (showing %1 of %2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>已选%n个</source>
+        <translation>
+            <numerusform>%n selected</numerusform>
+            <numerusform>%n selected</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>无法打开文件夹：%1（没有找到文件管理器）</source>
+        <translation>Cannot open the folder %1 (no file manager found)</translation>
+    </message>
+    <message>
+        <source>无法打开网页：%1（没有找到浏览器）</source>
+        <translation>Cannot open the page %1 (no browser found)</translation>
+    </message>
 </context>
 <context>
     <name>Naming</name>
@@ -916,13 +955,6 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
     </message>
 </context>
 <context>
-    <name>StoreAlbumPhotos</name>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-</context>
-<context>
     <name>StoreMarkup</name>
     <message>
         <source>相册已不存在</source>
@@ -1020,12 +1052,51 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
             <numerusform>%n pictures</numerusform>
         </translation>
     </message>
+    <message>
+        <source>相册已不存在</source>
+        <translation>Album removed</translation>
+    </message>
+    <message>
+        <source>页面读取失败</source>
+        <translation>Page unreadable</translation>
+    </message>
+    <message>
+        <source>页面没有图片</source>
+        <translation>Page shows no pictures</translation>
+    </message>
+    <message>
+        <source>图片少于列表所示</source>
+        <translation>Fewer than listed</translation>
+    </message>
+    <message>
+        <source>文件写入失败</source>
+        <translation>File not written</translation>
+    </message>
+    <message>
+        <source>等待回答</source>
+        <translation>Awaiting answer</translation>
+    </message>
+    <message>
+        <source>未开始</source>
+        <translation>Not started</translation>
+    </message>
 </context>
 <context>
     <name>UsageNotes</name>
     <message>
         <source>usage.html</source>
         <translation>usage-en.html</translation>
+    </message>
+</context>
+<context>
+    <name>WindowJobEvents</name>
+    <message>
+        <source>已获取%1个相册，第%2/%3页</source>
+        <translation>%1 albums so far, page %2/%3</translation>
+    </message>
+    <message>
+        <source>已获取%1个相册，第%2页</source>
+        <translation>%1 albums so far, page %2</translation>
     </message>
 </context>
 <context>

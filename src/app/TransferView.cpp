@@ -77,6 +77,7 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_unfinished.clear();
     m_found.clear();
     m_done.clear();
+    m_items.clear();
     m_listed.clear();
     m_sealed.clear();
     for (qsizetype i = 0; i < albums.size() && i < listedCounts.size(); ++i)
@@ -128,6 +129,7 @@ void TransferView::progress(const DownloadProgress& p) {
     case DownloadProgress::Step::PicturesStarted:
         if (!known || !m_unfinished.contains(album)) break;
         m_found[album] = std::max(m_found.value(album), p.albumPictures);
+        m_items[album] = std::max(m_items.value(album), p.albumItems);
         showAlbumProgress(album);
         break;
     case DownloadProgress::Step::PictureDone:
@@ -152,10 +154,13 @@ void TransferView::progress(const DownloadProgress& p) {
 }
 
 void TransferView::showAlbumProgress(int album) {
-    // Pictures found so far, or the listing's count while more are still being found.
+    // Items as the count column counts them: pictures, and those left out (videos not wanted) as done.
+    // Found so far, or the listing's count while more are still being found.
     const int found = m_found.value(album);
-    const int of = m_sealed.contains(album) ? found : std::max(found, m_listed.value(album));
-    setState(album, tr("下载中 %1/%2").arg(m_done.value(album)).arg(of));
+    const int leftOut = std::max(0, m_items.value(album) - found);
+    const int of =
+        m_sealed.contains(album) ? found + leftOut : std::max(found + leftOut, m_listed.value(album));
+    setState(album, tr("下载中 %1/%2").arg(m_done.value(album) + leftOut).arg(of));
 }
 
 void TransferView::showBar(const DownloadProgress& p) {

@@ -79,6 +79,7 @@ private:
     QSet<int> m_sealed;       // albums read to their end: their pictures found are all there are
     QHash<int, int> m_found;  // pictures found per album
     QHash<int, int> m_done;   // of those, the ones that ended
+    QHash<int, int> m_items;  // items its pages held so far: pictures and those left out
     QElapsedTimer m_clock;
     // Speed and time left from the last seconds only: a job that waits (a question, a slow page) shows none.
     struct Sample {

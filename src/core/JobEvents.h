@@ -28,6 +28,7 @@ struct DownloadProgress {
     int albumPosition = 0; // the album the step is about: 1-based among the job's albums (0: none)
     int albumPictures = 0; // of the album the step is about: pictures found so far, or handed to the pool
     int albumDone = 0;     // of those, the ones that ended
+    int albumItems = 0;    // of the album being read: items its pages held so far, those left out included
     int jobPictures = 0;   // over the whole job: pictures found so far
     int jobDone = 0;       // pictures that ended
     int jobAlbums = 0;     // albums the job downloads

@@ -135,8 +135,7 @@ void AlbumCollector::add(Picture picture) {
     const QString nameText = picture.nameText;
     m_pictures.pictures.push_back(std::move(picture));
     ++job.picturesFound;
-    job.events.progress(job.progress(DownloadProgress::Step::PictureFound, number),
-                        QCoreApplication::translate("Naming", "已获取到%n张图片信息", nullptr, number));
+    reportFound();
 
     if (options.has(DownloadOption::NameFile))
         AppendNameLine(m_pictures.folder + FitNameBytes(album.name, QStringLiteral(".txt")) +
@@ -144,7 +143,16 @@ void AlbumCollector::add(Picture picture) {
                        nameText, number < 2);
 }
 
+void AlbumCollector::reportFound() {
+    const int number = static_cast<int>(m_pictures.pictures.size());
+    DownloadProgress p = job.progress(DownloadProgress::Step::PictureFound, number);
+    p.albumItems = m_pictures.itemsSeen;
+    job.events.progress(p, QCoreApplication::translate("Naming", "已获取到%n张图片信息", nullptr, number));
+}
+
 void AlbumCollector::pageDone() {
+    // Items left out (videos not wanted) count for the album as the listing counted them.
+    if (m_pictures.itemsSeen > static_cast<int>(m_pictures.pictures.size())) reportFound();
     if (onPicturesReady) onPicturesReady();
 }
 

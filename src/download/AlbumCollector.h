@@ -63,6 +63,8 @@ public:
 
 private:
     void prepareFolder(const Picture& first);
+    // The pictures found so far, and the items seen, to the events.
+    void reportFound();
     // The first folder name from m_folderName on that no other album owns and that holds nothing of another.
     QString freeFolder(const Picture& first) const;
     void name(Picture& picture, const QString& composed);

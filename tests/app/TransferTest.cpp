@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include <QDirIterator>
+#include <QScreen>
 
 #include "app/GridFiller.h"
 #include "app/TransferView.h"
@@ -258,7 +259,8 @@ TEST_F(Transfers, ProgressAndStatusLinesReachAssistiveTechnology) {
 // Size and layout come back at the next start, from a file of their own; the settings file is untouched.
 TEST_F(Transfers, TheWindowComesBackAsItWasLeft) {
     open();
-    window->resize(1011, 707);
+    window->resize(777, 560); // fits the offscreen screen: start-up keeps it as it is
+    const QSize left = window->size();
     QTest::mouseClick(ui().thumbnailBox, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return window->gridFiller().modeSwitch() == MODE_SWITCH_IDLE; }));
     QFile soft(dataDir.path() + "/soft.dat");
@@ -276,8 +278,23 @@ TEST_F(Transfers, TheWindowComesBackAsItWasLeft) {
     controls = std::make_unique<WindowControls>(*window);
     window->startupDone(BuiltInSiteNames());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(window->size(), QSize(1011, 707));
+    EXPECT_EQ(window->size(), left);
     EXPECT_TRUE(ui().thumbnailBox->isChecked());
+
+    // A size the screen cannot hold (a larger screen before, a larger scale now) is fitted to it.
+    window->resize(3000, 2000);
+    window->close();
+    controls.reset();
+    window.reset();
+    window = std::make_unique<MainWindow>(*state, *settings);
+    window->initialise(QString(), false);
+    controls = std::make_unique<WindowControls>(*window);
+    window->startupDone(BuiltInSiteNames());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect room = window->screen()->availableGeometry();
+    EXPECT_LE(window->width(), std::max(room.width(), window->minimumSizeHint().width()));
+    EXPECT_LE(window->height(), std::max(room.height(), window->minimumSizeHint().height()));
+    EXPECT_LT(window->width(), 3000);
 }
 
 } // namespace

@@ -51,6 +51,9 @@ protected:
         ui().addressBox->setEditText(site ? site->memberListAddress() : QString());
         ui().savePathBox->setEditText(dataDir.path() + "/save/");
         window->startupDone(BuiltInSiteNames());
+        // The offscreen screen is 800×600, narrower than the window's first size, which start-up fits to
+        // it; the grid tests count on the first size's six thumbnails a row.
+        window->resize(900, 620);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     const WindowControls& ui() { return *controls; }
