@@ -55,7 +55,7 @@ MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent
     connect(m_ui->albumGrid, &QTableWidget::itemSelectionChanged, this, &MainWindow::updateSelectionLook);
     // At the narrowest window the address keeps room to be read; the site box gives way first.
     m_ui->addressBox->setMinimumWidth(m_ui->addressBox->fontMetrics().averageCharWidth() * 24);
-    m_ui->siteBox->setMinimumContentsLength(4);
+    m_ui->siteBox->setMinimumWidth(m_ui->siteBox->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMM")));
     // The notice line keeps its room when it goes: the list does not jump when a listing starts.
     QSizePolicy keepRoom = m_ui->noticeLine->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
@@ -278,10 +278,9 @@ void MainWindow::showServiceStatus(const QString& text) {
 
 void MainWindow::showUpdateLink(const QUrl& address) {
     m_ui->updateLink->show();
-    connect(m_ui->updateLink, &QLabel::linkActivated, m_ui->updateLink,
-            [this, address] {
-                if (!UrlOpener::OpenWebAddress(address)) openOnDesktop(address);
-            });
+    connect(m_ui->updateLink, &QLabel::linkActivated, m_ui->updateLink, [this, address] {
+        if (!UrlOpener::OpenWebAddress(address)) openOnDesktop(address);
+    });
 }
 
 void MainWindow::setStageText(const QString& text) {

@@ -22,9 +22,14 @@ void WindowJobEvents::stageChanged(const QString& text) {
 }
 
 void WindowJobEvents::detailChanged(const QString& text) {
+    showDetail(text, false);
+}
+
+void WindowJobEvents::showDetail(const QString& text, bool pageCount) {
     // Progress arrives per picture: keep the newest text and one pending refresh.
     std::lock_guard guard(m_pendingLock);
     m_pendingDetail = text;
+    m_detailIsPageCount = pageCount;
     if (m_detailQueued) return;
     m_detailQueued = true;
     QMetaObject::invokeMethod(
@@ -79,11 +84,19 @@ void WindowJobEvents::flushRows() {
 }
 
 void WindowJobEvents::listPageRead(int albums, int page, int lastPage) {
-    detailChanged(lastPage > 0 ? tr("已获取%1个相册，第%2/%3页").arg(albums).arg(page).arg(lastPage)
-                               : tr("已获取%1个相册，第%2页").arg(albums).arg(page));
+    showDetail(lastPage > 0 ? tr("已获取%1个相册，第%2/%3页").arg(albums).arg(page).arg(lastPage)
+                            : tr("已获取%1个相册，第%2页").arg(albums).arg(page),
+               true);
 }
 
 void WindowJobEvents::listingEnded(const Listing& listing) {
+    // The running count has done its work once the stage line gives the total; a problem stays.
+    bool countShown;
+    {
+        std::lock_guard guard(m_pendingLock);
+        countShown = m_detailIsPageCount;
+    }
+    if (countShown) showDetail(QString(), false);
     // The rows came one by one: the window needs the listing's facts, not a second copy of its albums.
     Listing facts;
     facts.address = listing.address;

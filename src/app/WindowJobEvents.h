@@ -83,6 +83,8 @@ private:
         return result.get();
     }
     void post(std::function<void()> f);
+    // pageCount: the text is a listing's running count, cleared when the listing ends.
+    void showDetail(const QString& text, bool pageCount);
     void flushRows();
 
     MainWindow& m_window;
@@ -92,6 +94,7 @@ private:
     QList<AlbumRecord> m_pendingRows;
     QString m_pendingDetail;
     bool m_rowsQueued = false, m_detailQueued = false;
+    bool m_detailIsPageCount = false;
     // Per-picture counts: the newest one of each album and one pending refresh.
     QMap<int, DownloadProgress> m_pendingProgress;
     bool m_progressQueued = false;

@@ -158,6 +158,13 @@ TEST_F(Keys, EachLinkIsOneTabStop) {
     EXPECT_EQ(QApplication::focusWidget(), ui().filterLink);
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), ui().exportLink);
+    // Backwards the same: from the grid, one press per link, then the boxes.
+    ui().albumGrid->setFocus(Qt::TabFocusReason);
+    const QWidget* back[] = {ui().exportLink, ui().filterLink, ui().findLink, ui().thumbnailBox};
+    for (const QWidget* expected : back) {
+        press(Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    }
 }
 
 } // namespace
