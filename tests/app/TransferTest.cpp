@@ -33,6 +33,19 @@ protected:
     QProgressBar* bar() { return window->findChild<QProgressBar*>("transferBar"); }
     QLabel* label(const char* name) { return window->findChild<QLabel*>(name); }
     QString albumState(int album) { return ui().albumGrid->albumState(album); }
+    // Three albums, the first protected: all downloaded until its question shows (box gets it).
+    void downloadUntilTheQuestion(int photos, QMessageBox*& box) {
+        DemoOptions o;
+        o.albums = 3;
+        o.photos = photos;
+        o.lockedAlbum = 0;
+        open(&o);
+        listAndDownloadAll();
+        ASSERT_TRUE(waitFor([&] {
+            box = window->findChild<QMessageBox*>("messageBox");
+            return box && box->isVisible();
+        }));
+    }
 };
 
 TEST_F(Transfers, AStoppedDownloadSaysSoAndCountsNoFailure) {
@@ -85,19 +98,9 @@ TEST_F(Transfers, AStoppedListingSaysSo) {
 
 // The question names the album; a stop pressed while it is open ends the job once it is answered.
 TEST_F(Transfers, AStopWhileThePasswordQuestionIsOpenEndsTheJob) {
-    DemoOptions o;
-    o.albums = 3;
-    o.photos = 2;
-    o.lockedAlbum = 0;
-    open(&o);
-    listAll();
-    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
-    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     QMessageBox* box = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        box = window->findChild<QMessageBox*>("messageBox");
-        return box && box->isVisible();
-    }));
+    downloadUntilTheQuestion(2, box);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(box->text(), U(u"相册「%1」已加密，是否输入密码？").arg(site->albums()[0].name));
     ASSERT_TRUE(ui().downloadButton->isEnabled()) << "the question locks the stop button away";
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton); // stop
@@ -112,19 +115,9 @@ TEST_F(Transfers, AStopWhileThePasswordQuestionIsOpenEndsTheJob) {
 // While a protected album's question waits, the other albums download and end; the protected one waits
 // for its answer, and No leaves it locked.
 TEST_F(Transfers, AQuestionLeavesTheOtherAlbumsDownloading) {
-    DemoOptions o;
-    o.albums = 3;
-    o.photos = 4;
-    o.lockedAlbum = 0;
-    open(&o);
-    listAll();
-    QTest::mouseClick(ui().selectAllBox, Qt::LeftButton);
-    QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     QMessageBox* box = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        box = window->findChild<QMessageBox*>("messageBox");
-        return box && box->isVisible();
-    }));
+    downloadUntilTheQuestion(4, box);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(waitFor([&] { return albumState(1) == U(u"完成") && albumState(2) == U(u"完成"); }))
         << albumState(1).toStdString() << " / " << albumState(2).toStdString();
     EXPECT_EQ(albumState(0), U(u"等待回答"));
