@@ -148,6 +148,7 @@ TEST_F(Cli, DownloadAsJsonLinesAndTheProtectedStatus) {
     EXPECT_EQ(summary["albums_complete"].toInt(), 2);
     EXPECT_EQ(summary["albums_protected"].toInt(), 1);
     EXPECT_EQ(summary["pictures"].toInt(), 6);
+    EXPECT_EQ(summary["pictures_arrived"].toInt(), 6);
     EXPECT_EQ(summary["pictures_failed"].toInt(), 0);
     EXPECT_GT(summary["bytes"].toDouble(), 0);
     EXPECT_TRUE(r.err.contains("1 protected album skipped")) << r.err.toStdString();

@@ -284,6 +284,11 @@ TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
     // Every picture that is there is whole.
     for (const QString& f : QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files))
         EXPECT_EQ(QFileInfo(albumDir(0) + f).size(), o.pictureBytes) << f.toStdString();
+    // The outcome counts the pictures found and, apart, those that arrived: the files that are there.
+    ASSERT_FALSE(result.albums.isEmpty());
+    const AlbumOutcome& first = result.albums.first();
+    EXPECT_EQ(first.arrived, QDir(albumDir(0)).entryList({"*.jpg"}, QDir::Files).size());
+    EXPECT_LT(first.arrived, first.pictures);
 }
 
 TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
