@@ -666,25 +666,13 @@ void MainWindow::fitToScreen() {
     // A large scale or a smaller screen than last time: the whole window, buttons included, stays reachable.
     const QScreen* shown = screen();
     if (!shown) return;
+    // Called before the window shows: there is no frame yet to allow for.
     const QRect room = shown->availableGeometry();
-    const QMargins frame =
-        frameGeometry().size() == size()
-            ? QMargins()
-            : QMargins(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                       frameGeometry().right() - geometry().right(),
-                       frameGeometry().bottom() - geometry().bottom());
-    const QSize most(room.width() - frame.left() - frame.right(),
-                     room.height() - frame.top() - frame.bottom());
-    const QSize fitted = size().boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most));
+    const QSize fitted = size().boundedTo(room.size());
     if (fitted != size()) resize(fitted);
-    QRect placed = frameGeometry();
-    if (!room.contains(placed)) {
-        placed.moveLeft(
-            std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width() + 1)));
-        placed.moveTop(
-            std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height() + 1)));
-        move(placed.topLeft());
-    }
+    const QPoint at(std::clamp(x(), room.left(), std::max(room.left(), room.right() - width() + 1)),
+                    std::clamp(y(), room.top(), std::max(room.top(), room.bottom() - height() + 1)));
+    if (at != pos()) move(at);
 }
 
 void MainWindow::rememberWindowGeometry() {

@@ -3,15 +3,14 @@
 #include "base/AtomicFile.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
-#include "core/JobQuestions.h"
 #include "core/JobState.h"
 #include "core/MemberRecord.h"
 #include "download/AlbumFolder.h"
 #include "download/DownloadContext.h"
-#include "download/DownloadJob.h"
 #include "download/MediaType.h"
 #include "download/NameFile.h"
 #include "download/PostDownload.h"
+#include "download/ProtectedAlbumQuestions.h"
 #include "text/CleanFileName.h"
 
 #include <QCoreApplication>
@@ -175,12 +174,7 @@ bool AlbumCollector::unlockAt(const QString& pageUrl) {
         if (!job.stopping()) return true;
         break;
     case LockAnswer::AskNow:
-        if (job.questions.askYesNo(ProtectedAlbumQuestion(album.name),
-                                   QCoreApplication::translate("DownloadJob", "提示")) &&
-            !job.stopping()) {
-            job.questions.openLoginBrowserAndWait(pageUrl);
-            return true;
-        }
+        if (AskToUnlock(job.questions, album.name, pageUrl, [this] { return job.stopping(); })) return true;
         break;
     }
     noteLeftLocked(true);

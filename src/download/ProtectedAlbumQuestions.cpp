@@ -5,6 +5,17 @@
 
 #include <QCoreApplication>
 
+bool AskToUnlock(JobQuestions& questions, const QString& albumName, const QString& pageUrl,
+                 const std::function<bool()>& stopping) {
+    if (stopping() ||
+        !questions.askYesNo(ProtectedAlbumQuestion(albumName),
+                            QCoreApplication::translate("DownloadJob", "提示")) ||
+        stopping())
+        return false;
+    questions.openLoginBrowserAndWait(pageUrl);
+    return true;
+}
+
 ProtectedAlbumQuestions::ProtectedAlbumQuestions(JobQuestions& questions, std::function<bool()> stopping)
     : m_questions(questions), m_stopping(std::move(stopping)) {}
 
@@ -44,11 +55,7 @@ void ProtectedAlbumQuestions::run() {
             q = std::move(m_waiting.front());
             m_waiting.pop_front();
         }
-        bool unlock = !m_stopping() &&
-                      m_questions.askYesNo(ProtectedAlbumQuestion(q.albumName),
-                                           QCoreApplication::translate("DownloadJob", "提示")) &&
-                      !m_stopping();
-        if (unlock) m_questions.openLoginBrowserAndWait(q.pageUrl);
+        const bool unlock = AskToUnlock(m_questions, q.albumName, q.pageUrl, m_stopping);
         {
             std::lock_guard guard(m_lock);
             m_answers.push_back({q.position, unlock});

@@ -15,6 +15,11 @@
 
 class JobQuestions;
 
+// Asks whether to give a protected album's password and, on Yes, opens the login browser on its page until
+// the user closes it. True when the page is worth reading again; a stop (before or after the answer) is a No.
+bool AskToUnlock(JobQuestions& questions, const QString& albumName, const QString& pageUrl,
+                 const std::function<bool()>& stopping);
+
 class ProtectedAlbumQuestions {
 public:
     struct Answer {

@@ -33,6 +33,16 @@ protected:
     QProgressBar* bar() { return window->findChild<QProgressBar*>("transferBar"); }
     QLabel* label(const char* name) { return window->findChild<QLabel*>(name); }
     QString albumState(int album) { return ui().albumGrid->albumState(album); }
+    // A new window on the same data folder, as at the next start.
+    void reopen() {
+        controls.reset();
+        window.reset();
+        window = std::make_unique<MainWindow>(*state, *settings);
+        window->initialise(QString(), false);
+        controls = std::make_unique<WindowControls>(*window);
+        window->startupDone(BuiltInSiteNames());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
     // Three albums, the first protected: all downloaded until its question shows (box gets it).
     void downloadUntilTheQuestion(int photos, QMessageBox*& box) {
         DemoOptions o;
@@ -264,26 +274,16 @@ TEST_F(Transfers, TheWindowComesBackAsItWasLeft) {
     QFile again(dataDir.path() + "/soft.dat");
     EXPECT_EQ(again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray(), settingsBefore);
 
-    controls.reset();
-    window.reset();
-    window = std::make_unique<MainWindow>(*state, *settings);
-    window->initialise(QString(), false);
-    controls = std::make_unique<WindowControls>(*window);
-    window->startupDone(BuiltInSiteNames());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    reopen();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(window->size(), left);
     EXPECT_TRUE(ui().thumbnailBox->isChecked());
 
     // A size the screen cannot hold (a larger screen before, a larger scale now) is fitted to it.
     window->resize(3000, 2000);
     window->close();
-    controls.reset();
-    window.reset();
-    window = std::make_unique<MainWindow>(*state, *settings);
-    window->initialise(QString(), false);
-    controls = std::make_unique<WindowControls>(*window);
-    window->startupDone(BuiltInSiteNames());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    reopen();
+    if (HasFatalFailure()) return;
     const QRect room = window->screen()->availableGeometry();
     EXPECT_LE(window->width(), std::max(room.width(), window->minimumSizeHint().width()));
     EXPECT_LE(window->height(), std::max(room.height(), window->minimumSizeHint().height()));
