@@ -21,12 +21,12 @@ void DemoSite::classicRoutes() {
         if (req.matches[1] != member) return notFound(res);
         const int n = std::stoi(req.matches[2]);
         const int per = std::max(1, m_options.albumsPerPage);
-        const int pages = std::max(1, int((m_albums.size() + per - 1) / per));
+        const int pages = std::max(1, int((albums().size() + per - 1) / per));
         std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + member +
                            "的相册 - 又拍网</title></head><body><div class=\"head\">" + member +
                            "</div><ul class=\"albums\">\n";
-        for (int i = (n - 1) * per; i < std::min<int>(n * per, int(m_albums.size())); ++i) {
-            const DemoAlbum& a = m_albums[size_t(i)];
+        for (int i = (n - 1) * per; i < std::min<int>(n * per, int(albums().size())); ++i) {
+            const DemoAlbum& a = albums()[size_t(i)];
             const std::string cover = !a.password.isEmpty() ? m_base + "/img/default_set_photo.gif"
                                       : a.cover == DemoCover::NotAPicture
                                           ? m_base + "/cover/" + member + "/" + S(a.id) + ".txt.jpg"

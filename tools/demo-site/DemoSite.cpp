@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <regex>
+#include <stdexcept>
 
 #include <sys/socket.h>
 
@@ -20,39 +21,97 @@ const char16_t* const kNouns[] = {u"外套",   u"连衣裙", u"运动鞋", u"手
 } // namespace
 
 DemoSite::DemoSite(const DemoOptions& options) : m_options(options) {
-    for (int i = 0; i < options.albums; ++i) {
-        const uint64_t h = Mix(options.seed * 1000003 + uint64_t(i));
-        DemoAlbum a;
-        a.id = QString::number(3000 + i);
-        a.name = QString::fromUtf16(kAdjectives[h % 10]) + QString::fromUtf16(kNouns[(h / 10) % 10]) +
-                 QStringLiteral(" %1").arg(i + 1, 2, 10, QLatin1Char('0'));
-        if (i % 5 == 3) a.name += QStringLiteral(" & Co"); // travels as "&amp;" in the page
-        a.description = QString::fromUtf16(u"%1 的说明<br />第二行").arg(a.name);
-        if (i == options.lockedAlbum) a.password = QStringLiteral("1234");
-        a.removed = i == options.removedAlbum;
-        for (int j = 0; j < options.photos; ++j) {
-            DemoPhoto p;
-            p.id = QString::number((3000 + i) * 1000 + j);
-            const uint64_t ph = Mix(h + uint64_t(j) * 7919);
-            if (j % 7 == 6) {
-                // neither title nor description: named after the album
-            } else if (j % 4 == 3) {
-                p.description = QString::fromUtf16(u"细节图 %1").arg(j + 1);
-            } else {
-                p.title = QString::fromUtf16(u"款号 %1-%2").arg(ph % 9000 + 1000).arg(j + 1);
-            }
-            p.png = j % 5 == 4;
-            p.video = options.layout == DemoLayout::Store && j % 9 == 8;
-            if (p.video) { // both forms, taking turns over the albums and within one
-                const bool transcoded = (i + j / 9) % 2 == 0;
-                p.videoFormats = transcoded ? QStringLiteral("v720p,v480p") : QStringLiteral("transcoding");
-                p.videoExt = transcoded ? QStringLiteral(".mp4") : QStringLiteral(".mov");
-            }
-            a.photos.push_back(p);
-        }
-        a.listedCount = options.photos;
-        m_albums.push_back(a);
+    m_stores.push_back({options.member, options.seed, 3000, 0, {}});
+    for (const QString& name : options.otherStores) {
+        if (name.isEmpty() || storeNamed(name)) continue; // a name twice is one store
+        const int k = int(m_stores.size());
+        m_stores.push_back({name, Mix(options.seed ^ (uint64_t(k) << 40)), 3000 + k * 10000, 0, {}});
     }
+    for (Store& store : m_stores)
+        for (int i = 0; i < options.albums; ++i)
+            store.albums.push_back(makeAlbum(store));
+}
+
+DemoAlbum DemoSite::makeAlbum(Store& store) {
+    const int i = store.made++;
+    const bool member = &store == &m_stores.front();
+    uint64_t h = Mix(store.seed * 1000003 + uint64_t(i));
+    DemoAlbum a;
+    a.id = QString::number(store.firstId + i);
+    const auto name = [&] {
+        QString n = QString::fromUtf16(kAdjectives[h % 10]) + QString::fromUtf16(kNouns[(h / 10) % 10]) +
+                    QStringLiteral(" %1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        if (i % 5 == 3) n += QStringLiteral(" & Co"); // travels as "&amp;" in the page
+        return n;
+    };
+    // No two stores share an album name, so their folders never meet.
+    const auto elsewhere = [&](const QString& n) {
+        for (const Store& other : m_stores)
+            for (const DemoAlbum& b : other.albums)
+                if (&other != &store && b.name == n) return true;
+        return false;
+    };
+    a.name = name();
+    for (int tries = 0; tries < 100 && elsewhere(a.name); ++tries) {
+        h = Mix(h);
+        a.name = name();
+    }
+    a.description = QString::fromUtf16(u"%1 的说明<br />第二行").arg(a.name);
+    if (member && i == m_options.lockedAlbum) a.password = QStringLiteral("1234");
+    a.removed = member && i == m_options.removedAlbum;
+    for (int j = 0; j < m_options.photos; ++j) {
+        DemoPhoto p;
+        p.id = QString::number((store.firstId + i) * qint64(1000) + j);
+        const uint64_t ph = Mix(h + uint64_t(j) * 7919);
+        if (j % 7 == 6) {
+            // neither title nor description: named after the album
+        } else if (j % 4 == 3) {
+            p.description = QString::fromUtf16(u"细节图 %1").arg(j + 1);
+        } else {
+            p.title = QString::fromUtf16(u"款号 %1-%2").arg(ph % 9000 + 1000).arg(j + 1);
+        }
+        p.png = j % 5 == 4;
+        p.video = m_options.layout == DemoLayout::Store && j % 9 == 8;
+        if (p.video) { // both forms, taking turns over the albums and within one
+            const bool transcoded = (i + j / 9) % 2 == 0;
+            p.videoFormats = transcoded ? QStringLiteral("v720p,v480p") : QStringLiteral("transcoding");
+            p.videoExt = transcoded ? QStringLiteral(".mp4") : QStringLiteral(".mov");
+        }
+        a.photos.push_back(p);
+    }
+    a.listedCount = m_options.photos;
+    return a;
+}
+
+DemoSite::Store* DemoSite::storeNamed(const QString& name) {
+    for (Store& store : m_stores)
+        if (store.name == name) return &store;
+    return nullptr;
+}
+
+DemoSite::Store& DemoSite::servedStore(const QString& name) {
+    Store* store = storeNamed(name);
+    if (!store) throw std::invalid_argument("the demo site serves no store " + S(name));
+    return *store;
+}
+
+std::vector<DemoAlbum>& DemoSite::albumsOf(const QString& store) {
+    return servedStore(store).albums;
+}
+
+DemoAlbum& DemoSite::addAlbum(const QString& name) {
+    Store& store = servedStore(name);
+    // A test may have given an album any id: skip the numbers taken.
+    const auto taken = [this](const QString& id) {
+        for (const Store& s : m_stores)
+            for (const DemoAlbum& a : s.albums)
+                if (a.id == id) return true;
+        return false;
+    };
+    while (taken(QString::number(store.firstId + store.made)))
+        ++store.made;
+    store.albums.insert(store.albums.begin(), makeAlbum(store));
+    return store.albums.front();
 }
 
 DemoSite::~DemoSite() {
@@ -106,7 +165,11 @@ bool DemoSite::failingPage(const httplib::Request& req) const {
 }
 
 std::string DemoSite::storeBase() const {
-    return "http://" + S(m_options.member) + ".x.localhost:" + std::to_string(m_port);
+    return storeBaseOf(m_options.member);
+}
+
+std::string DemoSite::storeBaseOf(const QString& store) const {
+    return "http://" + S(store) + ".x.localhost:" + std::to_string(m_port);
 }
 
 std::string DemoSite::photoBase() const {
@@ -220,8 +283,8 @@ void DemoSite::sendNotFound(httplib::Response& res) const {
              "<div id=\"footer\">demo</div></body></html>");
 }
 
-DemoAlbum* DemoSite::album(const std::string& id) {
-    for (DemoAlbum& a : m_albums)
+DemoAlbum* DemoSite::album(std::vector<DemoAlbum>& in, const std::string& id) {
+    for (DemoAlbum& a : in)
         if (S(a.id) == id) return &a;
     return nullptr;
 }
@@ -232,7 +295,6 @@ void DemoSite::latency() const {
 
 void DemoSite::routes() {
     httplib::Server& s = *m_server;
-    const std::string member = S(m_options.member);
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         ++m_stats.requests;
         {

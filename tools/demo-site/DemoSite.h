@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -81,6 +82,12 @@ struct DemoOptions {
     // Both layouts are always served; this one is the address the site announces (and the store markup
     // also has video items).
     DemoLayout layout = DemoLayout::Classic;
+    // Further stores in the store layout beside the member, each with albums of its own: the k-th (from 1,
+    // the member's name and repeated names left out) numbers its albums from 3000 + k * 10000 and draws their
+    // names from its own seed. The store's rules below (storePassword, suspended, removedAlbum) and
+    // lockedAlbum are the member's alone; the front's (Accept-Language, visitFirst, refuseStore, the rate
+    // limit), the faults and the list paging hold for all.
+    QStringList otherStores;
     int rateLimit = 0; // above this many requests in a second: 429 with Retry-After (0: no limit)
     // While the faults are on: this list page (both layouts) and this page of every album (classic detail
     // pages, store album pages) answer 500 with a page of text (0: none).
@@ -141,8 +148,12 @@ public:
     explicit DemoSite(const DemoOptions& options);
     ~DemoSite();
 
-    // Editable before start(): tests shape the albums they need.
-    std::vector<DemoAlbum>& albums() { return m_albums; }
+    // Editable before start(), and between requests: tests shape the albums they need. albumsOf() and
+    // addAlbum() throw std::invalid_argument for a store that is not served.
+    std::vector<DemoAlbum>& albums() { return m_stores.front().albums; }
+    std::vector<DemoAlbum>& albumsOf(const QString& store);
+    // The store grows: one more album, generated as its others, first in its list as the newest.
+    DemoAlbum& addAlbum(const QString& store);
     const DemoOptions& options() const { return m_options; }
     DemoStats& stats() { return m_stats; }
 
@@ -156,10 +167,11 @@ public:
     std::string base() const { return m_base; }
     std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings
     QString memberListAddress() const;
-    std::string storeBase() const; // the store layout: "http://MEMBER.x.localhost:PORT"
-    std::string photoBase() const; // the store pictures: "//photo.localhost:PORT"
-    std::string altHost() const;   // "x.localhost:PORT", for the second-host setting
-    std::string videoHost() const; // "video.localhost:PORT", for the video-host setting
+    std::string storeBase() const;                       // the store layout: "http://MEMBER.x.localhost:PORT"
+    std::string storeBaseOf(const QString& store) const; // "http://STORE.x.localhost:PORT"
+    std::string photoBase() const;                       // the store pictures: "//photo.localhost:PORT"
+    std::string altHost() const;                         // "x.localhost:PORT", for the second-host setting
+    std::string videoHost() const;                       // "video.localhost:PORT", for the video-host setting
 
     // Failing pictures heal when the faults are turned off (thread-safe, also while serving).
     void setFaults(bool on) { m_faults = on; }
@@ -167,16 +179,29 @@ public:
     static QByteArray PictureBytes(uint64_t seed, uint64_t photoKey, int64_t size, bool png);
 
 private:
+    struct Store {
+        QString name;
+        uint64_t seed = 0;
+        int firstId = 0;
+        int made = 0; // albums generated so far: the next one's number
+        std::vector<DemoAlbum> albums;
+    };
+
     void routes();
     void classicRoutes();
     void storeRoutes();
     // The store's front, its lock and its suspension: true when the request was answered with one of them.
-    bool storeGate(const httplib::Request& req, httplib::Response& res);
-    void sendStoreList(const httplib::Request& req, httplib::Response& res, const std::string& path,
-                       const std::vector<const DemoAlbum*>& shown);
+    bool storeGate(const httplib::Request& req, httplib::Response& res, const Store& store);
+    void sendStoreList(const httplib::Request& req, httplib::Response& res, const Store& store,
+                       const std::string& path, const std::vector<const DemoAlbum*>& shown);
+    Store* storeNamed(const QString& name);
+    Store& servedStore(const QString& name);         // throws when not served
+    Store* storeOfHost(const httplib::Request& req); // from "NAME.x.localhost"
+    DemoAlbum makeAlbum(Store& store);
     void sendPage(httplib::Response& res, std::string html) const;
     void sendNotFound(httplib::Response& res) const;
-    DemoAlbum* album(const std::string& id);
+    DemoAlbum* album(const std::string& id) { return album(albums(), id); } // the member's
+    static DemoAlbum* album(std::vector<DemoAlbum>& in, const std::string& id);
     void latency() const;
     bool overRateLimit();
     bool failingPage(const httplib::Request& req) const;
@@ -187,7 +212,7 @@ private:
     int64_t sizeOf(const std::string& kind) const;
 
     DemoOptions m_options;
-    std::vector<DemoAlbum> m_albums;
+    std::vector<Store> m_stores; // the member's first; never resized after construction
     DemoStats m_stats;
     std::atomic<bool> m_faults{true};
     std::mutex m_rateLock;

@@ -1,7 +1,8 @@
-// The demo member as a store, in the store markup: MEMBER.x.localhost serves its home page, album lists,
-// search results and album pages, photo.localhost the pictures, which need their album page as Referer (567
-// otherwise, as the real site). The store's front answers 567 to a page request without Accept-Language; the
-// store can be locked (its password in the cookie "indexlockcode"), suspended, or have removed an album.
+// The demo member, and the other stores beside it, in the store markup: STORE.x.localhost serves a store's
+// home page, album lists, search results and album pages, photo.localhost/STORE/ its pictures, which need
+// their album page as Referer (567 otherwise, as the real site). The store's front answers 567 to a page
+// request without Accept-Language; the store can be locked (its password in the cookie "indexlockcode"),
+// suspended, or have removed an album.
 #include "DemoSite.h"
 #include "DemoText.h"
 
@@ -75,7 +76,14 @@ std::string WrappedLink(const std::string& altHost, const DemoAlbum& a) {
 
 } // namespace
 
-bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res) {
+DemoSite::Store* DemoSite::storeOfHost(const httplib::Request& req) {
+    const QString host = QString::fromStdString(HostName(req));
+    const QLatin1String suffix(".x.localhost");
+    if (!host.endsWith(suffix)) return nullptr;
+    return storeNamed(host.chopped(suffix.size()));
+}
+
+bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res, const Store& store) {
     if (req.get_header_value("Cookie").find("indexlockcode=") != std::string::npos) ++m_stats.lockCodesSeen;
     const auto refuse = [&] {
         ++m_stats.storeRefused;
@@ -85,6 +93,7 @@ bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res) {
     };
     if (m_options.refuseStore || req.get_header_value("Accept-Language").empty()) return refuse();
     if (m_options.visitFirst && req.path != "/" && !HoldsCookie(req, "demo_visit", "1")) return refuse();
+    if (&store != &m_stores.front()) return false; // the other stores have no rules of their own
     if (m_options.suspended) {
         sendPage(
             res,
@@ -96,7 +105,7 @@ bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res) {
         !HoldsCookie(req, "indexlockcode", m_options.storePassword.toStdString())) {
         sendPage(
             res,
-            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + S(m_options.member) +
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + S(store.name) +
                 "</title></head><body><div class=\"indexlock__main\"><div class=\"indexlock__title\">"
                 "主页已加密，请输入密码</div><input id=\"indexlock__input\" type=\"password\" "
                 "placeholder=\"请输入密码\"><div class=\"indexlock__error\" style=\"display:none\">密码错误"
@@ -107,9 +116,9 @@ bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res) {
     return false;
 }
 
-void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res, const std::string& path,
-                             const std::vector<const DemoAlbum*>& shown) {
-    const std::string member = S(m_options.member);
+void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res, const Store& store,
+                             const std::string& path, const std::vector<const DemoAlbum*>& shown) {
+    const std::string storeName = S(store.name);
     const int per = std::max(1, m_options.albumsPerPage);
     const int pages = std::max(1, int((shown.size() + per - 1) / per));
     const int asked = PageParam(req);
@@ -120,7 +129,7 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
     }
     const bool empty = asked > pages && m_options.pastLastListPage == Past::Empty;
     const int n = std::min(asked, pages);
-    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + member +
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + storeName +
                        " | Demo Store</title></head><body><script>window[\"show-layout\"]=\"album\"</script>"
                        "<div class=\"showindex__parent\">\n";
     for (int i = empty ? int(shown.size()) : (n - 1) * per; i < std::min<int>(n * per, int(shown.size()));
@@ -128,7 +137,7 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
         const DemoAlbum& a = *shown[size_t(i)];
         const std::string cover = a.cover == DemoCover::None
                                       ? std::string(kPlaceholder)
-                                      : photoBase() + "/" + member + "/" + S(a.id) + "/medium.jpg";
+                                      : photoBase() + "/" + storeName + "/" + S(a.id) + "/medium.jpg";
         html += "<div class=\"showindex__children\">\n  <a\n    class=\"album__main\"\n    title=\"" +
                 Html(a.name) + "\"\n    href=\"/albums/" + S(a.id) +
                 "?uid=1\"\n  >\n    <div class=\"album__imgwrap\">\n      <img alt=\"\" data-type=\"photo\" "
@@ -146,8 +155,6 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
 
 void DemoSite::storeRoutes() {
     httplib::Server& s = *m_server;
-    const std::string member = S(m_options.member);
-    const std::string storeHost = member + ".x.localhost";
 
     auto notFound = [this](httplib::Response& res) {
         res.status = 404;
@@ -161,15 +168,17 @@ void DemoSite::storeRoutes() {
     auto list = [=, this](const httplib::Request& req, httplib::Response& res, int category) {
         latency();
         ++m_stats.listPages;
-        if (HostName(req) != storeHost) return notFound(res);
-        if (storeGate(req, res)) return;
+        const Store* store = storeOfHost(req);
+        if (!store) return notFound(res);
+        if (storeGate(req, res, *store)) return;
         std::vector<const DemoAlbum*> shown;
-        for (size_t i = 0; i < m_albums.size(); ++i)
-            if (category < 0 || int(i % 3) == category % 3) shown.push_back(&m_albums[i]);
-        sendStoreList(req, res, category < 0 ? "/albums" : "/categories/" + std::to_string(category), shown);
+        for (size_t i = 0; i < store->albums.size(); ++i)
+            if (category < 0 || int(i % 3) == category % 3) shown.push_back(&store->albums[i]);
+        sendStoreList(req, res, *store, category < 0 ? "/albums" : "/categories/" + std::to_string(category),
+                      shown);
     };
     s.Get("/", [=, this](const httplib::Request& req, httplib::Response& res) {
-        if (HostName(req) == storeHost) {
+        if (storeOfHost(req)) {
             ++m_stats.homeVisits;
             res.set_header("Set-Cookie", "demo_visit=1; Path=/");
         }
@@ -183,14 +192,15 @@ void DemoSite::storeRoutes() {
     s.Get("/search/album", [=, this](const httplib::Request& req, httplib::Response& res) {
         latency();
         ++m_stats.listPages;
-        if (HostName(req) != storeHost) return notFound(res);
-        if (storeGate(req, res)) return;
+        const Store* store = storeOfHost(req);
+        if (!store) return notFound(res);
+        if (storeGate(req, res, *store)) return;
         const QString words = QString::fromStdString(req.get_param_value("q")).trimmed();
         std::vector<const DemoAlbum*> shown;
-        for (const DemoAlbum& a : m_albums)
+        for (const DemoAlbum& a : store->albums)
             if (a.name.contains(words, Qt::CaseInsensitive)) shown.push_back(&a);
         const std::string query = QUrl::toPercentEncoding(words).toStdString();
-        sendStoreList(req, res, "/search/album?uid=1&amp;q=" + query, shown);
+        sendStoreList(req, res, *store, "/search/album?uid=1&amp;q=" + query, shown);
     });
 
     // One album, page by page; a protected one shows its lock until its cookie is there.
@@ -198,18 +208,20 @@ void DemoSite::storeRoutes() {
         const InFlight inFlight(m_stats.albumPagesInFlight, m_stats.maxAlbumPagesInFlight);
         latency();
         ++m_stats.detailPages;
-        const DemoAlbum* a = album(req.matches[1]);
-        if (HostName(req) != storeHost || !a) return notFound(res);
-        if (storeGate(req, res)) return;
+        Store* store = storeOfHost(req);
+        const DemoAlbum* a = store ? album(store->albums, req.matches[1]) : nullptr;
+        if (!a) return notFound(res);
+        if (storeGate(req, res, *store)) return;
+        const std::string storeName = S(store->name);
         if (a->removed) {
             res.status = 404;
             return sendPage(res,
-                            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + member +
+                            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + storeName +
                                 "</title></head><body><main class=\"notfound__main\"><p>该相册已不存在</p>"
                                 "</main></body></html>");
         }
         std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + Html(a->name) +
-                           " | " + member + "</title></head><body>\n";
+                           " | " + storeName + "</title></head><body>\n";
         const std::string unlock = "album_" + S(a->id) + "=ok";
         if (!a->password.isEmpty() && req.get_header_value("Cookie").find(unlock) == std::string::npos) {
             html += "<form class=\"indexlock__main\" method=\"post\" action=\"/albums/" + S(a->id) +
@@ -231,12 +243,13 @@ void DemoSite::storeRoutes() {
             const DemoPhoto& p = a->photos[size_t(j)];
             QString alt = p.title.isEmpty() ? p.description : p.title;
             if (!alt.isEmpty() && j % 2 == 0) alt += QStringLiteral(".jpg"); // the uploaded file's name
-            const std::string at = photoBase() + "/" + member + "/" + S(p.id) + "/";
+            const std::string at = photoBase() + "/" + storeName + "/" + S(p.id) + "/";
             const std::string type = p.video ? "video" : "photo";
             // A video's wrapper names its uploaded file and the transcoded copies there are.
-            const std::string video = p.video ? "\" data-path=\"/" + member + "/" + S(p.id) + S(p.videoExt) +
-                                                    "\" data-videoformats=\"" + S(p.videoFormats)
-                                              : "";
+            const std::string video = p.video
+                                          ? "\" data-path=\"/" + storeName + "/" + S(p.id) + S(p.videoExt) +
+                                                "\" data-videoformats=\"" + S(p.videoFormats)
+                                          : "";
             html += "<div class=\"showalbum__children image__main\" data-id=\"" + S(p.id) +
                     "\">\n  <div class=\"image__imagewrap\" data-type=\"" + type + video +
                     "\">\n    <img alt=\"" + Html(alt) + "\" data-origin-src=\"" + at +
@@ -255,7 +268,8 @@ void DemoSite::storeRoutes() {
         sendPage(res, html);
     });
     s.Post(R"(/albums/(\d+)/unlock)", [=, this](const httplib::Request& req, httplib::Response& res) {
-        const DemoAlbum* a = album(req.matches[1]);
+        Store* store = storeOfHost(req);
+        const DemoAlbum* a = store ? album(store->albums, req.matches[1]) : nullptr;
         if (!a) return notFound(res);
         if (req.get_param_value("password") != S(a->password)) {
             res.status = 403;
@@ -267,11 +281,13 @@ void DemoSite::storeRoutes() {
 
     // Videos on the video host, which asks for no Referer: the uploaded file, and the transcoded copies an
     // item announces.
-    const auto video = [=, this](const httplib::Request& req, httplib::Response& res, const std::string& size,
-                                 const std::string& id, const std::string& ext) {
-        if (HostName(req) != "video.localhost") return notFound(res);
+    const auto video = [=, this](const httplib::Request& req, httplib::Response& res,
+                                 const std::string& store, const std::string& size, const std::string& id,
+                                 const std::string& ext) {
+        Store* in = storeNamed(QString::fromStdString(store));
+        if (!in || HostName(req) != "video.localhost") return notFound(res);
         latency();
-        const DemoAlbum* a = album(std::to_string(std::stoll(id) / 1000));
+        const DemoAlbum* a = album(in->albums, std::to_string(std::stoll(id) / 1000));
         const DemoPhoto* photo = nullptr;
         if (a)
             for (const DemoPhoto& p : a->photos)
@@ -291,26 +307,26 @@ void DemoSite::storeRoutes() {
     };
     s.Get(R"(/(1080p|720p|480p)/([^/]+)/(\d+)\.mp4)",
           [=](const httplib::Request& req, httplib::Response& res) {
-              if (req.matches[2] != member) return notFound(res);
-              video(req, res, req.matches[1], req.matches[3], ".mp4");
+              video(req, res, req.matches[2], req.matches[1], req.matches[3], ".mp4");
           });
     s.Get(R"(/([^/]+)/(\d+)\.(mp4|mov))", [=](const httplib::Request& req, httplib::Response& res) {
-        if (req.matches[1] != member) return notFound(res);
-        video(req, res, "", req.matches[2], "." + req.matches[3].str());
+        video(req, res, req.matches[1], "", req.matches[2], "." + req.matches[3].str());
     });
 
     // Pictures and covers on the photo host.
     s.Get(R"(/([^/]+)/(\d+)/(\w+)\.(jpg|jpeg|png|gif|webp))", [=, this](const httplib::Request& req,
                                                                         httplib::Response& res) {
-        if (HostName(req) != "photo.localhost" || req.matches[1] != member) return notFound(res);
+        Store* store = storeNamed(QString::fromStdString(req.matches[1]));
+        if (HostName(req) != "photo.localhost" || !store) return notFound(res);
         const std::string id = req.matches[2], kind = req.matches[3];
         const std::string referer = req.get_header_value("Referer");
-        const std::string fromStore = "http://" + storeHost + ":" + std::to_string(m_port) + "/";
+        const std::string fromStore = storeBaseOf(store->name) + "/";
         if (kind == "medium") { // a cover: any page of the store may show it
             latency();
             ++m_stats.covers;
-            if (!album(id) || referer.rfind(fromStore, 0) != 0) {
-                res.status = album(id) ? 567 : 404;
+            const bool there = album(store->albums, id);
+            if (!there || referer.rfind(fromStore, 0) != 0) {
+                res.status = there ? 567 : 404;
                 return res.set_content("refused", "text/plain");
             }
             const QByteArray bytes = PictureBytes(m_options.seed, std::stoull(id), 4096, false);
@@ -323,7 +339,7 @@ void DemoSite::storeRoutes() {
             std::lock_guard guard(m_stats.orderLock);
             m_stats.pictureOrder.push_back(req.path);
         }
-        const DemoAlbum* a = album(std::to_string(std::stoll(id) / 1000));
+        const DemoAlbum* a = album(store->albums, std::to_string(std::stoll(id) / 1000));
         const DemoPhoto* photo = nullptr;
         if (a)
             for (const DemoPhoto& p : a->photos)

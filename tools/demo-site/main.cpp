@@ -17,7 +17,8 @@ static void Usage() {
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
         "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n"
         "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
-        "         [--refuse-store] [--failing-list-page N] [--failing-album-page N] [--announced-pages N]\n");
+        "         [--refuse-store] [--failing-list-page N] [--failing-album-page N] [--announced-pages N]\n"
+        "         [--other-stores NAME,NAME,...]\n");
 }
 
 int main(int argc, char** argv) {
@@ -87,11 +88,16 @@ int main(int argc, char** argv) {
             o.refuseStore = true;
         else if (a == "--announced-pages")
             o.announcedListPages = std::atoi(next());
-        else {
+        else if (a == "--other-stores") {
+            o.otherStores = QString::fromLocal8Bit(next()).split(u',', Qt::SkipEmptyParts);
+            o.otherStores.removeDuplicates();
+        } else {
             Usage();
             return 2;
         }
     }
+    o.otherStores.removeAll(o.member); // served once, as the member
+
     // SIGTERM and SIGINT end the site; a thread waits for them.
     sigset_t set;
     sigemptyset(&set);
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
     }
     std::printf("norvale-demo-site listening on %s (member %s: %s)\n", site.base().c_str(),
                 o.member.toUtf8().constData(), site.memberListAddress().toUtf8().constData());
+    for (const QString& store : o.otherStores)
+        std::printf("store %s: %s/albums\n", store.toUtf8().constData(), site.storeBaseOf(store).c_str());
     if (o.layout == DemoLayout::Store)
         std::printf("set NORVALE_SITE_ALT_HOST=%s for its addresses and NORVALE_SITE_VIDEO_HOST=%s for its "
                     "videos\n",
