@@ -66,5 +66,40 @@
             <numerusform>%n missing or damaged</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n albums no longer listed</source>
+        <translation>
+            <numerusform>%n album no longer listed</numerusform>
+            <numerusform>%n albums no longer listed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new</source>
+        <translation>
+            <numerusform>%n new</numerusform>
+            <numerusform>%n new</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n followed addresses checked</source>
+        <translation>
+            <numerusform>%n followed address checked</numerusform>
+            <numerusform>%n followed addresses checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n could not be listed</source>
+        <translation>
+            <numerusform>%n could not be listed</numerusform>
+            <numerusform>%n could not be listed</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n new albums</source>
+        <translation>
+            <numerusform>%n new album</numerusform>
+            <numerusform>%n new albums</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

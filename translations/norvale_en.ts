@@ -84,6 +84,10 @@
         <source>已下载</source>
         <translation>downloaded</translation>
     </message>
+    <message>
+        <source>已忽略</source>
+        <translation>ignored</translation>
+    </message>
 </context>
 <context>
     <name>ClassicAlbumPhotos</name>
@@ -232,6 +236,18 @@
     <message>
         <source>%1须在%2到%3之间</source>
         <translation>%1 must be between %2 and %3</translation>
+    </message>
+    <message>
+        <source>忽略的相册标题：</source>
+        <translation>Album titles to ignore:</translation>
+    </message>
+    <message>
+        <source>Contact Us|Purchase Notice</source>
+        <translation>Contact Us|Purchase Notice</translation>
+    </message>
+    <message>
+        <source>用“|”分隔；标题含有其中任一词的相册不算新相册，“只选新相册”和关注的下载都不选它</source>
+        <translation>Separated by &quot;|&quot;; an album whose title holds one of the words is never new: &quot;Select new albums&quot; and the downloads of followed addresses leave it out</translation>
     </message>
 </context>
 <context>
@@ -423,6 +439,178 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
     <message>
         <source>版本号：</source>
         <translation>Version: </translation>
+    </message>
+</context>
+<context>
+    <name>FollowCommands</name>
+    <message>
+        <source>请先设置保存路径</source>
+        <translation>Please set the save folder first</translation>
+    </message>
+    <message>
+        <source>关注列表无法写入：%1</source>
+        <translation>The follow list could not be written: %1</translation>
+    </message>
+    <message>
+        <source>已经关注了这个地址：%1</source>
+        <translation>This address is followed already: %1</translation>
+    </message>
+    <message>
+        <source>已关注：%1，保存到 %2</source>
+        <translation>Following %1, saving to %2</translation>
+    </message>
+    <message>
+        <source>正在停止…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>关注列表无法读取：%1</source>
+        <translation>The follow list cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。</source>
+        <translation>Nothing is followed yet: enter a store&apos;s address in the main window, then choose &quot;Follow&quot; → &quot;Follow this address&quot;.</translation>
+    </message>
+    <message>
+        <source>正在检查关注的地址：0/%1</source>
+        <translation>Checking the followed addresses: 0/%1</translation>
+    </message>
+    <message>
+        <source>正在检查关注的地址：0/%1，随后下载新相册</source>
+        <translation>Checking the followed addresses: 0/%1, then downloading the new albums</translation>
+    </message>
+    <message>
+        <source>正在检查关注的地址：%1/%2</source>
+        <translation>Checking the followed addresses: %1/%2</translation>
+    </message>
+    <message>
+        <source>正在下载 %1 的新相册：%2/%3 张图片</source>
+        <translation>Downloading the new albums of %1: %2/%3 pictures</translation>
+    </message>
+    <message>
+        <source>关注的检查已停止</source>
+        <translation>The check of the followed addresses was stopped</translation>
+    </message>
+    <message numerus="yes">
+        <source>检查完成：共%n个新相册</source>
+        <translation>
+            <numerusform>Check done: %n new album</numerusform>
+            <numerusform>Check done: %n new albums</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>检查完成：没有新相册</source>
+        <translation>Check done: no new albums</translation>
+    </message>
+    <message>
+        <source>下载完成：下载了%1个新相册，%2个失败</source>
+        <translation>Download done: %1 new albums downloaded, %2 failed</translation>
+    </message>
+    <message numerus="yes">
+        <source>关注的地址有%n个新相册</source>
+        <translation>
+            <numerusform>The followed addresses have %n new album</numerusform>
+            <numerusform>The followed addresses have %n new albums</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>关注的地址下载了%n个新相册</source>
+        <translation>
+            <numerusform>%n new album of the followed addresses downloaded</numerusform>
+            <numerusform>%n new albums of the followed addresses downloaded</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>FollowDialog</name>
+    <message>
+        <source>管理关注</source>
+        <translation>Followed addresses</translation>
+    </message>
+    <message>
+        <source>关注的地址</source>
+        <translation>Followed addresses</translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>保存到</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <source>相册</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>Downloaded</translation>
+    </message>
+    <message>
+        <source>新相册</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>不再列出</source>
+        <translation>No longer listed</translation>
+    </message>
+    <message>
+        <source>上次检查</source>
+        <translation>Last checked</translation>
+    </message>
+    <message>
+        <source>问题</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>在主窗口获取这个地址的相册列表，并选中新相册</source>
+        <translation>Lists this address in the main window and selects its new albums</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>检查全部更新</source>
+        <translation>Check all for updates</translation>
+    </message>
+    <message>
+        <source>下载全部新相册</source>
+        <translation>Download all new albums</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>从未检查</source>
+        <translation>never</translation>
+    </message>
+    <message>
+        <source>不再关注 %1？
+已下载的文件不会删除。</source>
+        <translation>Stop following %1?
+Files downloaded stay where they are.</translation>
+    </message>
+    <message>
+        <source>还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。</source>
+        <translation>Nothing is followed yet: enter a store&apos;s address in the main window, then choose &quot;Follow&quot; → &quot;Follow this address&quot;.</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>FollowList</name>
+    <message>
+        <source>这是一个相册的网址：请关注店铺、分类或搜索的网址</source>
+        <translation>this is one album&apos;s address: follow a store&apos;s, a category&apos;s or a search&apos;s address</translation>
     </message>
 </context>
 <context>
@@ -853,6 +1041,30 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
     <message>
         <source>无法打开网页：%1（没有找到浏览器）</source>
         <translation>Cannot open the page %1 (no browser found)</translation>
+    </message>
+    <message>
+        <source>&lt;关注&gt;</source>
+        <translation>&lt;Follow&gt;</translation>
+    </message>
+    <message>
+        <source>关注当前地址</source>
+        <translation>Follow this address</translation>
+    </message>
+    <message>
+        <source>管理关注…</source>
+        <translation>Manage followed addresses…</translation>
+    </message>
+    <message>
+        <source>检查全部更新</source>
+        <translation>Check all for updates</translation>
+    </message>
+    <message>
+        <source>下载全部新相册</source>
+        <translation>Download all new albums</translation>
+    </message>
+    <message>
+        <source>请等当前任务结束后再打开</source>
+        <translation>Please wait until the running job has ended</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/DesktopNotice.h"
+#include "app/FollowCommands.h"
 #include "app/GridFiller.h"
 #include "app/MenuCommands.h"
 #include "app/TransferView.h"
@@ -15,6 +16,7 @@
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 #include "settings/Settings.h"
+#include "settings/TextSettings.h"
 #include "site/ClassifyAddress.h"
 #include "text/FixedTexts.h"
 #include "ui/AlbumGrid.h"
@@ -39,6 +41,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>()), m_state(state), m_settings(settings),
@@ -96,12 +99,15 @@ MainWindow::MainWindow(JobState& state, SettingsStore& settings, QWidget* parent
     connect(m_transfers, &TransferView::retryRequested, this, &MainWindow::retryAlbums);
 
     m_menus = new MenuCommands(*this, settings, menuActions());
+    m_follow = new FollowCommands(*this, settings,
+                                  {m_ui->actionFollowCurrent, m_ui->actionManageFollowed,
+                                   m_ui->actionCheckFollowed, m_ui->actionDownloadFollowed});
 }
 
 MenuActions MainWindow::menuActions() const {
     MenuActions menus;
-    menus.popups = {m_ui->menuLogin, m_ui->menuSettings, m_ui->menuImportExport, m_ui->menuTools,
-                    m_ui->menuHelp};
+    menus.popups = {m_ui->menuLogin,        m_ui->menuSettings, m_ui->menuFollow,
+                    m_ui->menuImportExport, m_ui->menuTools,    m_ui->menuHelp};
     menus.importExportMenu = m_ui->menuImportExport;
     menus.spacer = m_ui->actionSpacer;
     menus.options = {{m_ui->actionFixFormat, DownloadOption::FixFormat},
@@ -139,6 +145,7 @@ MenuActions MainWindow::menuActions() const {
 }
 
 MainWindow::~MainWindow() {
+    m_follow->stopAndWait();
     stopJobsAndWait();
     if (m_checkThread.joinable()) m_checkThread.join();
     // A browser page must go before the profile it lives in.
@@ -314,6 +321,20 @@ void MainWindow::listingEnded(const Listing& listing) {
     leaveListingLook(n > 0);
     if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))
         m_ui->addressBox->AddEntry(listing.address);
+    if (std::exchange(m_selectNewWhenListed, false) && n > 0) m_ui->newOnlyBox->setChecked(true);
+}
+
+bool MainWindow::openFollowed(const QString& address, const QString& save) {
+    if (m_state.listState.load() != LIST_IDLE || m_state.downloadState.load() != DOWN_IDLE) {
+        MessageBox::Show(this, tr("请等当前任务结束后再打开"));
+        return false;
+    }
+    m_ui->addressBox->setEditText(address);
+    takeSaveFolder(save);
+    m_selectNewWhenListed = true;
+    onGetAlbums();
+    m_selectNewWhenListed = m_state.listState.load() != LIST_IDLE; // nothing started: nothing to select
+    return true;
 }
 
 QList<int> MainWindow::selectedAlbums() const {
@@ -562,7 +583,8 @@ void MainWindow::onGetAlbums() {
         return;
     }
     clearAlbumGrid();
-    StartListJob(m_state, {address, savePathText()}, *m_events, *m_events);
+    StartListJob(m_state, {address, savePathText(), ReadSkipTitles(m_settings.dataDir())}, *m_events,
+                 *m_events);
 }
 
 void MainWindow::onDownload() {

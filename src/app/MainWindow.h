@@ -15,6 +15,7 @@
 #include <thread>
 
 class FindDialog;
+class FollowCommands;
 class GridFiller;
 class JobState;
 class LoginBrowserDialog;
@@ -78,6 +79,11 @@ public:
     void onSiteChanged(int index);
     void classifyAddress();
     int qqKind() const; // the QQ kind box's item
+
+    // A followed address in the window: listed into the grid with its save folder, its new albums selected
+    // once the listing ended. False (and a word) while a job runs.
+    bool openFollowed(const QString& address, const QString& save);
+    FollowCommands& follow() { return *m_follow; }
 
     // "检查文件": the files the member folder's record holds (the last listing's member, else every member
     // folder under the save folder), checked off the GUI thread; the result in a box.
@@ -147,6 +153,8 @@ private:
     TransferView* m_transfers;
     QString m_jobFolder; // where the running download's albums go
     MenuCommands* m_menus;
+    FollowCommands* m_follow;
+    bool m_selectNewWhenListed = false; // a followed address was opened: "只选新相册" once it is listed
     FindDialog* m_findWindow = nullptr; // made at the first "查找", then shown and hidden
     LoginProfile* m_loginProfile = nullptr;
     LoginBrowserDialog* m_loginWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "settings/Settings.h"
+#include "settings/TextSettings.h"
 #include "text/FixedTexts.h"
 #include "ui/AboutDialog.h"
 #include "ui/DownloadSettingsDialog.h"
@@ -69,8 +70,11 @@ void MenuCommands::editDownloadSettings() {
     DownloadLimits limits = m_settings.downloadLimits();
     DownloadSettingsDialog dialog(limits, &m_window);
     dialog.setOptions(m_settings.optionBits());
+    dialog.setSkipTitles(ReadSkipTitles(m_settings.dataDir()));
     if (dialog.exec() != QDialog::Accepted) return;
     m_settings.setDownloadLimits(limits);
+    if (dialog.skipTitles() != ReadSkipTitles(m_settings.dataDir()))
+        WriteSkipTitles(m_settings.dataDir(), dialog.skipTitles());
     // Only the dialog's two options: the others may have changed through the menu meanwhile.
     m_settings.setOptions({DownloadOption::RefetchExisting, DownloadOption::Videos}, dialog.options());
 }

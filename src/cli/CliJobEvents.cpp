@@ -6,6 +6,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The list's fifth column: a notice album, else an album downloaded whole before.
+QString MarkText(const AlbumRecord& r) {
+    if (r.ignored) return ShownAlbumText(IgnoredRemarkText());
+    return r.complete ? ShownAlbumText(CompleteRemarkText()) : QString();
+}
+
+} // namespace
+
 void CliJobEvents::say(const QString& text) {
     if (!quiet) ErrorLine(text);
 }
@@ -73,7 +83,7 @@ void CliJobEvents::albumListed(const AlbumRecord& r) {
         std::lock_guard guard(m_outLock);
         m_listed.insert(r.listIndex, r);
     }
-    if (!printRows || (rowWanted && !rowWanted(number)) || (newOnly && r.complete)) return;
+    if (!printRows || (rowWanted && !rowWanted(number)) || (newOnly && (r.complete || r.ignored))) return;
     if (json) {
         OutputLine(AlbumRowJson(number, r));
         return;
@@ -82,7 +92,7 @@ void CliJobEvents::albumListed(const AlbumRecord& r) {
     name.replace(u'\t', u' ').replace(u'\n', u' ');
     OutputLine(QString::asprintf("%04d", number) + u'\t' + name + u'\t' +
                ShownAlbumText(CountText(r.pictureCount)) + u'\t' + ShownAlbumText(RemarkText(r.flags)) +
-               u'\t' + (r.complete ? ShownAlbumText(CompleteRemarkText()) : QString()));
+               u'\t' + MarkText(r));
 }
 
 void CliJobEvents::listingEnded(const Listing&) {}

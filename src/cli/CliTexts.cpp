@@ -14,6 +14,9 @@ QString Help() {
         "                   [--verbose] [--json] [--store-password TEXT]\n"
         "       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]\n"
         "       norvale-cli [OPTIONS] settings [set KEY VALUE]\n"
+        "       norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |\n"
+        "                   follow list [--json]\n"
+        "       norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]\n"
         "       norvale-cli --help | --version\n"
         "\n"
         "Lists the albums of a photo-site address, or downloads them, one folder per album.\n"
@@ -25,18 +28,18 @@ QString Help() {
         "first\n"
         "  -q, --quiet     errors and the final summary only\n"
         "  --json          list: one JSON object a line per album; download: one per finished album, then a\n"
-        "                  summary object\n"
-        "  --save DIR      download: the save folder (the member's folder is made inside); list: marks the\n"
-        "                  albums downloaded whole there before (\"已下载\" in a fifth column); verify: "
-        "checks\n"
-        "                  the files the member folders there recorded (of ADDRESS's member only, when "
-        "given)\n"
+        "                  summary object; follow list: one per entry; sync: one per entry, then a summary\n"
+        "  --save DIR      download, follow add: the save folder (the member's folder is made inside);\n"
+        "                  list: marks the albums downloaded whole there before (\"已下载\" in a fifth\n"
+        "                  column); verify: checks the files the member folders there recorded (of\n"
+        "                  ADDRESS's member only, when given)\n"
         "  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5\n"
         "                  (default: every album)\n"
         "  --new-only      download: only the albums not downloaded whole before into the save folder\n"
         "  --yes, --no     download: the answer to questions such as a protected album's password (default:\n"
         "                  no; there is no login browser here, a cookie unlocks an album)\n"
         "  --verbose       download: lists each failed picture with its cause\n"
+        "  --check-only    sync: lists the followed addresses and says what is new, downloads nothing\n"
         "  --store-password TEXT\n"
         "                  list, download: opens the store of ADDRESS when it locks its home page\n"
         "                  (NORVALE_STORE_PASSWORD: one STORE:PASSWORD a line, each for its own store)\n"
@@ -45,7 +48,12 @@ QString Help() {
         "\n"
         "Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,\n"
         "folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,\n"
-        "skip-known, yupoo-large, skip-existing, videos (see norvale-cli(1)).\n"
+        "skip-known, yupoo-large, skip-existing, videos, skip-titles (see norvale-cli(1)).\n"
+        "\n"
+        "follow keeps the addresses you keep up with (a store, a category, a search) with their save "
+        "folders;\n"
+        "sync lists each of them (or those named) and downloads the albums not downloaded whole before, as\n"
+        "download --new-only does; albums whose titles hold a word of skip-titles are never new.\n"
         "\n"
         "Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.\n"
         "list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the\n"
@@ -58,7 +66,11 @@ QString Help() {
         "verify exits 0 when every recorded file is there and whole, 1 when no member folder under DIR keeps "
         "a\n"
         "record, 3 when files are missing or damaged (their albums are downloaded again by download\n"
-        "--new-only).\n");
+        "--new-only).\n"
+        "sync exits with the worst status of its entries in that order (1, 3, 5, 4); an entry nothing could\n"
+        "be listed of counts as 1. follow exits 0 when done, 1 when refused (already followed, not "
+        "followed,\n"
+        "the follow list unreadable), 2 on a usage error.\n");
 }
 
 QString Version() {
@@ -70,12 +82,13 @@ QString UsageError(const QString& problem) {
 }
 
 QString NoCommand() {
-    return QCoreApplication::translate("CliText", "no command given (list, download, verify or settings)");
+    return QCoreApplication::translate("CliText",
+                                       "no command given (list, download, verify, settings, follow or sync)");
 }
 
 QString UnknownCommand(const QString& command) {
-    return QCoreApplication::translate("CliText",
-                                       "unknown command \"%1\" (list, download, verify or settings)")
+    return QCoreApplication::translate(
+               "CliText", "unknown command \"%1\" (list, download, verify, settings, follow or sync)")
         .arg(command);
 }
 
@@ -134,6 +147,87 @@ QString BadAlbumList(const QString& list) {
 
 QString SettingsArguments() {
     return QCoreApplication::translate("CliText", "settings takes nothing, or set KEY VALUE");
+}
+
+QString FollowArguments() {
+    return QCoreApplication::translate("CliText", "follow takes add ADDRESS, remove ADDRESS|NUMBER, or list");
+}
+
+QString FollowNeedsSave() {
+    return QCoreApplication::translate("CliText", "follow add needs --save DIR");
+}
+
+QString NotFollowed(const QString& entry) {
+    return QCoreApplication::translate("CliText", "%1 is not followed (see follow list)").arg(entry);
+}
+
+QString NothingFollowed() {
+    return QCoreApplication::translate("CliText",
+                                       "nothing is followed yet: norvale-cli follow add ADDRESS --save DIR");
+}
+
+QString FollowListUnreadable(const QString& path) {
+    return QCoreApplication::translate("CliText", "the follow list %1 cannot be read; it is left as it is")
+        .arg(path);
+}
+
+QString FollowListNotSaved(const QString& dataDir) {
+    return QCoreApplication::translate("CliText", "the follow list could not be written in %1").arg(dataDir);
+}
+
+QString AlreadyFollowed(const QString& address, int number) {
+    return QCoreApplication::translate("CliText", "already followed: %1 (number %2)")
+        .arg(address)
+        .arg(number);
+}
+
+QString Followed(const QString& address, const QString& save, int number) {
+    return QCoreApplication::translate("CliText", "following %1 into %2 (number %3)")
+        .arg(address, save)
+        .arg(number);
+}
+
+QString Unfollowed(const QString& address) {
+    return QCoreApplication::translate("CliText", "no longer following %1").arg(address);
+}
+
+QString NeverChecked() {
+    return QCoreApplication::translate("CliText", "never");
+}
+
+QString Unlisted(int count) {
+    return QCoreApplication::translate("CliText", "%n albums no longer listed", nullptr, count);
+}
+
+QString SyncEntryLine(const QString& address, bool listed, int fresh, int downloaded, int failed,
+                      int unlisted, const QString& problem, bool checkOnly) {
+    QString line = address + QStringLiteral(": ");
+    if (!listed) return line + problem;
+    if (checkOnly || fresh == 0)
+        line += QCoreApplication::translate("CliText", "%n new", nullptr, fresh);
+    else
+        line += QCoreApplication::translate("CliText", "%1 new, %2 downloaded, %3 failed")
+                    .arg(fresh)
+                    .arg(downloaded)
+                    .arg(failed);
+    if (unlisted > 0) line += QStringLiteral(", ") + Unlisted(unlisted);
+    if (!problem.isEmpty()) line += QStringLiteral("; ") + problem;
+    return line;
+}
+
+QString SyncSummary(int entries, int failedEntries, int fresh, int downloaded, int failed, int unlisted,
+                    bool checkOnly) {
+    QString line = QCoreApplication::translate("CliText", "%n followed addresses checked", nullptr, entries);
+    if (failedEntries > 0)
+        line += QStringLiteral(", ") +
+                QCoreApplication::translate("CliText", "%n could not be listed", nullptr, failedEntries);
+    line += QStringLiteral("; ") + QCoreApplication::translate("CliText", "%n new albums", nullptr, fresh);
+    if (!checkOnly)
+        line +=
+            QStringLiteral(", ") +
+            QCoreApplication::translate("CliText", "%1 downloaded, %2 failed").arg(downloaded).arg(failed);
+    if (unlisted > 0) line += QStringLiteral("; ") + Unlisted(unlisted);
+    return line;
 }
 
 QString CookieFileUnreadable(const QString& path) {

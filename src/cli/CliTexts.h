@@ -27,6 +27,10 @@ QString NoRecordedFolder(const QString& folder);
 QString FilesChecked(int files, int problems);
 QString BadAlbumList(const QString& list);
 QString SettingsArguments();
+QString FollowArguments();
+QString FollowNeedsSave();
+QString NotFollowed(const QString& entry);
+QString NothingFollowed();
 
 // Errors and warnings on standard error.
 QString CookieFileUnreadable(const QString& path);
@@ -40,6 +44,20 @@ QString NoLoginBrowser(const QString& address);
 QString StorePasswordNeeded(); // the window's words for a locked store
 // Lines of the environment's passwords that name no store (such a password would go to any store).
 QString StorePasswordLinesUnnamed(int lines);
+
+// The follow list.
+QString FollowListUnreadable(const QString& path);
+QString FollowListNotSaved(const QString& dataDir);
+QString AlreadyFollowed(const QString& address, int number);
+QString Followed(const QString& address, const QString& save, int number);
+QString Unfollowed(const QString& address);
+QString NeverChecked();
+// A sync's line of one entry, and its summary.
+QString SyncEntryLine(const QString& address, bool listed, int fresh, int downloaded, int failed,
+                      int unlisted, const QString& problem, bool checkOnly);
+QString SyncSummary(int entries, int failedEntries, int fresh, int downloaded, int failed, int unlisted,
+                    bool checkOnly);
+QString Unlisted(int count);
 
 // Notices on standard error (not with --quiet).
 QString CookiesImported(int count);

@@ -18,8 +18,11 @@ const Option kOptions[] = {
     {{"--data-dir", nullptr}, true, {}},
     {{"--cookies", nullptr}, true, {}},
     {{"-q", "--quiet"}, false, {}},
-    {{"--json", nullptr}, false, {Command::List, Command::Download, Command::Verify}},
-    {{"--save", nullptr}, true, {Command::List, Command::Download, Command::Verify}},
+    {{"--json", nullptr},
+     false,
+     {Command::List, Command::Download, Command::Verify, Command::Follow, Command::Sync}},
+    {{"--save", nullptr}, true, {Command::List, Command::Download, Command::Verify, Command::Follow}},
+    {{"--check-only", nullptr}, false, {Command::Sync}},
     {{"--new-only", nullptr}, false, {Command::Download}},
     {{"--albums", nullptr}, true, {Command::Download}},
     {{"--yes", nullptr}, false, {Command::Download}},
@@ -112,6 +115,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
             c.newOnly = true;
         else if (first == QLatin1String("--verbose"))
             c.verbose = true;
+        else if (first == QLatin1String("--check-only"))
+            c.checkOnly = true;
         else if (first == QLatin1String("--albums")) {
             if (!c.albums.parse(value)) return Problem(CliText::BadAlbumList(value));
             c.albumsGiven = true;
@@ -127,6 +132,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
         c.command = Command::Verify;
     else if (commandWord == QLatin1String("settings"))
         c.command = Command::Settings;
+    else if (commandWord == QLatin1String("follow"))
+        c.command = Command::Follow;
+    else if (commandWord == QLatin1String("sync"))
+        c.command = Command::Sync;
     else
         return Problem(CliText::UnknownCommand(commandWord));
     for (const auto& [name, option] : given)
@@ -153,6 +162,33 @@ CommandLine ParseCommandLine(const QStringList& args) {
         if (!positional.isEmpty() && (positional.size() != 3 || positional[0] != QLatin1String("set")))
             return Problem(CliText::SettingsArguments());
         c.settingsArgs = positional;
+        break;
+    case Command::Follow: {
+        using Action = CommandLine::FollowAction;
+        const QString action = positional.value(0, QStringLiteral("list"));
+        const qsizetype wanted = action == QLatin1String("list") ? 1 : 2;
+        if (action == QLatin1String("list"))
+            c.followAction = Action::List;
+        else if (action == QLatin1String("add"))
+            c.followAction = Action::Add;
+        else if (action == QLatin1String("remove"))
+            c.followAction = Action::Remove;
+        else
+            return Problem(CliText::FollowArguments());
+        if (positional.size() > wanted) return Problem(CliText::ExtraArgument(positional[wanted]));
+        if (positional.size() < wanted) return Problem(CliText::FollowArguments());
+        c.address = positional.value(1);
+        if (c.followAction == Action::Add && c.savePath.isEmpty()) return Problem(CliText::FollowNeedsSave());
+        if (c.followAction != Action::Add && !c.savePath.isEmpty())
+            return Problem(
+                CliText::OptionNotForCommand(QStringLiteral("--save"), QStringLiteral("follow ") + action));
+        if (c.followAction != Action::List && c.json)
+            return Problem(
+                CliText::OptionNotForCommand(QStringLiteral("--json"), QStringLiteral("follow ") + action));
+        break;
+    }
+    case Command::Sync:
+        c.entries = positional;
         break;
     default:
         break;

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct CommandLine {
-    enum class Command { None, Help, Version, List, Download, Verify, Settings };
+    enum class Command { None, Help, Version, List, Download, Verify, Settings, Follow, Sync };
     Command command = Command::None;
     QString problem; // a usage error, one line; the rest is unset then
 
@@ -26,6 +26,11 @@ struct CommandLine {
     bool verbose = false;
     // settings
     QStringList settingsArgs;
+    // follow: add ADDRESS, remove ADDRESS|NUMBER, list
+    enum class FollowAction { List, Add, Remove } followAction = FollowAction::List;
+    // sync: the followed entries named (addresses or numbers; none: all)
+    QStringList entries;
+    bool checkOnly = false;
 };
 
 CommandLine ParseCommandLine(const QStringList& args);

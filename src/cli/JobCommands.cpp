@@ -13,6 +13,7 @@
 #include "listing/ListJob.h"
 #include "net/HttpFetch.h"
 #include "settings/Settings.h"
+#include "settings/TextSettings.h"
 
 #include <chrono>
 
@@ -22,7 +23,8 @@ Listing ListForCommand(JobState& state, SettingsStore& settings, CliJobEvents& e
                        const CommandLine& command) {
     state.beginListing();
     if (StopSignals::Requested()) state.requestStop(); // a signal just before the start
-    Listing listing = RunListJob(state, {command.address, command.savePath}, events, events);
+    const ListRequest request{command.address, command.savePath, ReadSkipTitles(settings.dataDir())};
+    Listing listing = RunListJob(state, request, events, events);
     if (!listing.albums.empty()) settings.addHistory(HistoryKind::Address, listing.address);
     return listing;
 }
@@ -57,8 +59,11 @@ int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, 
         for (int i = 0; i < count; ++i)
             chosen.append(i);
     }
-    if (command.newOnly) // the listing marked the albums its member folder's record holds
-        chosen.removeIf([&listing](int i) { return listing.albums[size_t(i)].complete; });
+    if (command.newOnly) // the listing marked the albums its member folder's record holds, and notice albums
+        chosen.removeIf([&listing](int i) {
+            const AlbumRecord& r = listing.albums[size_t(i)];
+            return r.complete || r.ignored;
+        });
     if (chosen.isEmpty()) {
         if (!command.newOnly) return kExitEndedEarly;
         // Keeping up with a store that has nothing new is no failure; a list cut short still says so.

@@ -38,6 +38,7 @@ QString AlbumRowJson(int number, const AlbumRecord& r) {
         {"remark", RemarkText(r.flags)},
         {"protected", (r.flags & ALBUM_ENCRYPTED) != 0},
         {"downloaded", r.complete},
+        {"ignored", r.ignored},
         {"address", r.address},
         {"cover", r.coverAddress},
     });

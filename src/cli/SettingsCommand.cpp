@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Terminal.h"
 #include "settings/Settings.h"
+#include "settings/TextSettings.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void Print(const SettingsStore& store) {
     for (const OptionKey& k : kOptions)
         Out(QStringLiteral("%1\t%2").arg(QLatin1String(k.key),
                                          QLatin1String(o.has(k.option) != k.onWhenClear ? "on" : "off")));
+    Out(QStringLiteral("skip-titles\t%1").arg(ReadSkipTitles(store.dataDir())));
 }
 
 enum class Change { Saved, NotSaved, Rejected, UnknownKey };
@@ -98,6 +100,10 @@ Change Set(SettingsStore& store, const QString& key, const QString& value) {
         if (key != QLatin1String(t.key)) continue;
         return saved(store.changeNamingRules(
             [&](NamingRules& r) { r.*t.field = value.left(NamingRules::kTextChars); }));
+    }
+    if (key == QLatin1String("skip-titles")) {
+        if (value.contains(u'\n') || value.contains(u'\r')) return Change::Rejected;
+        return saved(WriteSkipTitles(store.dataDir(), value.trimmed()));
     }
     for (const OptionKey& k : kOptions) {
         if (key != QLatin1String(k.key)) continue;

@@ -7,10 +7,12 @@
 #include "cli/CommandLine.h"
 #include "cli/CookieImport.h"
 #include "cli/ExitStatus.h"
+#include "cli/FollowCommand.h"
 #include "cli/JobCommands.h"
 #include "cli/SettingsCommand.h"
 #include "cli/StopSignals.h"
 #include "cli/StorePassword.h"
+#include "cli/SyncCommand.h"
 #include "cli/Terminal.h"
 #include "cli/VerifyCommand.h"
 #include "core/JobState.h"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     settings.load();
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
     if (command.command == Command::Verify) return RunVerify(command);
+    if (command.command == Command::Follow) return RunFollow(settings, command);
 
     const QString cookieFile = dataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);
@@ -89,5 +92,6 @@ int main(int argc, char** argv) {
     events.terminal = ErrorIsTerminal();
     AttachedJobs attached(state, command.quiet);
     if (command.command == Command::List) return RunList(state, settings, events, command);
+    if (command.command == Command::Sync) return RunSync(state, settings, events, command);
     return RunDownload(state, settings, events, command);
 }

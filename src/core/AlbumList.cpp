@@ -114,11 +114,17 @@ QString CompleteRemarkText() {
     return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "已下载"));
 }
 
+QString IgnoredRemarkText() {
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "已忽略"));
+}
+
 QString ShownAlbumText(const QString& text) {
     return QCoreApplication::translate("AlbumList", text.toUtf8().constData());
 }
 
 QString RowRemarkText(const AlbumRecord& record) {
     const QString site = RemarkText(record.flags);
-    return site.isEmpty() && record.complete ? CompleteRemarkText() : site;
+    if (!site.isEmpty()) return site;
+    if (record.ignored) return IgnoredRemarkText();
+    return record.complete ? CompleteRemarkText() : QString();
 }

@@ -28,6 +28,7 @@ struct AlbumRecord {
     int32_t listIndex = 0;   // its place in the listing, from 0
     int32_t imageIndex = -1; // its cover in the window's image list; -1: none yet
     bool complete = false;   // in the member folder's record of albums downloaded whole
+    bool ignored = false;    // a notice album by its title: never new
 };
 
 struct AlbumList {
@@ -59,8 +60,10 @@ constexpr int ROW_NAME_CHARS = 80;
 // "未知", remark by the first flag that applies.
 QString CountText(int32_t count);
 QString RemarkText(uint32_t flags);
-// The grid's remark of an album: the site's remark, else "已下载" for an album downloaded whole before.
+// The grid's remark of an album: the site's remark, else "已忽略" for a notice album, else "已下载" for an
+// album downloaded whole before.
 QString RowRemarkText(const AlbumRecord& record);
 QString CompleteRemarkText();
+QString IgnoredRemarkText();
 // One of the texts above as the interface shows it.
 QString ShownAlbumText(const QString& text);

@@ -62,6 +62,6 @@ QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder) {
     const QSet<QString> complete = CompleteAlbumsOf(memberFolder);
     QList<int> out;
     for (const AlbumRecord& r : list.records)
-        if (r.albumId.isEmpty() || !complete.contains(r.albumId)) out.append(r.listIndex);
+        if (!r.ignored && (r.albumId.isEmpty() || !complete.contains(r.albumId))) out.append(r.listIndex);
     return out;
 }

@@ -17,5 +17,6 @@ QSet<QString> ReadCompleteAlbums(const QString& memberFolder);
 // downloaded into) its ".complete-albums".
 QSet<QString> CompleteAlbumsOf(const QString& memberFolder);
 struct AlbumList;
-// The albums of the list not downloaded whole into the member folder (an album without id is new).
+// The albums of the list not downloaded whole into the member folder (an album without id is new), notice
+// albums left out.
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder);

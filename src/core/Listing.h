@@ -12,6 +12,8 @@ struct ListRequest {
     QString address; // as the user gave it (trimmed by the job)
     QString
         saveFolder; // where the member's folder is looked for, to mark albums downloaded whole; may be empty
+    QString skipTitles = {}; // "|"-separated words of notice albums' titles (the setting "skip-titles")
+    bool keepRecord = false; // the member folder's record is made when there is none (a followed address)
 };
 
 // The member's folders under a save folder: cleaned, each ending in "/" unless empty.

@@ -21,7 +21,8 @@ CREATE TABLE IF NOT EXISTS albums(
     state TEXT NOT NULL DEFAULT 'listed',
     first_listed INTEGER,
     last_listed INTEGER,
-    completed_at INTEGER);
+    completed_at INTEGER,
+    unlisted_since INTEGER);
 CREATE INDEX IF NOT EXISTS albums_by_folder ON albums(folder);
 CREATE TABLE IF NOT EXISTS files(
     album_id TEXT NOT NULL,
@@ -137,13 +138,21 @@ bool MemberRecord::open(bool create) {
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema)) {
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
+        !addMissingColumns()) {
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
     }
     importCompleteAlbums();
     return true;
+}
+
+bool MemberRecord::addMissingColumns() {
+    // A record made before albums could vanish from a listing lacks the column.
+    Statement has(prepared("SELECT 1 FROM pragma_table_info('albums') WHERE name = 'unlisted_since'"));
+    if (has.next()) return true;
+    return exec("ALTER TABLE albums ADD COLUMN unlisted_since INTEGER");
 }
 
 void MemberRecord::importCompleteAlbums() {
@@ -193,10 +202,11 @@ QSet<QString> MemberRecord::completeAlbums() {
 
 void MemberRecord::noteListed(const QString& albumId, const QString& title, int32_t listedCount,
                               int64_t now) {
-    Statement s(prepared("INSERT INTO albums(album_id, title, listed_count, first_listed, last_listed) "
-                         "VALUES(?, ?, ?, ?, ?) ON CONFLICT(album_id) DO UPDATE SET title = excluded.title, "
-                         "listed_count = excluded.listed_count, last_listed = excluded.last_listed, "
-                         "first_listed = coalesce(first_listed, excluded.first_listed)"));
+    Statement s(
+        prepared("INSERT INTO albums(album_id, title, listed_count, first_listed, last_listed) "
+                 "VALUES(?, ?, ?, ?, ?) ON CONFLICT(album_id) DO UPDATE SET title = excluded.title, "
+                 "listed_count = excluded.listed_count, last_listed = excluded.last_listed, "
+                 "first_listed = coalesce(first_listed, excluded.first_listed), unlisted_since = NULL"));
     s.bind(albumId).bind(title).bind(int64_t(listedCount)).bind(now).bind(now).run();
 }
 
@@ -277,4 +287,22 @@ QList<RecordedFileOfAlbum> MemberRecord::allFiles() {
         out.append(
             {s.text(0), s.text(1), s.text(2), RecordedFile{s.text(3), s.text(4), s.integer(5), s.text(6)}});
     return out;
+}
+
+void MemberRecord::markUnlisted(const QSet<QString>& listed, int64_t now) {
+    QList<QString> gone;
+    {
+        Statement s(prepared("SELECT album_id FROM albums WHERE unlisted_since IS NULL"));
+        while (s.next())
+            if (!listed.contains(s.text(0))) gone.append(s.text(0));
+    }
+    for (const QString& id : std::as_const(gone)) {
+        Statement mark(prepared("UPDATE albums SET unlisted_since = ? WHERE album_id = ?"));
+        mark.bind(now).bind(id).run();
+    }
+}
+
+int MemberRecord::unlistedCount() {
+    Statement s(prepared("SELECT count(*) FROM albums WHERE unlisted_since IS NOT NULL"));
+    return s.next() ? int(s.integer(0)) : 0;
 }

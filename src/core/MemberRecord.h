@@ -54,8 +54,13 @@ public:
     QString member();
 
     QSet<QString> completeAlbums();
-    // An album as a listing showed it: its title and count, first and last listed.
+    // An album as a listing showed it: its title and count, first and last listed (and listed again, when it
+    // had vanished).
     void noteListed(const QString& albumId, const QString& title, int32_t listedCount, int64_t now);
+    // After a whole listing of the member: the albums of the record it did not show are marked as no longer
+    // listed since now (those marked before keep their time). Nothing on disk is touched.
+    void markUnlisted(const QSet<QString>& listed, int64_t now);
+    int unlistedCount();
     std::optional<QString> folderOf(const QString& albumId);
     // Whether another album owns the folder.
     bool folderOwnedByOther(const QString& folder, const QString& albumId);
@@ -79,6 +84,7 @@ private:
     bool exec(const char* sql);
     sqlite3_stmt* prepared(const char* sql);
     void importCompleteAlbums();
+    bool addMissingColumns();
 
     QString m_folder; // ends in "/"
     sqlite3* m_db = nullptr;

@@ -7,10 +7,12 @@
 #include "text/CleanFileName.h"
 
 #include <QDateTime>
+#include <QDir>
 
 ListingRun::ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
                        const std::atomic<uint8_t>& stop)
-    : events(events), questions(questions), stop(stop), m_saveFolder(request.saveFolder) {}
+    : events(events), questions(questions), stop(stop), m_saveFolder(request.saveFolder),
+      m_skipTitles(request.skipTitles), m_keepRecord(request.keepRecord) {}
 
 QString FinishFolderText(QString text) {
     CleanFileName(text, false);
@@ -33,6 +35,7 @@ void ListingRun::add(const AlbumRecord& album) {
     AlbumRecord marked = album;
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
     marked.complete = !marked.albumId.isEmpty() && m_complete.contains(marked.albumId);
+    marked.ignored = m_skipTitles.skips(marked.name);
     const int count = AddAlbum(m_albums, marked);
     events.albumListed(CutAlbumNameForRow(m_albums, count - 1));
 }
@@ -50,7 +53,8 @@ Listing ListingRun::finish(const QString& address) {
     const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
     if (!folder.isEmpty() && !m_albums.records.empty()) {
         MemberRecord record(folder);
-        if (record.open(false)) {
+        if (m_keepRecord) QDir().mkpath(folder);
+        if (record.open(m_keepRecord)) {
             const int64_t now = QDateTime::currentSecsSinceEpoch();
             record.begin();
             for (const AlbumRecord& r : m_albums.records)

@@ -4,6 +4,7 @@
 
 #include "core/AlbumList.h"
 #include "core/Listing.h"
+#include "core/SkipTitles.h"
 
 #include <QSet>
 #include <QString>
@@ -40,6 +41,8 @@ public:
 
 private:
     QString m_saveFolder;
+    SkipTitles m_skipTitles;
+    bool m_keepRecord = false;
     QString m_owner;
     AlbumList m_albums;
     // The member folder's record of complete albums, read when the first album comes (the owner is known by

@@ -82,3 +82,11 @@ DownloadOptionBits DownloadSettingsDialog::options() const {
         .set(DownloadOption::RefetchExisting, !m_ui->skipExistingBox->isChecked())
         .set(DownloadOption::Videos, m_ui->videosBox->isChecked());
 }
+
+void DownloadSettingsDialog::setSkipTitles(const QString& words) {
+    m_ui->skipTitlesEdit->setText(words);
+}
+
+QString DownloadSettingsDialog::skipTitles() const {
+    return m_ui->skipTitlesEdit->text().trimmed();
+}

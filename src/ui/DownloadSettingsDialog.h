@@ -25,6 +25,9 @@ public:
     // "下载视频" (DownloadOption::Videos).
     void setOptions(DownloadOptionBits options);
     DownloadOptionBits options() const;
+    // The setting "skip-titles": "|"-separated words of notice albums' titles.
+    void setSkipTitles(const QString& words);
+    QString skipTitles() const;
 
 private:
     void onOk();

@@ -1,0 +1,254 @@
+#include "app/FollowCommands.h"
+
+#include "app/DesktopNotice.h"
+#include "app/MainWindow.h"
+#include "core/JobEvents.h"
+#include "core/JobQuestions.h"
+#include "core/JobState.h"
+#include "settings/Settings.h"
+#include "settings/TextSettings.h"
+#include "ui/FollowDialog.h"
+#include "ui/MessageBox.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+
+#include <atomic>
+
+// The job's side: it shows nothing itself and asks nobody (a protected album or a locked store is left as it
+// is, as a background job should); what it finds goes to the commands on the GUI thread.
+class FollowCommands::Events : public FollowSyncEvents, public JobEvents, public JobQuestions {
+public:
+    Events(FollowCommands& commands, int total) : m_commands(commands), m_total(total) {}
+
+    void checked(const FollowCheck& check) override {
+        const FollowEntry entry = check.checkedEntry(QDateTime::currentSecsSinceEpoch());
+        const int done = ++m_checked;
+        fresh += int(check.fresh.size());
+        post([entry, done, total = m_total](FollowCommands& c) { c.entryChecked(entry, done, total); });
+    }
+    void downloadStarting(const FollowCheck& check) override { m_address = check.followed.address; }
+    JobEvents& downloadEvents() override { return *this; }
+    void synced(const FollowSync& sync) override {
+        downloaded += sync.downloaded();
+        failed += sync.failed();
+        FollowEntry entry = sync.check.checkedEntry(QDateTime::currentSecsSinceEpoch());
+        entry.complete += sync.downloaded();
+        entry.fresh = std::max(0, entry.fresh - sync.downloaded());
+        post([entry](FollowCommands& c) { c.entryChecked(entry, -1, -1); });
+    }
+
+    void progress(const DownloadProgress& p, const QString&) override {
+        post([address = m_address, done = p.jobDone, pictures = p.jobPictures](FollowCommands& c) {
+            c.downloadProgress(address, done, pictures);
+        });
+    }
+    void stageChanged(const QString&) override {}
+    void detailChanged(const QString&) override {}
+    void problem(const QString&) override {}
+    void notice(const QString&) override {}
+    void listingStarted() override {}
+    void albumListed(const AlbumRecord&) override {}
+    void listingEnded(const Listing&) override {}
+    void downloadStarted(const DownloadStart&) override {}
+    void albumFinished(const AlbumOutcome&) override {}
+    void poolFinished(int, int) override {}
+    void downloadEnded(const DownloadEnd&) override {}
+
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    bool askPassword(const QString&, const QString&, const QString&, QString&) override { return false; }
+    int openLoginBrowserAndWait(const QString&) override { return 0; }
+
+    std::atomic<int> fresh{0};
+    int downloaded = 0, failed = 0; // the job's thread only, read after it ended
+
+private:
+    template <typename F> void post(F f) {
+        FollowCommands* commands = &m_commands;
+        QMetaObject::invokeMethod(
+            commands, [commands, f] { f(*commands); }, Qt::QueuedConnection);
+    }
+    FollowCommands& m_commands;
+    const int m_total;
+    std::atomic<int> m_checked{0};
+    QString m_address; // the entry being downloaded (the job's thread only)
+};
+
+FollowCommands::FollowCommands(MainWindow& window, SettingsStore& settings, const FollowActions& actions)
+    : QObject(&window), m_window(window), m_settings(settings), m_actions(actions) {
+    connect(m_actions.followCurrent, &QAction::triggered, this, &FollowCommands::followCurrent);
+    connect(m_actions.manage, &QAction::triggered, this, &FollowCommands::manage);
+    connect(m_actions.checkAll, &QAction::triggered, this, &FollowCommands::checkAll);
+    connect(m_actions.downloadAll, &QAction::triggered, this, &FollowCommands::downloadAll);
+}
+
+FollowCommands::~FollowCommands() {
+    stopAndWait();
+}
+
+void FollowCommands::stopAndWait() {
+    if (m_state) m_state->requestStop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void FollowCommands::followCurrent() {
+    const QString address = m_window.addressText().trimmed();
+    const QString save = m_window.savePathText().trimmed();
+    if (const QString problem = FollowAddressProblem(address); !problem.isEmpty()) {
+        MessageBox::Show(&m_window, problem);
+        return;
+    }
+    if (save.isEmpty()) {
+        MessageBox::Show(&m_window, tr("请先设置保存路径"));
+        return;
+    }
+    bool taken = false;
+    const bool written = ChangeFollowList(m_settings.dataDir(), [&](QList<FollowEntry>& entries) {
+        if (FindFollowed(entries, address) >= 0) {
+            taken = true;
+            return false;
+        }
+        FollowEntry e;
+        e.address = address;
+        e.save = QDir::cleanPath(save);
+        entries.append(e);
+        return true;
+    });
+    if (!written)
+        MessageBox::Show(&m_window, tr("关注列表无法写入：%1").arg(m_settings.dataDir()));
+    else if (taken)
+        MessageBox::Show(&m_window, tr("已经关注了这个地址：%1").arg(address));
+    else
+        m_window.setDetailText(tr("已关注：%1，保存到 %2").arg(address, QDir::cleanPath(save)));
+    reload();
+}
+
+void FollowCommands::manage() {
+    if (!m_dialog) {
+        m_dialog = new FollowDialog(&m_window);
+        connect(m_dialog, &FollowDialog::openRequested, this,
+                [this](const QString& address, const QString& save) {
+                    if (m_window.openFollowed(address, save)) m_dialog->hide();
+                });
+        connect(m_dialog, &FollowDialog::removeRequested, this, &FollowCommands::removeEntry);
+        connect(m_dialog, &FollowDialog::checkRequested, this, &FollowCommands::checkAll);
+        connect(m_dialog, &FollowDialog::downloadRequested, this, &FollowCommands::downloadAll);
+        connect(m_dialog, &FollowDialog::stopRequested, this, [this] {
+            if (m_state) m_state->requestStop();
+            setStatus(tr("正在停止…"));
+        });
+    }
+    reload();
+    m_dialog->setRunning(m_running);
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+void FollowCommands::reload() {
+    if (!m_dialog) return;
+    QList<FollowEntry> entries;
+    if (!ReadFollowList(m_settings.dataDir(), entries))
+        setStatus(tr("关注列表无法读取：%1")
+                      .arg(QDir(m_settings.dataDir()).filePath(QLatin1String(FOLLOW_LIST_FILE_NAME))));
+    m_dialog->setEntries(entries);
+}
+
+void FollowCommands::removeEntry(const QString& address) {
+    const bool written = ChangeFollowList(m_settings.dataDir(), [&](QList<FollowEntry>& entries) {
+        const int at = FindFollowed(entries, address);
+        if (at < 0) return false;
+        entries.removeAt(at);
+        return true;
+    });
+    if (!written) MessageBox::Show(m_dialog, tr("关注列表无法写入：%1").arg(m_settings.dataDir()));
+    reload();
+}
+
+bool FollowCommands::checkAll() {
+    return start(true);
+}
+
+bool FollowCommands::downloadAll() {
+    return start(false);
+}
+
+bool FollowCommands::start(bool checkOnly) {
+    if (m_running) return false;
+    QList<FollowEntry> entries;
+    if (!ReadFollowList(m_settings.dataDir(), entries) || entries.isEmpty()) {
+        MessageBox::Show(m_dialog ? static_cast<QWidget*>(m_dialog) : &m_window,
+                         tr("还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。"));
+        return false;
+    }
+    if (m_thread.joinable()) m_thread.join(); // the last job has ended
+    FollowSyncRequest request;
+    request.dataDir = m_settings.dataDir();
+    request.entries = entries;
+    request.skipTitles = ReadSkipTitles(m_settings.dataDir());
+    request.options = m_settings.downloadOptions();
+    request.checkOnly = checkOnly;
+    m_state = std::make_unique<JobState>();
+    m_events = std::make_unique<Events>(*this, int(entries.size()));
+    m_running = true;
+    updateActions();
+    setStatus(checkOnly ? tr("正在检查关注的地址：0/%1").arg(entries.size())
+                        : tr("正在检查关注的地址：0/%1，随后下载新相册").arg(entries.size()));
+    JobState* state = m_state.get();
+    Events* events = m_events.get();
+    m_thread = std::thread([this, request, state, events] {
+        const std::vector<FollowSync> syncs = SyncFollowed(request, *events, *events, *state);
+        const bool stopped = state->listStop.load() || state->downloadStop.load();
+        const int fresh = events->fresh.load(), downloaded = events->downloaded, failed = events->failed;
+        const bool checkOnly = request.checkOnly;
+        QMetaObject::invokeMethod(
+            this, [=, this] { finished(checkOnly, fresh, downloaded, failed, stopped); },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void FollowCommands::entryChecked(const FollowEntry& entry, int done, int total) {
+    if (m_dialog) m_dialog->updateEntry(entry);
+    if (done > 0) setStatus(tr("正在检查关注的地址：%1/%2").arg(done).arg(total));
+}
+
+void FollowCommands::downloadProgress(const QString& address, int done, int pictures) {
+    setStatus(tr("正在下载 %1 的新相册：%2/%3 张图片").arg(address).arg(done).arg(pictures));
+}
+
+void FollowCommands::finished(bool checkOnly, int fresh, int downloaded, int failed, bool stopped) {
+    if (m_thread.joinable()) m_thread.join();
+    m_running = false;
+    updateActions();
+    QString text;
+    if (stopped)
+        text = tr("关注的检查已停止");
+    else if (checkOnly)
+        text = fresh > 0 ? tr("检查完成：共%n个新相册", nullptr, fresh) : tr("检查完成：没有新相册");
+    else
+        text = tr("下载完成：下载了%1个新相册，%2个失败").arg(downloaded).arg(failed);
+    setStatus(text);
+    reload();
+    // Said on the desktop too when the user is elsewhere: the reason to check in the background.
+    if (!stopped && !m_window.isActiveWindow()) {
+        if (checkOnly && fresh > 0)
+            DesktopNotice::Send(QStringLiteral("Norvale"), tr("关注的地址有%n个新相册", nullptr, fresh));
+        else if (!checkOnly && downloaded > 0)
+            DesktopNotice::Send(QStringLiteral("Norvale"),
+                                tr("关注的地址下载了%n个新相册", nullptr, downloaded));
+    }
+    emit jobEnded();
+}
+
+void FollowCommands::setStatus(const QString& text) {
+    if (m_dialog) m_dialog->setStatus(text);
+    m_window.setDetailText(text);
+}
+
+void FollowCommands::updateActions() {
+    m_actions.checkAll->setEnabled(!m_running);
+    m_actions.downloadAll->setEnabled(!m_running);
+    if (m_dialog) m_dialog->setRunning(m_running);
+}

@@ -1,0 +1,158 @@
+#include "follow/FollowCheck.h"
+
+#include "core/JobEvents.h"
+#include "core/MemberRecord.h"
+#include "listing/ListJob.h"
+#include "listing/ListingProblems.h"
+#include "site/ListScope.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QUrl>
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// A check shows nothing while it lists; it keeps the first word of what went wrong.
+class CheckEvents : public JobEvents {
+public:
+    void stageChanged(const QString&) override {}
+    void detailChanged(const QString&) override {}
+    void problem(const QString& text) override { keep(text); }
+    void notice(const QString& text) override { keep(text); }
+    void listingStarted() override {}
+    void albumListed(const AlbumRecord&) override {}
+    void listingEnded(const Listing&) override {}
+    void downloadStarted(const DownloadStart&) override {}
+    void progress(const DownloadProgress&, const QString&) override {}
+    void albumFinished(const AlbumOutcome&) override {}
+    void poolFinished(int, int) override {}
+    void downloadEnded(const DownloadEnd&) override {}
+
+    QString first() {
+        std::lock_guard guard(m_lock);
+        return m_first;
+    }
+
+private:
+    void keep(const QString& text) {
+        std::lock_guard guard(m_lock);
+        if (m_first.isEmpty()) m_first = text;
+    }
+    std::mutex m_lock;
+    QString m_first;
+};
+
+QString HostOf(const QString& address) {
+    return QUrl(address.trimmed()).host().toLower();
+}
+
+FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQuestions& questions,
+                     const std::atomic<uint8_t>& stop) {
+    FollowCheck check;
+    check.followed = entry;
+    CheckEvents events;
+    ListRequest request{entry.address, entry.save, skipTitles, true};
+    check.listing = ListAlbums(request, events, questions, stop);
+    const Listing& listing = check.listing;
+    for (qsizetype i = 0; i < qsizetype(listing.albums.size()); ++i) {
+        const AlbumRecord& r = listing.albums[size_t(i)];
+        if (r.complete) ++check.complete;
+        if (!r.complete && !r.ignored) check.fresh.append(int(i));
+    }
+    if (listing.stopped) return check;
+    if (listing.addressRefused)
+        check.problem = events.first();
+    else if (listing.albums.empty())
+        check.problem = listing.reason.isEmpty() ? NothingFoundText(listing.failure) : listing.reason;
+    else if (!listing.failure.isEmpty())
+        check.problem = FetchFailedText(listing.failure);
+    if (ListScopeOf(entry.address) != ListScope::WholeMember || listing.albums.empty()) return check;
+    // Only a listing of every album, read to its end, can say which albums are gone.
+    MemberRecord record(MemberFolderOf(entry.save, listing.member));
+    if (!record.open(false)) return check;
+    if (listing.failure.isEmpty()) {
+        QSet<QString> listed;
+        for (const AlbumRecord& r : listing.albums)
+            if (!r.albumId.isEmpty()) listed.insert(r.albumId);
+        record.begin();
+        record.markUnlisted(listed, QDateTime::currentSecsSinceEpoch());
+        record.commit();
+    }
+    check.unlisted = record.unlistedCount();
+    return check;
+}
+
+} // namespace
+
+FollowEntry FollowCheck::checkedEntry(int64_t now) const {
+    FollowEntry e = followed;
+    if (listing.stopped) return e; // a stopped check found nothing to keep
+    e.lastChecked = now;
+    e.problem = problem;
+    if (failed()) return e; // what an earlier check found stays
+    e.albums = int(listing.albums.size());
+    e.complete = complete;
+    e.fresh = int(fresh.size());
+    e.unlisted = unlisted;
+    return e;
+}
+
+std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, JobQuestions& questions,
+                                       const std::atomic<uint8_t>& stop,
+                                       const std::function<void(const FollowCheck&)>& checked) {
+    const qsizetype n = request.entries.size();
+    std::vector<FollowCheck> checks(static_cast<size_t>(n));
+    std::vector<bool> begun(static_cast<size_t>(n), false);
+    QSet<QString> busyHosts;
+    std::mutex lock;
+    std::condition_variable hostFreed;
+
+    // The next entry whose host no other listing holds; -1 when every entry is begun.
+    const auto take = [&](std::unique_lock<std::mutex>& held) -> int {
+        for (;;) {
+            bool left = false;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (begun[size_t(i)]) continue;
+                left = true;
+                if (busyHosts.contains(HostOf(request.entries[i].address))) continue;
+                begun[size_t(i)] = true;
+                busyHosts.insert(HostOf(request.entries[i].address));
+                return int(i);
+            }
+            if (!left || stop.load()) return -1;
+            hostFreed.wait(held);
+        }
+    };
+    const auto work = [&] {
+        std::unique_lock held(lock);
+        for (int i = take(held); i >= 0; i = take(held)) {
+            held.unlock();
+            FollowCheck check = CheckOne(request.entries[i], request.skipTitles, questions, stop);
+            check.entry = i;
+            if (checked && !check.listing.stopped) checked(check);
+            held.lock();
+            checks[size_t(i)] = std::move(check);
+            busyHosts.remove(HostOf(request.entries[i].address));
+            hostFreed.notify_all();
+        }
+    };
+    const int workers = int(std::min<qsizetype>(std::max(1, request.atOnce), n));
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the threads there are do the work
+        }
+    }
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    std::erase_if(checks, [](const FollowCheck& c) { return c.entry < 0; });
+    return checks;
+}

@@ -1,0 +1,46 @@
+// Checking followed addresses: each is listed (list pages only, never an album page), the member folder's
+// record learns what was listed, and the check says what is new. Several are listed side by side, never two
+// of one host at once.
+#pragma once
+
+#include "core/Listing.h"
+#include "follow/FollowList.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class JobQuestions;
+
+// Listings at once: enough to hide the round trips of one store's pages behind the others', few enough that
+// the site sees a person's traffic.
+constexpr int FOLLOW_CHECKS_AT_ONCE = 4;
+
+struct FollowCheck {
+    int entry = -1; // its place in the entries checked
+    FollowEntry followed;
+    Listing listing;
+    QList<int> fresh; // the new albums' indexes in the listing: not downloaded whole, no notice album
+    int complete = 0;
+    int unlisted = 0;
+    QString problem; // why not every page was read (or nothing was listed); empty when all were
+    // The entry as the check leaves it.
+    FollowEntry checkedEntry(int64_t now) const;
+    bool failed() const { return listing.albums.empty() && !listing.stopped; }
+};
+
+struct FollowCheckRequest {
+    QList<FollowEntry> entries;
+    QString skipTitles; // the setting "skip-titles"
+    int atOnce = FOLLOW_CHECKS_AT_ONCE;
+};
+
+// Checks every entry and returns the checks in the entries' order; checked is called as each ends, from the
+// thread that listed it. stop ends the listings at once (the checks not begun are left out).
+std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, JobQuestions& questions,
+                                       const std::atomic<uint8_t>& stop,
+                                       const std::function<void(const FollowCheck&)>& checked);

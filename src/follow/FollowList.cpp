@@ -1,0 +1,115 @@
+#include "follow/FollowList.h"
+
+#include "base/AtomicFile.h"
+#include "base/DataDirLock.h"
+#include "listing/ListingProblems.h"
+#include "site/ListScope.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+QString FilePath(const QString& dataDir) {
+    QString path = dataDir;
+    if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
+    return path + QLatin1String(FOLLOW_LIST_FILE_NAME);
+}
+
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+QJsonObject ToJson(const FollowEntry& e) {
+    return {
+        {"address", e.address},
+        {"save", e.save},
+        {"last_checked", static_cast<qint64>(e.lastChecked)},
+        {"albums", e.albums},
+        {"complete", e.complete},
+        {"new", e.fresh},
+        {"unlisted", e.unlisted},
+        {"problem", e.problem},
+    };
+}
+
+FollowEntry FromJson(const QJsonObject& o) {
+    FollowEntry e;
+    e.address = o.value(QLatin1String("address")).toString();
+    e.save = o.value(QLatin1String("save")).toString();
+    e.lastChecked = o.value(QLatin1String("last_checked")).toInteger();
+    e.albums = o.value(QLatin1String("albums")).toInt();
+    e.complete = o.value(QLatin1String("complete")).toInt();
+    e.fresh = o.value(QLatin1String("new")).toInt();
+    e.unlisted = o.value(QLatin1String("unlisted")).toInt();
+    e.problem = o.value(QLatin1String("problem")).toString();
+    return e;
+}
+
+enum class Read { Absent, Read, Unreadable };
+
+Read ReadFile(const QString& path, QList<FollowEntry>& entries) {
+    entries.clear();
+    QFile f(path);
+    if (!f.exists()) return Read::Absent;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return Read::Unreadable;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    const QJsonValue list = doc.object().value(QLatin1String("follow"));
+    if (!doc.isObject() || !list.isArray()) return Read::Unreadable;
+    for (const QJsonValue& v : list.toArray()) {
+        const FollowEntry e = FromJson(v.toObject());
+        if (!e.address.isEmpty()) entries.append(e);
+    }
+    return Read::Read;
+}
+
+} // namespace
+
+bool ReadFollowList(const QString& dataDir, QList<FollowEntry>& entries) {
+    return ReadFile(FilePath(dataDir), entries) != Read::Unreadable;
+}
+
+bool ChangeFollowList(const QString& dataDir, const std::function<bool(QList<FollowEntry>&)>& change) {
+    const DataDirLock lock(dataDir);
+    QList<FollowEntry> entries;
+    if (ReadFile(FilePath(dataDir), entries) == Read::Unreadable) return false;
+    if (!change(entries)) return true;
+    QJsonArray list;
+    for (const FollowEntry& e : std::as_const(entries))
+        list.append(ToJson(e));
+    const QByteArray bytes = QJsonDocument(QJsonObject{{"follow", list}}).toJson(QJsonDocument::Indented);
+    return WriteFileAtomically(FilePath(dataDir), bytes, 0666, true);
+}
+
+bool SameFollowAddress(const QString& a, const QString& b) {
+    const auto key = [](const QString& address) {
+        QUrl url(address.trimmed());
+        url.setScheme(QStringLiteral("https"));
+        url.setHost(url.host().toLower());
+        QString path = url.path();
+        while (path.endsWith(u'/'))
+            path.chop(1);
+        url.setPath(path);
+        return url.toString(QUrl::FullyEncoded);
+    };
+    return key(a) == key(b);
+}
+
+int FindFollowed(const QList<FollowEntry>& entries, const QString& addressOrNumber) {
+    bool isNumber = false;
+    const int number = addressOrNumber.trimmed().toInt(&isNumber);
+    if (isNumber) return number >= 1 && number <= entries.size() ? number - 1 : -1;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (SameFollowAddress(entries[i].address, addressOrNumber)) return int(i);
+    return -1;
+}
+
+QString FollowAddressProblem(const QString& address) {
+    const QString trimmed = address.trimmed();
+    if (const QString problem = AddressProblem(trimmed); !problem.isEmpty()) return problem;
+    if (ListScopeOf(trimmed) == ListScope::OneAlbum)
+        return QCoreApplication::translate("FollowList", "这是一个相册的网址：请关注店铺、分类或搜索的网址");
+    return {};
+}

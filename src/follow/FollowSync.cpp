@@ -1,0 +1,68 @@
+#include "follow/FollowSync.h"
+
+#include "core/JobEvents.h"
+#include "core/JobState.h"
+#include "download/DownloadJob.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+int FollowSync::downloaded() const {
+    return int(std::count_if(download.albums.begin(), download.albums.end(),
+                             [](const AlbumOutcome& o) { return o.end == AlbumOutcome::End::Complete; }));
+}
+
+int FollowSync::failed() const {
+    return int(std::count_if(download.albums.begin(), download.albums.end(),
+                             [](const AlbumOutcome& o) { return o.end == AlbumOutcome::End::Failed; }));
+}
+
+bool RememberSync(const QString& dataDir, const FollowSync& sync, int64_t now) {
+    FollowEntry after = sync.check.checkedEntry(now);
+    if (sync.check.listing.stopped) return true;
+    const int done = sync.downloaded();
+    after.complete += done;
+    after.fresh = std::max(0, after.fresh - done);
+    return ChangeFollowList(dataDir, [&](QList<FollowEntry>& entries) {
+        const int at = FindFollowed(entries, after.address);
+        if (at < 0) return false;
+        after.save = entries[at].save; // the save folder as it is now, should it have changed meanwhile
+        entries[at] = after;
+        return true;
+    });
+}
+
+std::vector<FollowSync> SyncFollowed(const FollowSyncRequest& request, FollowSyncEvents& events,
+                                     JobQuestions& questions, JobState& state) {
+    state.beginListing();
+    std::vector<FollowCheck> checks =
+        CheckFollowed({request.entries, request.skipTitles, request.atOnce}, questions, state.listStop,
+                      [&events](const FollowCheck& check) { events.checked(check); });
+    const bool stopped = state.listStop.load() != 0;
+    state.listState = LIST_IDLE;
+
+    std::vector<FollowSync> syncs;
+    for (FollowCheck& check : checks) {
+        if (check.listing.stopped) continue;
+        FollowSync sync;
+        sync.check = std::move(check);
+        const bool download =
+            !request.checkOnly && !stopped && !sync.check.fresh.isEmpty() && state.downloadStop.load() == 0;
+        if (download) {
+            const FollowCheck& c = sync.check;
+            DownloadRequest job = MakeDownloadRequest(c.listing.albums, c.fresh, c.followed.save,
+                                                      c.listing.member, request.options);
+            events.downloadStarting(c);
+            state.beginDownload();
+            sync.download = RunDownload(job, events.downloadEvents(), questions, state);
+            sync.downloadBegun = true;
+        }
+        RememberSync(request.dataDir, sync, QDateTime::currentSecsSinceEpoch());
+        events.synced(sync);
+        const bool stoppedNow = sync.download.ending == DownloadEnding::Stopped;
+        syncs.push_back(std::move(sync));
+        if (stoppedNow) break;
+    }
+    return syncs;
+}

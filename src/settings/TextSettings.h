@@ -1,0 +1,12 @@
+// Settings that are texts of any length, kept in "settings.ini" of the data folder beside "soft.dat" (whose
+// fields have fixed sizes): read when asked, so a change by another program counts at the next job.
+#pragma once
+
+#include <QString>
+
+constexpr const char* TEXT_SETTINGS_FILE_NAME = "settings.ini";
+
+// The setting "skip-titles": "|"-separated words of notice albums' titles; empty by default.
+QString ReadSkipTitles(const QString& dataDir);
+// False when the file could not be written.
+bool WriteSkipTitles(const QString& dataDir, const QString& words);

@@ -1,0 +1,207 @@
+// Following stores from the command line: "follow add|remove|list" and "sync" against two stores of the demo
+// site, the follow list in the data folder, notice albums by title, a store that cannot be listed, and albums
+// that vanish from a store.
+#include "CliFixture.h"
+#include "core/CompleteAlbums.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QList<QJsonObject> JsonLines(const QString& out) {
+    QList<QJsonObject> lines;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+        lines.append(QJsonDocument::fromJson(line.toUtf8()).object());
+    return lines;
+}
+
+class CliFollow : public Cli {
+protected:
+    void configure(DemoOptions& o) override {
+        o.layout = DemoLayout::Store;
+        o.albums = 4;
+        o.photos = 3;
+        o.lockedAlbum = -1;
+        o.otherStores = {QStringLiteral("second")};
+    }
+    QString storeA() const { return QString::fromStdString(site->storeBase()) + "/albums"; }
+    QString storeB() const { return QString::fromStdString(site->storeBaseOf("second")) + "/albums"; }
+    QString save() const { return data.path() + "/p"; }
+    void follow(const QString& address) {
+        const CliRun added = cli({"follow", "add", address, "--save", save()});
+        ASSERT_EQ(added.status, 0) << added.err.toStdString();
+    }
+};
+
+// The whole round: both stores fetched whole by the first sync; a new album in one of them is reported by a
+// check that reads list pages only, and the next sync fetches it and nothing else.
+TEST_F(CliFollow, ASyncFetchesEverythingThenOnlyTheNewAlbum) {
+    follow(storeA());
+    follow(storeB());
+    const CliRun again = cli({"follow", "add", storeA() + "/", "--save", data.path() + "/elsewhere"});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains("already followed")) << again.err.toStdString();
+
+    const CliRun first = cli({"sync", "-q"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 2 * 4 * 3);
+    EXPECT_EQ(CompleteAlbumsOf(save() + "/demo/").size(), 4);
+    EXPECT_EQ(CompleteAlbumsOf(save() + "/second/").size(), 4);
+
+    const DemoAlbum added = site->addAlbum("second");
+    const int pagesBefore = site->stats().detailPages.load(), picturesBefore = site->stats().pictures.load();
+    const CliRun check = cli({"sync", "--check-only", "--json"});
+    EXPECT_EQ(check.status, 0) << check.err.toStdString();
+    const QList<QJsonObject> lines = JsonLines(check.out);
+    ASSERT_EQ(lines.size(), 3) << check.out.toStdString();
+    EXPECT_EQ(lines[0]["new"].toInt(), 0);
+    EXPECT_EQ(lines[1]["address"].toString(), storeB());
+    EXPECT_EQ(lines[1]["new"].toInt(), 1);
+    EXPECT_EQ(lines[1]["downloaded"].toInt(), 0);
+    EXPECT_EQ(lines[2]["type"].toString(), "summary");
+    EXPECT_EQ(lines[2]["new"].toInt(), 1);
+    EXPECT_EQ(site->stats().detailPages.load(), pagesBefore); // no album page read
+    EXPECT_EQ(site->stats().pictures.load(), picturesBefore);
+
+    const CliRun listed = cli({"follow", "list", "--json"});
+    const QList<QJsonObject> entries = JsonLines(listed.out);
+    ASSERT_EQ(entries.size(), 2) << listed.out.toStdString();
+    EXPECT_EQ(entries[1]["albums"].toInt(), 5);
+    EXPECT_EQ(entries[1]["complete"].toInt(), 4);
+    EXPECT_EQ(entries[1]["new"].toInt(), 1);
+    EXPECT_FALSE(entries[1]["last_checked"].isNull());
+    EXPECT_TRUE(entries[1]["problem"].isNull());
+
+    const CliRun next = cli({"sync", "--json"});
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load() - picturesBefore, 3); // the new album's pictures only
+    EXPECT_TRUE(QDir(save() + "/second/" + added.name).exists());
+    EXPECT_EQ(JsonLines(next.out)[1]["downloaded"].toInt(), 1);
+    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[1]["new"].toInt(), 0);
+
+    // By number or by address, only the entries named.
+    const CliRun one = cli({"sync", "--check-only", "2"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out.count('\n'), 1);
+    EXPECT_TRUE(one.out.startsWith(storeB())) << one.out.toStdString();
+    EXPECT_EQ(cli({"follow", "remove", storeA()}).status, 0);
+    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out).size(), 1);
+}
+
+// A notice album is shown, marked, but never new: not by a check, not by --new-only, not by a sync.
+TEST_F(CliFollow, ANoticeAlbumIsNeverNew) {
+    site->albumsOf("demo")[0].name = QStringLiteral("Contact Us 联系我们");
+    follow(storeA());
+    ASSERT_EQ(cli({"settings", "set", "skip-titles", "purchase notice| contact us "}).status, 0);
+    EXPECT_TRUE(cli({"settings"}).out.contains("skip-titles\tpurchase notice| contact us\n"));
+
+    const CliRun listed = cli({"list", storeA()});
+    EXPECT_TRUE(listed.out.split('\n')[0].endsWith("\tignored")) << listed.out.toStdString();
+    EXPECT_EQ(JsonLines(cli({"sync", "--check-only", "--json"}).out)[0]["new"].toInt(), 3);
+    const CliRun synced = cli({"sync", "-q"});
+    EXPECT_EQ(synced.status, 0) << synced.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 3 * 3);
+    EXPECT_FALSE(QDir(save() + "/demo/Contact Us 联系我们").exists());
+    const CliRun newOnly = cli({"download", storeA(), "--save", save(), "--new-only"});
+    EXPECT_EQ(newOnly.status, 0);
+    EXPECT_TRUE(newOnly.err.contains("no new albums")) << newOnly.err.toStdString();
+}
+
+// A store that cannot be listed is said and counts as an early end (1, the worst status); the other store
+// syncs all the same, and the list keeps the problem.
+TEST_F(CliFollow, AStoreThatFailsLeavesTheOthersSyncing) {
+    const QString gone = QString(storeB()).replace("//second.", "//nobody.");
+    follow(gone);
+    follow(storeA());
+    const CliRun run = cli({"sync", "--json"});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    const QList<QJsonObject> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_EQ(lines[0]["exit_status"].toInt(), 1);
+    EXPECT_TRUE(lines[0]["problem"].toString().contains("404"))
+        << lines[0]["problem"].toString().toStdString();
+    EXPECT_EQ(lines[1]["exit_status"].toInt(), 0);
+    EXPECT_EQ(lines[1]["downloaded"].toInt(), 4);
+    EXPECT_EQ(lines[2]["exit_status"].toInt(), 1);
+    EXPECT_EQ(lines[2]["entries_failed"].toInt(), 1);
+    const QString row = cli({"follow", "list"}).out.split('\n')[0];
+    EXPECT_TRUE(row.contains("404")) << row.toStdString();
+}
+
+// An album the store no longer lists is marked in the record and counted; its folder stays. A category of the
+// store lists only some albums and marks nothing.
+TEST_F(CliFollow, AlbumsNoLongerListedAreCountedAndKept) {
+    follow(storeA());
+    follow(QString::fromStdString(site->storeBase()) + "/categories/1");
+    ASSERT_EQ(cli({"sync", "-q"}).status, 0);
+    const DemoAlbum removed = site->albumsOf("demo")[3];
+    site->albumsOf("demo").pop_back();
+
+    const CliRun check = cli({"sync", "--check-only", "--json"});
+    const QList<QJsonObject> lines = JsonLines(check.out);
+    ASSERT_EQ(lines.size(), 3) << check.out.toStdString();
+    EXPECT_EQ(lines[0]["unlisted"].toInt(), 1);
+    EXPECT_EQ(lines[1]["unlisted"].toInt(), 0);
+    EXPECT_EQ(lines[2]["unlisted"].toInt(), 1);
+    EXPECT_TRUE(cli({"sync", "--check-only"}).err.contains("no longer listed"));
+    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[0]["unlisted"].toInt(), 1);
+    EXPECT_TRUE(QDir(save() + "/demo/" + removed.name).exists());
+}
+
+// Refusals: each with its status, and the follow list unchanged by any of them.
+TEST_F(CliFollow, RefusalsLeaveTheListAsItWas) {
+    follow(storeA());
+    const QString file = data.path() + "/follow.json";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const struct {
+        QStringList args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"follow", "add", storeA() + "/3001"}, 2, "--save"},
+        {{"follow", "add", QString::fromStdString(site->storeBase()) + "/albums/3001", "--save", save()},
+         2,
+         "see --help"},
+        {{"follow", "add", "https://example.com/shop", "--save", save()}, 2, "example.com"},
+        {{"follow", "remove", "7"}, 1, "is not followed"},
+        {{"follow", "remove", storeB()}, 1, "is not followed"},
+        {{"follow", "watch"}, 2, "follow takes"},
+        {{"follow", "list", "extra"}, 2, "unexpected argument"},
+        {{"sync", storeB()}, 2, "is not followed"},
+        {{"sync", "--check-only", "--albums", "1"}, 2, "does not go with"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.says))
+            << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    // A list that cannot be read is never written over.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{ not json");
+    f.close();
+    EXPECT_EQ(cli({"follow", "add", storeB(), "--save", save()}).status, 1);
+    EXPECT_EQ(cli({"sync"}).status, 1);
+    EXPECT_TRUE(cli({"follow", "list"}).err.contains("cannot be read"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("{ not json"));
+}
+
+// Nothing followed: sync says how to follow and ends early.
+TEST_F(CliFollow, NothingFollowedSaysHowToFollow) {
+    const CliRun run = cli({"sync"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("follow add")) << run.err.toStdString();
+}
+
+} // namespace
