@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Download benchmark: norvale-cli against aria2c, curl and wget on the same pictures of the demo site,
 # in the same run. Prints one table per scenario (wall, CPU, peak memory, pictures/s, MB/s) and writes
-# them to bench/results.md. Usage: bench/run.sh [--quick]
+# them to bench/results.md. Usage: bench/run.sh [--quick | --follow] (--follow: the followed stores' sync only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 export NORVALE_LANG=en # the summary lines read below are the command line's English ones
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
+follow_only=0
+[ "${1:-}" = "--follow" ] && follow_only=1
 
 need=()
 for p in aria2 curl wget time gawk; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p"); done
@@ -243,6 +245,57 @@ store_listing() {
   unset NORVALE_SITE_ALT_HOST
 }
 
+# Keeping up with followed stores: STORES stores of ALBUMS albums, every album downloaded whole first (at no
+# latency), then a timed sync that finds nothing new, against each store listed alone. The ideal is the slowest
+# store's listing plus the other stores' listings shared among the check's listings at once. Sets fratio.
+follow_sync() {
+  local stores=$1 albums=$2 per=$3 latency=$4 atonce=4
+  local names="" i
+  for ((i = 1; i < stores; i++)); do names+="${names:+,}s$(printf %02d "$i")"; done
+  local data=$work/follow-data save=$work/follow-save
+  rm -rf "$data" "$save" && mkdir -p "$data"
+  start_site --layout store --albums "$albums" --photos 1 --picture-kb 1 --albums-per-page "$per" \
+    --locked-album -1 --other-stores "$names"
+  export NORVALE_SITE_ALT_HOST
+  NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
+  local port=${hostport##*:} store
+  for store in demo ${names//,/ }; do
+    "$cli" --data-dir "$data" -q follow add "http://$store.x.localhost:$port/albums" --save "$save"
+  done
+  "$cli" --data-dir "$data" -q sync >/dev/null 2>&1 || true
+  # The same site (same seed, same albums) with the round trips; the follow list learns its port.
+  start_site --layout store --albums "$albums" --photos 1 --picture-kb 1 --albums-per-page "$per" \
+    --locked-album -1 --other-stores "$names" --latency-ms "$latency"
+  NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
+  sed -i "s/\.x\.localhost:$port\//.x.localhost:${hostport##*:}\//g" "$data/follow.json"
+  port=${hostport##*:}
+  local sum=0 slowest=0
+  for store in demo ${names//,/ }; do
+    measure "$cli" --data-dir "$work/list-data" -q list "http://$store.x.localhost:$port/albums"
+    sum=$(awk -v a="$sum" -v b="$wall" 'BEGIN { print a + b }')
+    slowest=$(awk -v a="$slowest" -v b="$wall" 'BEGIN { print (b > a ? b : a) }')
+  done
+  local ideal
+  ideal=$(awk -v m="$slowest" -v s="$sum" -v k="$atonce" 'BEGIN { printf "%.2f", m + (s - m) / k }')
+  measure "$cli" --data-dir "$data" -q sync --json
+  local summary
+  summary=$(tail -n 1 "$work/out.txt")
+  fratio=$(awk -v a="$wall" -v b="$ideal" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say ""
+  say "### Syncing $stores followed stores of $albums albums ($(((albums + per - 1) / per)) pages of $per), nothing new, ${latency} ms latency"
+  say ""
+  say "| run | wall s | user+sys s | peak RSS MB |"
+  say "|---|---|---|---|"
+  say "| each store listed alone: slowest / sum | $slowest / $sum | | |"
+  say "| ideal: slowest + the others / $atonce | $ideal | | |"
+  say "| norvale-cli sync | $wall | $cpu | $rss |"
+  say ""
+  say "sync summary: \`$summary\`"
+  say ""
+  say "sync / ideal: $fratio"
+  unset NORVALE_SITE_ALT_HOST
+}
+
 # The thumbnail layout of a large store in the real window, offscreen: covers on screen first, decoded covers
 # bounded, the GUI thread's longest stall.
 store_thumbnails() {
@@ -278,12 +331,18 @@ loopback_rate
 say "# Benchmark run $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
 say ""
 say "Loopback rate measured: $((rate / 1048576)) MB/s."
+if [ "$follow_only" -eq 1 ]; then
+  follow_sync 20 500 120 100
+  echo "follow sync / ideal: $fratio"
+  exit 0
+fi
 if [ "$quick" -eq 1 ]; then
   scenario 4 50 200 20 15 "Quick (scenario 1 scaled down)"
   originals 4 50 200 20 15 "Quick originals (the same pictures)"
   store_scenario 30 8 60 100 15 "Quick store (scenario 4 scaled down)"
   store_listing 1440 120 100
   store_record
+  follow_sync 5 240 120 100
 else
   scenario 20 50 200 20 15 "Scenario 1"
   originals 20 50 200 20 15 "Scenario 1 with originals"
@@ -293,9 +352,11 @@ else
   store_listing 8640 120 100
   store_thumbnails 8640 20
   store_record
+  follow_sync 20 500 120 100
 fi
 echo "original/big wall ratio: $obratio"
 echo "norvale/aria2c wall ratio: $ratio"
 echo "store norvale/curl wall ratio: $sratio"
 echo "store listing wall/floor ratio: $lratio"
 echo "record work / store job ratio: $rratio"
+echo "follow sync / ideal: $fratio"
