@@ -126,6 +126,7 @@ int RunSync(JobState& state, SettingsStore& settings, CliJobEvents& events, cons
     events.json = false; // the entries' lines are the output
     CliSyncEvents sync(events, command, numbers);
     sync.totals.checkOnly = command.checkOnly;
+    state.beginListing(); // the sync's own stop flag, set by a signal from now on
     if (StopSignals::Requested()) state.requestStop();
     {
         ProgressLine progress(events, events.terminal && !command.quiet);

@@ -35,34 +35,32 @@ bool RememberSync(const QString& dataDir, const FollowSync& sync, int64_t now) {
 
 std::vector<FollowSync> SyncFollowed(const FollowSyncRequest& request, FollowSyncEvents& events,
                                      JobQuestions& questions, JobState& state) {
+    // The list state runs for the whole sync (begun here unless the caller began it): its stop flag is the
+    // sync's, so a stop between two downloads is not lost.
     state.beginListing();
     std::vector<FollowCheck> checks =
         CheckFollowed({request.entries, request.skipTitles, request.atOnce}, questions, state.listStop,
                       [&events](const FollowCheck& check) { events.checked(check); });
-    const bool stopped = state.listStop.load() != 0;
-    state.listState = LIST_IDLE;
 
     std::vector<FollowSync> syncs;
     for (FollowCheck& check : checks) {
         if (check.listing.stopped) continue;
         FollowSync sync;
         sync.check = std::move(check);
-        const bool download =
-            !request.checkOnly && !stopped && !sync.check.fresh.isEmpty() && state.downloadStop.load() == 0;
-        if (download) {
+        if (!request.checkOnly && !sync.check.fresh.isEmpty() && state.listStop.load() == 0) {
             const FollowCheck& c = sync.check;
             DownloadRequest job = MakeDownloadRequest(c.listing.albums, c.fresh, c.followed.save,
                                                       c.listing.member, request.options);
             events.downloadStarting(c);
             state.beginDownload();
+            if (state.listStop.load()) state.requestDownloadStop(); // a stop just before it began
             sync.download = RunDownload(job, events.downloadEvents(), questions, state);
             sync.downloadBegun = true;
         }
         RememberSync(request.dataDir, sync, QDateTime::currentSecsSinceEpoch());
         events.synced(sync);
-        const bool stoppedNow = sync.download.ending == DownloadEnding::Stopped;
         syncs.push_back(std::move(sync));
-        if (stoppedNow) break;
     }
+    state.listState = LIST_IDLE;
     return syncs;
 }

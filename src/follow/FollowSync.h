@@ -41,8 +41,8 @@ public:
     virtual void synced(const FollowSync& sync) = 0;
 };
 
-// Runs the sync on the caller's thread with the stop flags of state; entries a stop left out are not
-// returned.
+// Runs the sync on the caller's thread with the stop flags of state (its list state runs until the sync
+// ends); entries a stop left out are not returned, and after a stop no further download begins.
 std::vector<FollowSync> SyncFollowed(const FollowSyncRequest& request, FollowSyncEvents& events,
                                      JobQuestions& questions, JobState& state);
 // Writes what a sync found of an entry into the follow list (found by its address; a removed entry stays

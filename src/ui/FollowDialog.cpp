@@ -21,8 +21,8 @@ FollowDialog::FollowDialog(QWidget* parent) : QDialog(parent), m_ui(std::make_un
     m_ui->setupUi(this);
     QHeaderView* header = m_ui->entryTable->horizontalHeader();
     header->setSectionResizeMode(kAddress, QHeaderView::Interactive);
-    header->resizeSection(kAddress, fontMetrics().averageCharWidth() * 36);
-    header->resizeSection(kSave, fontMetrics().averageCharWidth() * 20);
+    header->resizeSection(kAddress, fontMetrics().averageCharWidth() * 32);
+    header->resizeSection(kSave, fontMetrics().averageCharWidth() * 14);
     for (int c = kAlbums; c <= kChecked; ++c)
         header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     connect(m_ui->entryTable, &QTableWidget::itemSelectionChanged, this, &FollowDialog::updateButtons);

@@ -147,8 +147,13 @@ TEST_F(Parts, MenuLayoutAsShown) {
     QStringList titles;
     for (QAction* a : ui().menuBar->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{U(u"<登录>"), U(u"<设置>"), U(u"<导入/导出>"), U(u"<辅助功能>"),
-                                   QString(13, ' '), U(u"<帮助>")}));
+    EXPECT_EQ(titles, (QStringList{U(u"<登录>"), U(u"<设置>"), U(u"<关注>"), U(u"<导入/导出>"),
+                                   U(u"<辅助功能>"), QString(13, ' '), U(u"<帮助>")}));
+    QStringList follow;
+    for (QAction* a : window->findChild<QMenu*>("menuFollow")->actions())
+        follow << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(follow, (QStringList{U(u"关注当前地址"), U(u"管理关注…"), "-", U(u"检查全部更新"),
+                                   U(u"下载全部新相册")}));
     EXPECT_FALSE(ui().menuImportExport->menuAction()->isEnabled());
     QStringList settings;
     for (QAction* a : ui().menuSettings->actions())
@@ -311,7 +316,8 @@ TEST_F(Parts, AFolderNothingOpensIsSaidInTheWindow) {
     UrlOpener::ReplaceForTests([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().isLocalFile());
-    EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"无法打开文件夹："))) << ui().detailLine->text().toStdString();
+    EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"无法打开文件夹：")))
+        << ui().detailLine->text().toStdString();
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -202,6 +205,34 @@ TEST_F(CliFollow, NothingFollowedSaysHowToFollow) {
     const CliRun run = cli({"sync"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("follow add")) << run.err.toStdString();
+}
+
+class CliFollowSlow : public CliFollow {
+    void configure(DemoOptions& o) override {
+        CliFollow::configure(o);
+        o.latencyMs = 150;
+    }
+};
+
+// Ctrl-C during the first store's download ends the sync (exit 1): the second store's download never begins.
+TEST_F(CliFollowSlow, AStopEndsTheSyncAndBeginsNoFurtherDownload) {
+    follow(storeA());
+    follow(storeB());
+    QProcess p;
+    p.setProcessEnvironment(env(site->hostPort()));
+    p.start(NORVALE_CLI_PATH, {"--data-dir", data.path(), "sync", "--json"});
+    ASSERT_TRUE(p.waitForStarted());
+    for (int i = 0; i < 3000 && site->stats().pictures.load() == 0; ++i)
+        QThread::msleep(10);
+    ASSERT_GT(site->stats().pictures.load(), 0);
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    for (const std::string& path : site->stats().order())
+        EXPECT_EQ(path.find("/second/"), std::string::npos) << path;
+    const QList<QJsonObject> lines = JsonLines(QString::fromUtf8(p.readAllStandardOutput()));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last()["exit_status"].toInt(), 1);
 }
 
 } // namespace
