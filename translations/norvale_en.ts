@@ -249,6 +249,22 @@
         <source>用“|”分隔；标题含有其中任一词的相册不算新相册，“只选新相册”和关注的下载都不选它</source>
         <translation>Separated by &quot;|&quot;; an album whose title holds one of the words is never new: &quot;Select new albums&quot; and the downloads of followed addresses leave it out</translation>
     </message>
+    <message>
+        <source>限速：</source>
+        <translation>Rate limit:</translation>
+    </message>
+    <message>
+        <source>0（不限），如 200k、1M</source>
+        <translation>0 (none), e.g. 200k, 1M</translation>
+    </message>
+    <message>
+        <source>整个任务每秒最多接收的字节数，所有下载线程合计；可带 k、M 或 G</source>
+        <translation>The most bytes a second a whole job receives, all download threads together; k, M or G may follow</translation>
+    </message>
+    <message>
+        <source>限速须为每秒字节数，可带 k、M 或 G（如 200k、1M），0 为不限</source>
+        <translation>The rate limit must be bytes a second, with k, M or G if you like (such as 200k, 1M); 0 is no limit</translation>
+    </message>
 </context>
 <context>
     <name>FileNameSettingsDialog</name>
@@ -1328,6 +1344,10 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>填入相册地址框的会员或店铺地址。</source>
         <translation>The member&apos;s or store&apos;s address to put in the album address box.</translation>
+    </message>
+    <message>
+        <source>NORVALE_CA_BUNDLE %1 无法使用：%2</source>
+        <translation>NORVALE_CA_BUNDLE %1 cannot be used: %2</translation>
     </message>
 </context>
 </TS>

@@ -174,121 +174,6 @@
         </translation>
     </message>
     <message>
-        <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
-       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
-                   [--verbose] [--json] [--store-password TEXT]
-       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
-       norvale-cli [OPTIONS] settings [set KEY VALUE]
-       norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |
-                   follow list [--json]
-       norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]
-       norvale-cli --help | --version
-
-Lists the albums of a photo-site address, or downloads them, one folder per album.
-
-Options:
-  --data-dir DIR  data folder (settings, cookies); default: NORVALE_DATA_DIR, else
-                  $XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing
-  --cookies FILE  adds the cookies of a Netscape cookies.txt to the data folder&apos;s cookie store first
-  -q, --quiet     errors and the final summary only
-  --json          list: one JSON object a line per album; download: one per finished album, then a
-                  summary object; follow list: one per entry; sync: one per entry, then a summary
-  --save DIR      download, follow add: the save folder (the member&apos;s folder is made inside);
-                  list: marks the albums downloaded whole there before (&quot;已下载&quot; in a fifth
-                  column); verify: checks the files the member folders there recorded (of
-                  ADDRESS&apos;s member only, when given)
-  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5
-                  (default: every album)
-  --new-only      download: only the albums not downloaded whole before into the save folder
-  --yes, --no     download: the answer to questions such as a protected album&apos;s password (default:
-                  no; there is no login browser here, a cookie unlocks an album)
-  --verbose       download: lists each failed picture with its cause
-  --check-only    sync: lists the followed addresses and says what is new, downloads nothing
-  --store-password TEXT
-                  list, download: opens the store of ADDRESS when it locks its home page
-                  (NORVALE_STORE_PASSWORD: one STORE:PASSWORD a line, each for its own store)
-  -h, --help      this text
-  --version       the version
-
-Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
-folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos, skip-titles (see norvale-cli(1)).
-
-follow keeps the addresses you keep up with (a store, a category, a search) with their save folders;
-sync lists each of them (or those named) and downloads the albums not downloaded whole before, as
-download --new-only does; albums whose titles hold a word of skip-titles are never new.
-
-Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.
-list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the
-first could not be read (the albums found are listed).
-download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,
-stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page
-after the first could not be read (the albums found were downloaded), 4 when protected albums were
-skipped (3, then 5, win over 4).
-verify exits 0 when every recorded file is there and whole, 1 when no member folder under DIR keeps a
-record, 3 when files are missing or damaged (their albums are downloaded again by download
---new-only).
-sync exits with the worst status of its entries in that order (1, 3, 5, 4); an entry nothing could
-be listed of counts as 1. follow exits 0 when done, 1 when refused (already followed, not followed,
-the follow list unreadable), 2 on a usage error.
-</source>
-        <translation>用法：norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
-      norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
-                  [--verbose] [--json] [--store-password TEXT]
-      norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
-      norvale-cli [OPTIONS] settings [set KEY VALUE]
-      norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |
-                  follow list [--json]
-      norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]
-      norvale-cli --help | --version
-
-获取相册网站地址的相册列表，或下载这些相册，每个相册一个文件夹。
-
-选项：
-  --data-dir DIR  数据文件夹（设置、Cookie）；默认为 NORVALE_DATA_DIR，否则为
-                  $XDG_DATA_HOME/Norvale（~/.local/share/Norvale）；不存在时创建（权限 0700）
-  --cookies FILE  先把 Netscape 格式的 cookies.txt 中的 Cookie 导入数据文件夹的 Cookie 库
-  -q, --quiet     只输出错误和最后的汇总
-  --json          list：每个相册一行 JSON 对象；download：每完成一个相册一行，最后是一个
-                  汇总对象；follow list：每个关注一行；sync：每个关注一行，最后是汇总
-  --save DIR      download、follow add：保存文件夹（会员文件夹建在其中）；list：标出以前已完整下载到
-                  该文件夹的相册（第五列显示 &quot;已下载&quot;）；verify：检查其中会员文件夹记录的文件
-                  （给出 ADDRESS 时只查该会员的）
-  --albums LIST   download：相册编号（即 list 输出的编号），以逗号分隔，可用 3-5 这样的范围
-                  （默认：全部相册）
-  --new-only      download：只下载以前未完整下载到保存文件夹的相册
-  --yes, --no     download：对询问（如加密相册是否输入密码）的回答（默认：否；
-                  命令行没有登录浏览器，加密相册要用 Cookie 解锁）
-  --verbose       download：逐一列出下载失败的图片及原因
-  --check-only    sync：只获取关注地址的列表并报告新相册，不下载
-  --store-password TEXT
-                  list、download：打开 ADDRESS 所在的主页加密的店铺
-                  （NORVALE_STORE_PASSWORD：每行一个 店铺:密码，各自只发给自己的店铺）
-  -h, --help      显示本帮助
-  --version       显示版本
-
-设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
-folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos, skip-titles（见 norvale-cli(1)）。
-
-follow 记下你关注的地址（店铺、分类、搜索）及其保存文件夹；sync 获取每个关注地址（或指定的）
-的列表，并像 download --new-only 一样下载以前未完整下载的相册；标题含有 skip-titles 中任一词的
-相册不算新相册。
-
-Ctrl-C 或 SIGTERM 终止任务；再按一次 Ctrl-C 立即退出。
-list 的退出状态：找到相册为 0，没有相册为 1，用法错误为 2，第一页之后的某个列表页
-读取失败为 5（已找到的相册照常列出）。
-download 的退出状态：所有图片都已下载为 0，任务提前结束（没有相册、保存路径有误、
-已终止）为 1，用法错误为 2，部分图片下载失败（--verbose 可列出）为 3，第一页之后的某个列表页
-读取失败（已找到的相册已下载）为 5，跳过了加密相册为 4
-（优先级：3 高于 5，5 高于 4）。
-verify 的退出状态：记录的文件都在且完好为 0，DIR 下没有带记录的会员文件夹为 1，
-有文件缺少或损坏为 3（download --new-only 会重新下载它们所在的相册）。
-sync 的退出状态为各关注地址中最差的一个，按上面的顺序（1、3、5、4）；无法获取列表的地址算作 1。
-follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读取）为 1，用法错误为 2。
-</translation>
-    </message>
-    <message>
         <source>no command given (list, download, verify, settings, follow or sync)</source>
         <translation>没有给出命令（list、download、verify、settings、follow 或 sync）</translation>
     </message>
@@ -373,6 +258,143 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
     <message>
         <source>%1 downloaded, %2 failed</source>
         <translation>已下载 %1 个，失败 %2 个</translation>
+    </message>
+    <message>
+        <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
+       norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
+                   [--verbose] [--json] [--store-password TEXT]
+       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
+       norvale-cli [OPTIONS] settings [set KEY VALUE]
+       norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |
+                   follow list [--json]
+       norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]
+       norvale-cli --help | --version
+
+Lists the albums of a photo-site address, or downloads them, one folder per album.
+
+Options:
+  --data-dir DIR  data folder (settings, cookies); default: NORVALE_DATA_DIR, else
+                  $XDG_DATA_HOME/Norvale (~/.local/share/Norvale); made (mode 0700) when missing
+  --cookies FILE  adds the cookies of a Netscape cookies.txt to the data folder&apos;s cookie store first
+  -q, --quiet     errors and the final summary only
+  --json          list: one JSON object a line per album; download: one per finished album, then a
+                  summary object; follow list: one per entry; sync: one per entry, then a summary
+  --save DIR      download, follow add: the save folder (the member&apos;s folder is made inside);
+                  list: marks the albums downloaded whole there before (&quot;已下载&quot; in a fifth
+                  column); verify: checks the files the member folders there recorded (of
+                  ADDRESS&apos;s member only, when given)
+  --albums LIST   download: album numbers as list prints them, comma-separated, ranges like 3-5
+                  (default: every album)
+  --new-only      download: only the albums not downloaded whole before into the save folder
+  --yes, --no     download: the answer to questions such as a protected album&apos;s password (default:
+                  no; there is no login browser here, a cookie unlocks an album)
+  --verbose       download: lists each failed picture with its cause
+  --check-only    sync: lists the followed addresses and says what is new, downloads nothing
+  --cacert FILE   list, download, sync: certificate authorities (PEM) trusted besides the system&apos;s
+                  (also NORVALE_CA_BUNDLE); certificates are always checked
+  --limit-rate RATE
+                  list, download, sync: bytes a second for the whole job, all transfers together, as
+                  curl writes it (200k, 1M; 0: no limit); default: the setting limit-rate
+  --store-password TEXT
+                  list, download: opens the store of ADDRESS when it locks its home page
+                  (NORVALE_STORE_PASSWORD: one STORE:PASSWORD a line, each for its own store)
+  -h, --help      this text
+  --version       the version
+
+Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
+folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
+skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).
+
+follow keeps the addresses you keep up with (a store, a category, a search) with their save folders;
+sync lists each of them (or those named) and downloads the albums not downloaded whole before, as
+download --new-only does; albums whose titles hold a word of skip-titles are never new.
+
+Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.
+list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the
+first could not be read (the albums found are listed).
+download exits 0 when every picture arrived, 1 when the job ended early (no album, bad save path,
+stopped), 2 on a usage error, 3 when some pictures failed (--verbose lists them), 5 when a list page
+after the first could not be read (the albums found were downloaded), 4 when protected albums were
+skipped (3, then 5, win over 4).
+verify exits 0 when every recorded file is there and whole, 1 when no member folder under DIR keeps a
+record, 3 when files are missing or damaged (their albums are downloaded again by download
+--new-only).
+sync exits with the worst status of its entries in that order (1, 3, 5, 4); an entry nothing could
+be listed of counts as 1. follow exits 0 when done, 1 when refused (already followed, not followed,
+the follow list unreadable), 2 on a usage error.
+</source>
+        <translation>用法：norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
+      norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
+                  [--verbose] [--json] [--store-password TEXT]
+      norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
+      norvale-cli [OPTIONS] settings [set KEY VALUE]
+      norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |
+                  follow list [--json]
+      norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]
+      norvale-cli --help | --version
+
+获取相册网站地址的相册列表，或下载这些相册，每个相册一个文件夹。
+
+选项：
+  --data-dir DIR  数据文件夹（设置、Cookie）；默认为 NORVALE_DATA_DIR，否则为
+                  $XDG_DATA_HOME/Norvale（~/.local/share/Norvale）；不存在时创建（权限 0700）
+  --cookies FILE  先把 Netscape 格式的 cookies.txt 中的 Cookie 导入数据文件夹的 Cookie 库
+  -q, --quiet     只输出错误和最后的汇总
+  --json          list：每个相册一行 JSON 对象；download：每完成一个相册一行，最后是一个
+                  汇总对象；follow list：每个关注一行；sync：每个关注一行，最后是汇总
+  --save DIR      download、follow add：保存文件夹（会员文件夹建在其中）；list：标出以前已完整下载到
+                  该文件夹的相册（第五列显示 &quot;已下载&quot;）；verify：检查其中会员文件夹记录的文件
+                  （给出 ADDRESS 时只查该会员的）
+  --albums LIST   download：相册编号（即 list 输出的编号），以逗号分隔，可用 3-5 这样的范围
+                  （默认：全部相册）
+  --new-only      download：只下载以前未完整下载到保存文件夹的相册
+  --yes, --no     download：对询问（如加密相册是否输入密码）的回答（默认：否；
+                  命令行没有登录浏览器，加密相册要用 Cookie 解锁）
+  --verbose       download：逐一列出下载失败的图片及原因
+  --check-only    sync：只获取关注地址的列表并报告新相册，不下载
+  --cacert FILE   list、download、sync：除系统证书库外另行信任的证书颁发机构（PEM）
+                  （也可用 NORVALE_CA_BUNDLE）；证书始终会检查
+  --limit-rate RATE
+                  list、download、sync：整个任务每秒最多接收的字节数，所有传输合计，写法同 curl
+                  （200k、1M；0 为不限）；默认为设置项 limit-rate
+  --store-password TEXT
+                  list、download：打开 ADDRESS 所在的主页加密的店铺
+                  （NORVALE_STORE_PASSWORD：每行一个 店铺:密码，各自只发给自己的店铺）
+  -h, --help      显示本帮助
+  --version       显示版本
+
+设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
+folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
+skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate（见 norvale-cli(1)）。
+
+follow 记下你关注的地址（店铺、分类、搜索）及其保存文件夹；sync 获取每个关注地址（或指定的）
+的列表，并像 download --new-only 一样下载以前未完整下载的相册；标题含有 skip-titles 中任一词的
+相册不算新相册。
+
+Ctrl-C 或 SIGTERM 终止任务；再按一次 Ctrl-C 立即退出。
+list 的退出状态：找到相册为 0，没有相册为 1，用法错误为 2，第一页之后的某个列表页
+读取失败为 5（已找到的相册照常列出）。
+download 的退出状态：所有图片都已下载为 0，任务提前结束（没有相册、保存路径有误、
+已终止）为 1，用法错误为 2，部分图片下载失败（--verbose 可列出）为 3，第一页之后的某个列表页
+读取失败（已找到的相册已下载）为 5，跳过了加密相册为 4
+（优先级：3 高于 5，5 高于 4）。
+verify 的退出状态：记录的文件都在且完好为 0，DIR 下没有带记录的会员文件夹为 1，
+有文件缺少或损坏为 3（download --new-only 会重新下载它们所在的相册）。
+sync 的退出状态为各关注地址中最差的一个，按上面的顺序（1、3、5、4）；无法获取列表的地址算作 1。
+follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读取）为 1，用法错误为 2。
+</translation>
+    </message>
+    <message>
+        <source>cannot use the certificate file %1: %2</source>
+        <translation>无法使用证书文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>--limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
+        <translation>--limit-rate &quot;%1&quot; 不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
+    </message>
+    <message>
+        <source>the setting limit-rate &quot;%1&quot; is not a rate; downloading without a limit</source>
+        <translation>设置项 limit-rate &quot;%1&quot; 不是速率；不限速下载</translation>
     </message>
 </context>
 </TS>

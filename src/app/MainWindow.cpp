@@ -175,6 +175,7 @@ QString MainWindow::DroppedFolder(const QString& dropped) {
 }
 
 void MainWindow::initialise(const QString& startAddress, bool fromDesktop) {
+    ApplyLimitRate(m_dataDir);
     QString address = startAddress.trimmed();
     if (address.isEmpty()) {
         const QString clip = QGuiApplication::clipboard()->text().trimmed();

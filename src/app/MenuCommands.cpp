@@ -1,6 +1,7 @@
 #include "app/MenuCommands.h"
 
 #include "app/MainWindow.h"
+#include "net/RateLimit.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
 #include "text/FixedTexts.h"
@@ -11,6 +12,12 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
+
+void ApplyLimitRate(const QString& dataDir) {
+    int64_t rate = 0;
+    if (!ParseRate(ReadLimitRate(dataDir), rate)) rate = 0;
+    SetRateLimit(rate);
+}
 
 void MenuCommands::openHelp(HelpPage page) {
     const QUrl url = HelpPageAddress(page);
@@ -71,10 +78,13 @@ void MenuCommands::editDownloadSettings() {
     DownloadSettingsDialog dialog(limits, &m_window);
     dialog.setOptions(m_settings.optionBits());
     dialog.setSkipTitles(ReadSkipTitles(m_settings.dataDir()));
+    dialog.setLimitRate(ReadLimitRate(m_settings.dataDir()));
     if (dialog.exec() != QDialog::Accepted) return;
     m_settings.setDownloadLimits(limits);
     if (dialog.skipTitles() != ReadSkipTitles(m_settings.dataDir()))
         WriteSkipTitles(m_settings.dataDir(), dialog.skipTitles());
+    WriteLimitRate(m_settings.dataDir(), dialog.limitRate());
+    ApplyLimitRate(m_settings.dataDir()); // the transfers under way too
     // Only the dialog's two options: the others may have changed through the menu meanwhile.
     m_settings.setOptions({DownloadOption::RefetchExisting, DownloadOption::Videos}, dialog.options());
 }

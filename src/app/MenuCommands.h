@@ -35,6 +35,9 @@ struct MenuActions {
     QAction* version = nullptr;
 };
 
+// The setting "limit-rate" as the rate of every transfer from now on (a text that is no rate: no limit).
+void ApplyLimitRate(const QString& dataDir);
+
 class MenuCommands : public QObject {
     Q_OBJECT
 public:

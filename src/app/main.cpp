@@ -1,12 +1,14 @@
 // norvale: the desktop program.
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "base/Config.h"
 #include "base/DataDir.h"
 #include "base/UiLanguage.h"
 #include "base/Version.h"
 #include "core/JobState.h"
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
+#include "net/TrustedAuthorities.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -46,6 +48,14 @@ int main(int argc, char** argv) {
 
     const bool desktop = args.isSet(fromDesktop);
     NetGlobalInit();
+    // Authorities the user trusts besides the system's; a file that cannot be used is said, never ignored
+    // quietly, and the system's store alone is used.
+    if (const QString bundle = Config::Value("NORVALE_CA_BUNDLE", QString()); !bundle.isEmpty()) {
+        QString why;
+        if (!AddTrustedAuthorities(bundle, &why))
+            qWarning().noquote()
+                << QCoreApplication::translate("main", "NORVALE_CA_BUNDLE %1 无法使用：%2").arg(bundle, why);
+    }
     const QString data = ResolveDataDir(args.value(dataDir));
     JobState state;
     SettingsStore settings(data);

@@ -40,6 +40,12 @@ QString Help() {
         "                  no; there is no login browser here, a cookie unlocks an album)\n"
         "  --verbose       download: lists each failed picture with its cause\n"
         "  --check-only    sync: lists the followed addresses and says what is new, downloads nothing\n"
+        "  --cacert FILE   list, download, sync: certificate authorities (PEM) trusted besides the system's\n"
+        "                  (also NORVALE_CA_BUNDLE); certificates are always checked\n"
+        "  --limit-rate RATE\n"
+        "                  list, download, sync: bytes a second for the whole job, all transfers together, "
+        "as\n"
+        "                  curl writes it (200k, 1M; 0: no limit); default: the setting limit-rate\n"
         "  --store-password TEXT\n"
         "                  list, download: opens the store of ADDRESS when it locks its home page\n"
         "                  (NORVALE_STORE_PASSWORD: one STORE:PASSWORD a line, each for its own store)\n"
@@ -48,7 +54,7 @@ QString Help() {
         "\n"
         "Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,\n"
         "folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,\n"
-        "skip-known, yupoo-large, skip-existing, videos, skip-titles (see norvale-cli(1)).\n"
+        "skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).\n"
         "\n"
         "follow keeps the addresses you keep up with (a store, a category, a search) with their save "
         "folders;\n"
@@ -147,6 +153,22 @@ QString BadAlbumList(const QString& list) {
 
 QString SettingsArguments() {
     return QCoreApplication::translate("CliText", "settings takes nothing, or set KEY VALUE");
+}
+
+QString CaFileUnusable(const QString& path, const QString& why) {
+    return QCoreApplication::translate("CliText", "cannot use the certificate file %1: %2").arg(path, why);
+}
+
+QString BadRate(const QString& text) {
+    return QCoreApplication::translate(
+               "CliText", "--limit-rate \"%1\" is not a rate (bytes a second, or a number with k, M or G)")
+        .arg(text);
+}
+
+QString StoredRateUnreadable(const QString& text) {
+    return QCoreApplication::translate(
+               "CliText", "the setting limit-rate \"%1\" is not a rate; downloading without a limit")
+        .arg(text);
 }
 
 QString FollowArguments() {

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliTexts.h"
+#include "net/RateLimit.h"
 
 #include <QList>
 
@@ -17,12 +18,14 @@ struct Option {
 const Option kOptions[] = {
     {{"--data-dir", nullptr}, true, {}},
     {{"--cookies", nullptr}, true, {}},
+    {{"--cacert", nullptr}, true, {Command::List, Command::Download, Command::Sync}},
     {{"-q", "--quiet"}, false, {}},
     {{"--json", nullptr},
      false,
      {Command::List, Command::Download, Command::Verify, Command::Follow, Command::Sync}},
     {{"--save", nullptr}, true, {Command::List, Command::Download, Command::Verify, Command::Follow}},
     {{"--check-only", nullptr}, false, {Command::Sync}},
+    {{"--limit-rate", nullptr}, true, {Command::List, Command::Download, Command::Sync}},
     {{"--new-only", nullptr}, false, {Command::Download}},
     {{"--albums", nullptr}, true, {Command::Download}},
     {{"--yes", nullptr}, false, {Command::Download}},
@@ -101,6 +104,8 @@ CommandLine ParseCommandLine(const QStringList& args) {
             c.dataDir = value;
         else if (first == QLatin1String("--cookies"))
             c.cookieFile = value;
+        else if (first == QLatin1String("--cacert"))
+            c.caFile = value;
         else if (first == QLatin1String("-q"))
             c.quiet = true;
         else if (first == QLatin1String("--json"))
@@ -117,7 +122,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
             c.verbose = true;
         else if (first == QLatin1String("--check-only"))
             c.checkOnly = true;
-        else if (first == QLatin1String("--albums")) {
+        else if (first == QLatin1String("--limit-rate")) {
+            if (!ParseRate(value, c.limitRate)) return Problem(CliText::BadRate(value));
+            c.rateGiven = true;
+        } else if (first == QLatin1String("--albums")) {
             if (!c.albums.parse(value)) return Problem(CliText::BadAlbumList(value));
             c.albumsGiven = true;
         }

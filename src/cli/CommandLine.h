@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 struct CommandLine {
     enum class Command { None, Help, Version, List, Download, Verify, Settings, Follow, Sync };
     Command command = Command::None;
@@ -14,8 +16,11 @@ struct CommandLine {
 
     QString dataDir;
     QString cookieFile;
+    QString caFile; // --cacert: authorities trusted besides the system's
     bool quiet = false;
     bool json = false;
+    bool rateGiven = false; // --limit-rate: bytes a second for the whole job (0: none), over the setting
+    int64_t limitRate = 0;
     QString address;
     // download
     QString savePath;     // list: where to look for albums downloaded whole before

@@ -3,6 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
 #include "cli/Terminal.h"
+#include "net/RateLimit.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
 
@@ -62,6 +63,8 @@ void Print(const SettingsStore& store) {
         Out(QStringLiteral("%1\t%2").arg(QLatin1String(k.key),
                                          QLatin1String(o.has(k.option) != k.onWhenClear ? "on" : "off")));
     Out(QStringLiteral("skip-titles\t%1").arg(ReadSkipTitles(store.dataDir())));
+    const QString rate = ReadLimitRate(store.dataDir()).trimmed();
+    Out(QStringLiteral("limit-rate\t%1").arg(rate.isEmpty() ? QStringLiteral("0") : rate));
 }
 
 enum class Change { Saved, NotSaved, Rejected, UnknownKey };
@@ -100,6 +103,11 @@ Change Set(SettingsStore& store, const QString& key, const QString& value) {
         if (key != QLatin1String(t.key)) continue;
         return saved(store.changeNamingRules(
             [&](NamingRules& r) { r.*t.field = value.left(NamingRules::kTextChars); }));
+    }
+    if (key == QLatin1String("limit-rate")) {
+        int64_t rate = 0;
+        if (!ParseRate(value, rate)) return Change::Rejected;
+        return saved(WriteLimitRate(store.dataDir(), RateText(rate)));
     }
     if (key == QLatin1String("skip-titles")) {
         if (value.contains(u'\n') || value.contains(u'\r')) return Change::Rejected;

@@ -18,7 +18,10 @@
 #include "core/JobState.h"
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
+#include "net/RateLimit.h"
+#include "net/TrustedAuthorities.h"
 #include "settings/Settings.h"
+#include "settings/TextSettings.h"
 #include "site/StoreAddress.h"
 
 #include <QCoreApplication>
@@ -67,6 +70,23 @@ int main(int argc, char** argv) {
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
     if (command.command == Command::Verify) return RunVerify(command);
     if (command.command == Command::Follow) return RunFollow(settings, command);
+
+    // Authorities trusted besides the system's: the environment's and the option's.
+    for (const QString& bundle : {Config::Value("NORVALE_CA_BUNDLE", QString()), command.caFile}) {
+        QString why;
+        if (!bundle.isEmpty() && !AddTrustedAuthorities(bundle, &why)) {
+            ErrorLine(CliText::UsageError(CliText::CaFileUnusable(bundle, why)));
+            return kExitUsage;
+        }
+    }
+    // One rate for every transfer of the job: the option, else the setting.
+    int64_t rate = command.limitRate;
+    if (const QString stored = ReadLimitRate(dataDir);
+        !command.rateGiven && !stored.trimmed().isEmpty() && !ParseRate(stored, rate)) {
+        ErrorLine(CliText::StoredRateUnreadable(stored));
+        rate = 0;
+    }
+    SetRateLimit(rate);
 
     const QString cookieFile = dataDir + QStringLiteral("cookies.txt");
     CookieStore::Shared().load(cookieFile);

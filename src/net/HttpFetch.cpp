@@ -5,6 +5,8 @@
 #include "base/FileDescriptor.h"
 #include "net/CookieStore.h"
 #include "net/Inflate.h"
+#include "net/RateLimit.h"
+#include "net/TrustedAuthorities.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -181,6 +183,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const int64_t before = t.resp.bodyLength;
     t.resp.bodyLength += static_cast<int64_t>(n);
     g_bytesReceived.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
+    // The job's rate: this transfer waits while the bytes it took are paid for; the wait is no stall.
+    TakeFromRate(static_cast<int64_t>(n), t.req.abortFlag);
+    t.lastActivity = Clock::now();
     if (t.fd.valid()) {
         if (t.head.size() < kHeadBytes)
             t.head.append(data, qsizetype(std::min<size_t>(n, size_t(kHeadBytes - t.head.size()))));
@@ -336,9 +341,11 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    // Large reads: a big picture costs fewer callbacks and write calls.
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+    // Large reads: a big picture costs fewer callbacks and write calls; under a rate limit small ones keep
+    // the rate even.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, RateLimit() > 0 ? 16L * 1024 : 256L * 1024);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    ApplyTrustedAuthorities(curl);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);

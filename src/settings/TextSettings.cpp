@@ -11,18 +11,35 @@ QString FilePath(const QString& dataDir) {
 }
 
 const char* const kSkipTitles = "download/skip-titles";
+const char* const kLimitRate = "download/limit-rate";
+
+QString ReadText(const QString& dataDir, const char* key) {
+    const QSettings file(FilePath(dataDir), QSettings::IniFormat);
+    return file.value(QLatin1String(key)).toString();
+}
+
+bool WriteText(const QString& dataDir, const char* key, const QString& value) {
+    // QSettings merges with the file as it is now and writes through a temporary file under its own lock.
+    QSettings file(FilePath(dataDir), QSettings::IniFormat);
+    file.setValue(QLatin1String(key), value);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
 
 } // namespace
 
 QString ReadSkipTitles(const QString& dataDir) {
-    const QSettings file(FilePath(dataDir), QSettings::IniFormat);
-    return file.value(QLatin1String(kSkipTitles)).toString();
+    return ReadText(dataDir, kSkipTitles);
 }
 
 bool WriteSkipTitles(const QString& dataDir, const QString& words) {
-    // QSettings merges with the file as it is now and writes through a temporary file under its own lock.
-    QSettings file(FilePath(dataDir), QSettings::IniFormat);
-    file.setValue(QLatin1String(kSkipTitles), words);
-    file.sync();
-    return file.status() == QSettings::NoError;
+    return WriteText(dataDir, kSkipTitles, words);
+}
+
+QString ReadLimitRate(const QString& dataDir) {
+    return ReadText(dataDir, kLimitRate);
+}
+
+bool WriteLimitRate(const QString& dataDir, const QString& rate) {
+    return WriteText(dataDir, kLimitRate, rate);
 }

@@ -10,3 +10,7 @@ constexpr const char* TEXT_SETTINGS_FILE_NAME = "settings.ini";
 QString ReadSkipTitles(const QString& dataDir);
 // False when the file could not be written.
 bool WriteSkipTitles(const QString& dataDir, const QString& words);
+// The setting "limit-rate": bytes a second for a whole job as curl writes them ("200k", "1M"); "0" or empty
+// for no limit. Kept as written; its reader checks it.
+QString ReadLimitRate(const QString& dataDir);
+bool WriteLimitRate(const QString& dataDir, const QString& rate);

@@ -1,5 +1,6 @@
 #include "ui/DownloadSettingsDialog.h"
 
+#include "net/RateLimit.h"
 #include "ui/MessageBox.h"
 #include "ui_DownloadSettingsDialog.h"
 
@@ -65,6 +66,14 @@ void DownloadSettingsDialog::onOk() {
         f.spin->selectAll();
         return;
     }
+    if (int64_t bytes = 0;
+        !m_ui->rateEdit->text().trimmed().isEmpty() && !ParseRate(m_ui->rateEdit->text(), bytes)) {
+        MessageBox::Show(this, tr("限速须为每秒字节数，可带 k、M 或 G（如 200k、1M），0 为不限"), false,
+                         tr("参数错误"));
+        m_ui->rateEdit->setFocus();
+        m_ui->rateEdit->selectAll();
+        return;
+    }
     m_limits.threads = m_ui->threadsSpin->value();
     m_limits.timeoutSec = m_ui->timeoutSpin->value();
     m_limits.minSizeK = m_ui->minSizeSpin->value();
@@ -89,4 +98,14 @@ void DownloadSettingsDialog::setSkipTitles(const QString& words) {
 
 QString DownloadSettingsDialog::skipTitles() const {
     return m_ui->skipTitlesEdit->text().trimmed();
+}
+
+void DownloadSettingsDialog::setLimitRate(const QString& rate) {
+    int64_t bytes = 0;
+    m_ui->rateEdit->setText(ParseRate(rate, bytes) && bytes > 0 ? RateText(bytes) : QString());
+}
+
+QString DownloadSettingsDialog::limitRate() const {
+    int64_t bytes = 0;
+    return ParseRate(m_ui->rateEdit->text(), bytes) ? RateText(bytes) : QStringLiteral("0");
 }

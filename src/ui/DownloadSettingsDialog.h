@@ -28,6 +28,9 @@ public:
     // The setting "skip-titles": "|"-separated words of notice albums' titles.
     void setSkipTitles(const QString& words);
     QString skipTitles() const;
+    // The setting "limit-rate" as curl writes a rate; OK refuses a text that is none.
+    void setLimitRate(const QString& rate);
+    QString limitRate() const;
 
 private:
     void onOk();

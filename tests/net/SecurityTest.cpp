@@ -1,6 +1,8 @@
-// Certificate checks stay on for https, and no cookie text reaches the debug log.
+// Certificate checks stay on for https (an added authority is trusted beside the system's), and no cookie
+// text reaches the debug log.
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
+#include "net/TrustedAuthorities.h"
 
 #include "TestServers.h"
 
@@ -14,7 +16,7 @@
 
 namespace {
 
-TEST(Https, AnUntrustedCertificateFailsTheFetch) {
+TEST(Https, AnUntrustedCertificateFailsUnlessItsAuthorityIsAdded) {
     QTemporaryDir dir;
     const QString key = dir.path() + "/key.pem", cert = dir.path() + "/cert.pem";
     QProcess openssl;
@@ -33,11 +35,30 @@ TEST(Https, AnUntrustedCertificateFailsTheFetch) {
     while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    FetchRequest req(QString("https://127.0.0.1:%1/").arg(port), QString(), 5000);
-    req.retryPauseSec = 0;
+    // Each fetch on a thread of its own: a thread's handle would keep a connection checked before.
+    const auto fetch = [port](FetchResponse& resp) {
+        bool ok = false;
+        std::thread([&] {
+            FetchRequest req(QString("https://127.0.0.1:%1/").arg(port), QString(), 5000);
+            req.retryPauseSec = 0;
+            ok = FetchUrl(req, resp, 0);
+        }).join();
+        return ok;
+    };
     FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0)); // self-signed: not trusted
+    EXPECT_FALSE(fetch(resp)); // self-signed: not trusted
     EXPECT_TRUE(resp.body.isEmpty());
+    EXPECT_TRUE(resp.error.contains("certificate", Qt::CaseInsensitive)) << resp.error.toStdString();
+
+    // Its authority added (as --cacert or NORVALE_CA_BUNDLE do): trusted, beside the system's store.
+    QString why;
+    EXPECT_FALSE(AddTrustedAuthorities(key, &why)); // a key is no certificate
+    EXPECT_FALSE(AddTrustedAuthorities(dir.path() + "/none.pem", &why));
+    ASSERT_TRUE(AddTrustedAuthorities(cert, &why)) << why.toStdString();
+    EXPECT_TRUE(fetch(resp)) << resp.error.toStdString();
+    EXPECT_EQ(resp.body, "secret page");
+    ClearTrustedAuthorities();
+    EXPECT_FALSE(fetch(resp));
     server.stop();
     t.join();
 }

@@ -70,6 +70,33 @@ TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
     }
 }
 
+// The rate limit is written as curl writes a rate; anything else is answered on OK and nothing is taken.
+TEST(SettingsDialogs, TheRateLimitIsARateOrNothing) {
+    const struct {
+        const char* typed;
+        bool accepted;
+        const char* stored;
+    } cases[] = {{"200k", true, "200k"}, {"1.5M", true, "1536k"}, {"", true, "0"},
+                 {"0", true, "0"},       {"fast", false, ""},     {"-5", false, ""}};
+    for (const auto& c : cases) {
+        DownloadLimits limits{5, 30, 0, 0};
+        DownloadSettingsDialog dialog(limits);
+        dialog.setLimitRate(QStringLiteral("64k"));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("rateEdit")->text(), "64k");
+        dialog.show();
+        dialog.findChild<QLineEdit*>("rateEdit")->setText(QString::fromLatin1(c.typed));
+        QString shown;
+        if (!c.accepted) AnswerNextBox(QMessageBox::Ok, &shown);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.typed;
+        if (c.accepted) {
+            EXPECT_EQ(dialog.limitRate(), QString::fromLatin1(c.stored)) << c.typed;
+        } else {
+            EXPECT_TRUE(shown.contains(U(u"限速"))) << shown.toStdString();
+        }
+    }
+}
+
 TEST(SettingsDialogs, CancelAndEscapeLeaveTheSettings) {
     DownloadLimits limits{5, 30, 1, 2};
     DownloadSettingsDialog dialog(limits);

@@ -1,0 +1,52 @@
+// The transport's options on the command line: the rate limit as an option and a setting, and the
+// authorities file, each refused with a word when it cannot be used.
+#include "CliFixture.h"
+
+#include <QFile>
+
+namespace {
+
+TEST_F(Cli, TheRateAndTheAuthoritiesAreCheckedBeforeAnyRequest) {
+    EXPECT_EQ(cli({"settings", "set", "limit-rate", "1.5M"}).status, 0);
+    EXPECT_TRUE(cli({"settings"}).out.contains("limit-rate\t1536k\n"));
+    EXPECT_EQ(cli({"settings", "set", "limit-rate", "fast"}).status, 2);
+    EXPECT_TRUE(cli({"settings"}).out.contains("limit-rate\t1536k\n")); // a refused value changes nothing
+
+    const QString notPem = data.path() + "/not.pem";
+    QFile f(notPem);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"list", site->memberListAddress(), "--limit-rate", "fast"}, "is not a rate"},
+        {{"list", site->memberListAddress(), "--cacert", data.path() + "/missing.pem"},
+         "cannot use the certificate"},
+        {{"list", site->memberListAddress(), "--cacert", notPem}, "no PEM certificate"},
+        {{"verify", "--save", data.path(), "--limit-rate", "1M"}, "does not go with"},
+    };
+    const int requests = site->stats().requests.load();
+    for (const auto& c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    }
+    EXPECT_EQ(site->stats().requests.load(), requests);
+
+    // A stored rate that is none is said, and the job runs without a limit.
+    QFile ini(data.path() + "/settings.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[download]\nlimit-rate=lots\n");
+    ini.close();
+    const CliRun listed = cli({"list", site->memberListAddress(), "--limit-rate", "0"});
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_FALSE(listed.err.contains("limit-rate")); // the option wins over the setting
+    const CliRun stored = cli({"list", site->memberListAddress()});
+    EXPECT_EQ(stored.status, 0);
+    EXPECT_TRUE(stored.err.contains("the setting limit-rate \"lots\" is not a rate"))
+        << stored.err.toStdString();
+}
+
+} // namespace
