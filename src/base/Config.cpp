@@ -26,6 +26,15 @@ QString SiteAltHost() {
 QString SiteVideoHost() {
     return Value("NORVALE_SITE_VIDEO_HOST", QStringLiteral("uvd.yupoo.com"));
 }
+QStringList SiteStoreHosts() {
+    QStringList out;
+    for (const QString& h : Value("NORVALE_SITE_STORE_HOSTS", QStringLiteral("x.zhidian-inc.cn")).split(u'|'))
+        if (!h.trimmed().isEmpty()) out.append(h.trimmed());
+    return out;
+}
+QStringList AllStoreHosts() {
+    return QStringList{SiteAltHost()} + SiteStoreHosts();
+}
 QStringList ServiceUrls() {
     QStringList out;
     for (const QString& a : Value("NORVALE_SERVICE_URLS", QString()).split(u'|'))

@@ -15,6 +15,11 @@ QString SiteMainHost();  // NORVALE_SITE_MAIN_HOST
 QString SiteAltHost();   // NORVALE_SITE_ALT_HOST
 QString SiteLabel();     // NORVALE_SITE_LABEL
 QString SiteVideoHost(); // NORVALE_SITE_VIDEO_HOST: the host of stores' videos (may carry a port)
+// NORVALE_SITE_STORE_HOSTS: further second-level hosts whose sub-hosts are stores as those of the second host
+// ("|"-separated, each may carry a port); "x.zhidian-inc.cn" by default.
+QStringList SiteStoreHosts();
+// The second host, then those.
+QStringList AllStoreHosts();
 // NORVALE_STORE_USER_AGENT: the browser agent text of every request to a store (pages, covers, pictures);
 // control characters are dropped, so the value is always one header line.
 QString StoreUserAgent();

@@ -16,10 +16,12 @@ QString AddressProblem(const QString& address) {
     QString host = url.host().toLower();
     if (url.port() != -1) host += QStringLiteral(":%1").arg(url.port());
     const QString main = Config::SiteMainHost().toLower();
-    const QString alt = Config::SiteAltHost().toLower();
     const QString label = Config::SiteLabel().toLower();
-    const bool ours = host == main || host == alt || host.endsWith(u'.' + alt) ||
-                      (!label.isEmpty() && host.contains(u'.' + label + u'.'));
+    bool ours = host == main || (!label.isEmpty() && host.contains(u'.' + label + u'.'));
+    for (const QString& configured : Config::AllStoreHosts()) {
+        const QString storeHost = configured.toLower();
+        ours = ours || host == storeHost || host.endsWith(u'.' + storeHost);
+    }
     if (!ours)
         return QCoreApplication::translate("ListingProblems",
                                            "无法获取这个网址：%1 不是又拍的网址，Norvale只能获取又拍相册")

@@ -193,7 +193,7 @@ bool CookieStore::isForeign(const QByteArray& domain) const {
 }
 
 bool CookieStore::isForeignLocked(const QByteArray& key) const {
-    for (const QString& host : {Config::SiteMainHost(), Config::SiteAltHost()})
+    for (const QString& host : QStringList{Config::SiteMainHost()} + Config::AllStoreHosts())
         if (WithinDomain(key, SiteDomainOf(host))) return false;
     for (const QByteArray& kept : m_kept)
         if (WithinDomain(key, kept)) return false;

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 QString StoreAddress::listPageUrl(int page) const {
     QString query = listQuery;
     if (!query.isEmpty()) query += u'&';
@@ -27,8 +29,8 @@ struct AltHost {
     int port = -1;
 };
 
-bool ConfiguredAltHost(AltHost& alt) {
-    alt.name = Config::SiteAltHost().toLower();
+bool ReadHost(const QString& configured, AltHost& alt) {
+    alt.name = configured.toLower();
     const qsizetype colon = alt.name.lastIndexOf(u':');
     if (colon > 0) {
         bool ok = false;
@@ -37,6 +39,14 @@ bool ConfiguredAltHost(AltHost& alt) {
         alt.name.truncate(colon);
     }
     return true;
+}
+
+// The hosts whose sub-hosts are stores: the second host first.
+QList<AltHost> StoreHosts() {
+    QList<AltHost> hosts;
+    for (const QString& configured : Config::AllStoreHosts())
+        if (AltHost h; ReadHost(configured, h)) hosts.append(h);
+    return hosts;
 }
 
 // The list or album a store path names; any other path lists the whole store.
@@ -64,13 +74,9 @@ void ReadStorePath(const QString& path, const QUrl& url, StoreAddress& out) {
 
 } // namespace
 
-bool ParseStoreAddress(const QString& address, StoreAddress& out) {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+namespace {
 
-    AltHost alt;
-    if (!ConfiguredAltHost(alt)) return false;
+bool ParseOnHost(const QUrl& url, const QString& scheme, const AltHost& alt, StoreAddress& out) {
     const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
     if (url.port(defaultPort) != (alt.port > 0 ? alt.port : defaultPort)) return false;
 
@@ -93,18 +99,32 @@ bool ParseStoreAddress(const QString& address, StoreAddress& out) {
 
     out = StoreAddress();
     out.store = store;
+    out.host = alt.name;
     out.origin = scheme + QStringLiteral("://") + store + u'.' + alt.name;
     if (url.port() != -1) out.origin += QStringLiteral(":%1").arg(url.port());
     ReadStorePath(path, url, out);
     return true;
 }
 
+} // namespace
+
+bool ParseStoreAddress(const QString& address, StoreAddress& out) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+    for (const AltHost& alt : StoreHosts())
+        if (ParseOnHost(url, scheme, alt, out)) return true;
+    return false;
+}
+
 QString UnwrapExternalLink(const QString& address) {
     const QUrl url(address.trimmed());
-    AltHost alt;
-    if (!url.isValid() || !ConfiguredAltHost(alt)) return address;
+    if (!url.isValid() || url.path() != QLatin1String("/external")) return address;
     const QString host = url.host().toLower();
-    if ((host != alt.name && !host.endsWith(u'.' + alt.name)) || url.path() != QLatin1String("/external"))
+    const QList<AltHost> hosts = StoreHosts();
+    if (std::none_of(hosts.begin(), hosts.end(), [&host](const AltHost& alt) {
+            return host == alt.name || host.endsWith(u'.' + alt.name);
+        }))
         return address;
     const QString target = QUrlQuery(url).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded).trimmed();
     return target.isEmpty() ? address : target;
@@ -117,7 +137,13 @@ QString WithPageScheme(const QString& address, const QString& pageUrl) {
 
 QString MemberKeyOf(const QString& address) {
     StoreAddress store;
-    if (ParseStoreAddress(address, store)) return QStringLiteral("store:") + store.store.toLower();
+    if (ParseStoreAddress(address, store)) {
+        // A store of a further domain is another store than the one of that name on the second host.
+        QString key = QStringLiteral("store:") + store.store.toLower();
+        const QList<AltHost> hosts = StoreHosts();
+        if (!hosts.isEmpty() && store.host != hosts.first().name) key += u'@' + store.host;
+        return key;
+    }
     static const QRegularExpression member(QStringLiteral("/photos/([^/?#]+)"));
     const auto m = member.match(address);
     return m.hasMatch() ? QStringLiteral("photos:") + m.captured(1).toLower() : QString();

@@ -7,6 +7,7 @@
 struct StoreAddress {
     QString origin;    // "https://STORE.x.yupoo.com", with the port when the address gave one
     QString store;     // the sub-host's first label
+    QString host;      // the store host it is on ("x.yupoo.com", or one of NORVALE_SITE_STORE_HOSTS), no port
     QString albumId;   // set: one album; empty: a list of albums
     QString listPath;  // "/albums", "/categories/ID", "/collections/ID" or "/search/album"
     QString listQuery; // query items of the list address besides "page" ("isSubCate=true", "uid=1&q=…")
@@ -16,9 +17,10 @@ struct StoreAddress {
     QString albumPageUrl(int page) const;
 };
 
-// False for any address that is not on a member sub-host of the configured second host, nor under
-// "/photos/STORE/" of that host itself (host and port matched together when the configured value has a
-// port). The path form is read as the same page of the store's own sub-host.
+// False for any address that is not on a member sub-host of the configured second host or another store host
+// (NORVALE_SITE_STORE_HOSTS), nor under "/photos/STORE/" of such a host itself (host and port matched
+// together when the configured value has a port). The path form is read as the same page of the store's own
+// sub-host.
 bool ParseStoreAddress(const QString& address, StoreAddress& out);
 inline bool IsStoreAddress(const QString& address) {
     StoreAddress unused;
@@ -30,6 +32,7 @@ QString UnwrapExternalLink(const QString& address);
 // A protocol-relative address ("//photo…") takes the scheme of the page it is on.
 QString WithPageScheme(const QString& address, const QString& pageUrl);
 
-// Which member an address of the photo site is of: "store:NAME" for a store of today's site (either host
-// form), "photos:NAME" for a member of the classic pages; empty for any other address.
+// Which member an address of the photo site is of: "store:NAME" for a store of today's site on the second
+// host (either host form), "store:NAME@HOST" on another store host, "photos:NAME" for a member of the
+// classic pages; empty for any other address.
 QString MemberKeyOf(const QString& address);

@@ -1,6 +1,7 @@
 // The transport's options on the command line: the rate limit as an option and a setting, and the
-// authorities file, each refused with a word when it cannot be used.
+// authorities file, each refused with a word when it cannot be used; a store on a further store domain.
 #include "CliFixture.h"
+#include "core/MemberRecord.h"
 
 #include <QFile>
 
@@ -47,6 +48,31 @@ TEST_F(Cli, TheRateAndTheAuthoritiesAreCheckedBeforeAnyRequest) {
     EXPECT_EQ(stored.status, 0);
     EXPECT_TRUE(stored.err.contains("the setting limit-rate \"lots\" is not a rate"))
         << stored.err.toStdString();
+}
+
+class CliSecondDomain : public Cli {
+    void configure(DemoOptions& o) override {
+        o.layout = DemoLayout::Store;
+        o.albums = 2;
+        o.photos = 3;
+        o.lockedAlbum = -1;
+    }
+};
+
+// A store on a further store domain is listed and downloaded as one of the second host: its pictures arrive
+// and its member folder's record names it as a store of that domain.
+TEST_F(CliSecondDomain, AStoreOfTheSecondDomainIsListedAndDownloaded) {
+    extraEnv["NORVALE_SITE_STORE_HOSTS"] = QString::fromStdString(site->secondStoreHost());
+    const QString address = QString::fromStdString(site->secondStoreBaseOf("demo")) + "/albums";
+    const QString save = data.path() + "/p";
+    const CliRun run = cli({"download", address, "--save", save, "--json"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 2 * 3);
+    EXPECT_EQ(site->stats().refused.load(), 0);
+    MemberRecord record(save + "/demo/");
+    ASSERT_TRUE(record.open(false));
+    EXPECT_EQ(record.member(), "store:demo@zx.localhost");
+    EXPECT_EQ(record.completeAlbums().size(), 2);
 }
 
 } // namespace

@@ -89,6 +89,50 @@ TEST(StoreAddress, WhichAddressesAreAStoreAndWhatTheyList) {
     EXPECT_EQ(a.albumUrl(), "https://rmqc.x.yupoo.com/albums/7?uid=1");
 }
 
+// Stores of a further store domain (NORVALE_SITE_STORE_HOSTS) read as stores of the second host, each its
+// own member beside a store of the same name there.
+TEST(StoreAddress, StoresOfAFurtherDomain) {
+    SiteEnvironment environment;
+    environment.setAltHost("x.yupoo.com");
+    environment.set("NORVALE_SITE_STORE_HOSTS", {}); // the default: x.zhidian-inc.cn
+    const struct {
+        const char* in;
+        const char* origin; // nullptr: not a store
+        const char* album;
+        const char* member;
+    } cases[] = {
+        {"https://abc.x.zhidian-inc.cn/albums", "https://abc.x.zhidian-inc.cn", "",
+         "store:abc@x.zhidian-inc.cn"},
+        {"https://ABC.X.ZHIDIAN-INC.CN/categories/5", "https://abc.x.zhidian-inc.cn", "",
+         "store:abc@x.zhidian-inc.cn"},
+        {"https://x.zhidian-inc.cn/photos/abc/albums/77", "https://abc.x.zhidian-inc.cn", "77",
+         "store:abc@x.zhidian-inc.cn"},
+        {"https://abc.x.yupoo.com/albums", "https://abc.x.yupoo.com", "", "store:abc"},
+        {"https://abc.zhidian-inc.cn/albums", nullptr, nullptr, ""},
+        {"https://abc.x.zhidian-inc.cn.evil.example/albums", nullptr, nullptr, ""},
+        {"https://a.b.x.zhidian-inc.cn/albums", nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        StoreAddress a;
+        const bool ok = ParseStoreAddress(c.in, a);
+        EXPECT_EQ(ok, c.origin != nullptr) << c.in;
+        EXPECT_EQ(MemberKeyOf(c.in), c.member) << c.in;
+        if (!ok || !c.origin) continue;
+        EXPECT_EQ(a.store, "abc") << c.in;
+        EXPECT_EQ(a.origin, c.origin) << c.in;
+        EXPECT_EQ(a.albumId, c.album) << c.in;
+    }
+    EXPECT_EQ(UnwrapExternalLink("https://x.zhidian-inc.cn/external?url=https%3A%2F%2Fexample.com%2F"),
+              "https://example.com/");
+    // A list of its own replaces the default.
+    environment.set("NORVALE_SITE_STORE_HOSTS", "y.example.org|z.example.org:8443");
+    StoreAddress a;
+    EXPECT_FALSE(ParseStoreAddress("https://abc.x.zhidian-inc.cn/albums", a));
+    EXPECT_TRUE(ParseStoreAddress("https://abc.y.example.org/albums", a));
+    EXPECT_TRUE(ParseStoreAddress("https://abc.z.example.org:8443/albums", a));
+    EXPECT_FALSE(ParseStoreAddress("https://abc.z.example.org/albums", a));
+}
+
 TEST(StoreAddress, WrappedLinksBecomeTheirTargets) {
     struct Case {
         const char* in;

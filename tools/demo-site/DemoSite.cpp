@@ -138,7 +138,7 @@ bool DemoSite::overRateLimit() {
 int DemoSite::listPageOf(const httplib::Request& req) const {
     static const std::regex classicList(R"(^/photos/[^/]+/albums/page(\d+)/$)");
     static const std::regex storeList(R"(^/(albums|categories/\d+|collections/\d+|search/album)/?$)");
-    const bool store = req.get_header_value("Host").find(".x.localhost") != std::string::npos;
+    const bool store = req.get_header_value("Host").find("x.localhost") != std::string::npos;
     std::smatch m;
     if (!store && std::regex_match(req.path, m, classicList)) return std::stoi(m[1]);
     if (store && std::regex_match(req.path, storeList))
@@ -152,7 +152,7 @@ bool DemoSite::failingPage(const httplib::Request& req) const {
     static const std::regex classicAlbum(R"(^/photos/[^/]+/albums/\d+/page(\d+)/$)");
     static const std::regex storeList(R"(^/(albums|categories/\d+|collections/\d+)/?$)");
     static const std::regex storeAlbum(R"(^/albums/\d+/?$)");
-    const bool store = req.get_header_value("Host").find(".x.localhost") != std::string::npos;
+    const bool store = req.get_header_value("Host").find("x.localhost") != std::string::npos;
     const int storePage = req.has_param("page") ? std::atoi(req.get_param_value("page").c_str()) : 1;
     std::smatch m;
     if (!store && std::regex_match(req.path, m, classicList))
@@ -178,6 +178,14 @@ std::string DemoSite::photoBase() const {
 
 std::string DemoSite::videoHost() const {
     return "video.localhost:" + std::to_string(m_port);
+}
+
+std::string DemoSite::secondStoreBaseOf(const QString& store) const {
+    return "http://" + S(store) + ".zx.localhost:" + std::to_string(m_port);
+}
+
+std::string DemoSite::secondStoreHost() const {
+    return "zx.localhost:" + std::to_string(m_port);
 }
 
 std::string DemoSite::altHost() const {

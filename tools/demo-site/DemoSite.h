@@ -171,7 +171,11 @@ public:
     std::string storeBaseOf(const QString& store) const; // "http://STORE.x.localhost:PORT"
     std::string photoBase() const;                       // the store pictures: "//photo.localhost:PORT"
     std::string altHost() const;                         // "x.localhost:PORT", for the second-host setting
-    std::string videoHost() const;                       // "video.localhost:PORT", for the video-host setting
+    // Every store is also served on a further store domain: "http://STORE.zx.localhost:PORT", and
+    // "zx.localhost:PORT" for the store-hosts setting.
+    std::string secondStoreBaseOf(const QString& store) const;
+    std::string secondStoreHost() const;
+    std::string videoHost() const; // "video.localhost:PORT", for the video-host setting
 
     // Failing pictures heal when the faults are turned off (thread-safe, also while serving).
     void setFaults(bool on) { m_faults = on; }

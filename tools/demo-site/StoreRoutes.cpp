@@ -77,10 +77,11 @@ std::string WrappedLink(const std::string& altHost, const DemoAlbum& a) {
 } // namespace
 
 DemoSite::Store* DemoSite::storeOfHost(const httplib::Request& req) {
+    // Every store is served on both store domains, as the site's stores are on its second one.
     const QString host = QString::fromStdString(HostName(req));
-    const QLatin1String suffix(".x.localhost");
-    if (!host.endsWith(suffix)) return nullptr;
-    return storeNamed(host.chopped(suffix.size()));
+    for (const QLatin1String suffix : {QLatin1String(".x.localhost"), QLatin1String(".zx.localhost")})
+        if (host.endsWith(suffix)) return storeNamed(host.chopped(suffix.size()));
+    return nullptr;
 }
 
 bool DemoSite::storeGate(const httplib::Request& req, httplib::Response& res, const Store& store) {
@@ -319,8 +320,11 @@ void DemoSite::storeRoutes() {
         Store* store = storeNamed(QString::fromStdString(req.matches[1]));
         if (HostName(req) != "photo.localhost" || !store) return notFound(res);
         const std::string id = req.matches[2], kind = req.matches[3];
+        // The page that shows a picture may be on either store domain.
         const std::string referer = req.get_header_value("Referer");
-        const std::string fromStore = storeBaseOf(store->name) + "/";
+        const std::string onSecond = secondStoreBaseOf(store->name) + "/";
+        const std::string fromStore =
+            referer.rfind(onSecond, 0) == 0 ? onSecond : storeBaseOf(store->name) + "/";
         if (kind == "medium") { // a cover: any page of the store may show it
             latency();
             ++m_stats.covers;
