@@ -42,6 +42,9 @@ QString Help() {
         "  --check-only    sync: lists the followed addresses and says what is new, downloads nothing\n"
         "  --cacert FILE   list, download, sync: certificate authorities (PEM) trusted besides the system's\n"
         "                  (also NORVALE_CA_BUNDLE); certificates are always checked\n"
+        "  --proxy URL     list, download, sync: the proxy of every request (http://, https://, socks5h://;\n"
+        "                  a password may be in it and is never shown); default: NORVALE_PROXY, else the\n"
+        "                  window's proxy setting, else http_proxy, https_proxy and no_proxy\n"
         "  --limit-rate RATE\n"
         "                  list, download, sync: bytes a second for the whole job, all transfers together, "
         "as\n"
@@ -157,6 +160,20 @@ QString SettingsArguments() {
 
 QString CaFileUnusable(const QString& path, const QString& why) {
     return QCoreApplication::translate("CliText", "cannot use the certificate file %1: %2").arg(path, why);
+}
+
+QString BadProxy(const QString& why) {
+    return QCoreApplication::translate("CliText", "--proxy is no proxy address: %1").arg(why);
+}
+
+QString BadProxyVariable(const QString& why) {
+    return QCoreApplication::translate("CliText", "NORVALE_PROXY is no proxy address: %1").arg(why);
+}
+
+QString StoredProxyUnusable(const QString& why) {
+    return QCoreApplication::translate("CliText",
+                                       "the window's proxy setting is no proxy address (%1); not used")
+        .arg(why);
 }
 
 QString BadRate(const QString& text) {

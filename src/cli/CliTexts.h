@@ -29,6 +29,10 @@ QString BadAlbumList(const QString& list);
 QString SettingsArguments();
 QString BadRate(const QString& text);
 QString CaFileUnusable(const QString& path, const QString& why);
+// The proxy's address is never part of these: it may hold a password.
+QString BadProxy(const QString& why);
+QString BadProxyVariable(const QString& why);
+QString StoredProxyUnusable(const QString& why);
 QString StoredRateUnreadable(const QString& text);
 QString FollowArguments();
 QString FollowNeedsSave();

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliTexts.h"
+#include "net/Proxy.h"
 #include "net/RateLimit.h"
 
 #include <QList>
@@ -19,6 +20,7 @@ const Option kOptions[] = {
     {{"--data-dir", nullptr}, true, {}},
     {{"--cookies", nullptr}, true, {}},
     {{"--cacert", nullptr}, true, {Command::List, Command::Download, Command::Sync}},
+    {{"--proxy", nullptr}, true, {Command::List, Command::Download, Command::Sync}},
     {{"-q", "--quiet"}, false, {}},
     {{"--json", nullptr},
      false,
@@ -106,7 +108,10 @@ CommandLine ParseCommandLine(const QStringList& args) {
             c.cookieFile = value;
         else if (first == QLatin1String("--cacert"))
             c.caFile = value;
-        else if (first == QLatin1String("-q"))
+        else if (first == QLatin1String("--proxy")) {
+            if (QString why; !IsProxyAddress(value, &why)) return Problem(CliText::BadProxy(why));
+            c.proxy = value;
+        } else if (first == QLatin1String("-q"))
             c.quiet = true;
         else if (first == QLatin1String("--json"))
             c.json = true;

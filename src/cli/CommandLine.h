@@ -17,6 +17,7 @@ struct CommandLine {
     QString dataDir;
     QString cookieFile;
     QString caFile; // --cacert: authorities trusted besides the system's
+    QString proxy;  // --proxy: over NORVALE_PROXY and the window's setting
     bool quiet = false;
     bool json = false;
     bool rateGiven = false; // --limit-rate: bytes a second for the whole job (0: none), over the setting

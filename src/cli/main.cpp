@@ -18,6 +18,7 @@
 #include "core/JobState.h"
 #include "net/CookieStore.h"
 #include "net/HttpFetch.h"
+#include "net/Proxy.h"
 #include "net/RateLimit.h"
 #include "net/TrustedAuthorities.h"
 #include "settings/Settings.h"
@@ -78,6 +79,23 @@ int main(int argc, char** argv) {
             ErrorLine(CliText::UsageError(CliText::CaFileUnusable(bundle, why)));
             return kExitUsage;
         }
+    }
+    // The proxy: the option, else the environment's own variable, else the window's setting; without any,
+    // libcurl's http_proxy, https_proxy and no_proxy.
+    QString why;
+    if (!command.proxy.isEmpty()) {
+        SetProxy(command.proxy);
+    } else if (const QString variable = Config::Value("NORVALE_PROXY", QString()); !variable.isEmpty()) {
+        if (!IsProxyAddress(variable, &why)) {
+            ErrorLine(CliText::UsageError(CliText::BadProxyVariable(why)));
+            return kExitUsage;
+        }
+        SetProxy(variable);
+    } else if (const QString stored = ReadProxy(dataDir); !stored.isEmpty()) {
+        if (IsProxyAddress(stored, &why))
+            SetProxy(stored);
+        else
+            ErrorLine(CliText::StoredProxyUnusable(why));
     }
     // One rate for every transfer of the job: the option, else the setting.
     int64_t rate = command.limitRate;

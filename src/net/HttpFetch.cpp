@@ -5,6 +5,7 @@
 #include "base/FileDescriptor.h"
 #include "net/CookieStore.h"
 #include "net/Inflate.h"
+#include "net/Proxy.h"
 #include "net/RateLimit.h"
 #include "net/TrustedAuthorities.h"
 
@@ -340,7 +341,9 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    // HTTP/2 where a TLS server offers it (ALPN), HTTP/1.1 otherwise.
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
+    ApplyProxy(curl);
     // Large reads: a big picture costs fewer callbacks and write calls; under a rate limit small ones keep
     // the rate even.
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, RateLimit() > 0 ? 16L * 1024 : 256L * 1024);
@@ -391,6 +394,11 @@ bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
     if (!ok && response.error.isEmpty()) {
         const bool stopped = request.abortFlag && request.abortFlag->load();
         response.error = stopped ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(rc));
+        if (!stopped && rc == CURLE_PEER_FAILED_VERIFICATION)
+            response.error =
+                QStringLiteral("the site's certificate is not trusted (%1); an authority of your own "
+                               "can be added with NORVALE_CA_BUNDLE or --cacert")
+                    .arg(response.error);
         long osError = 0;
         if (!stopped && rc == CURLE_COULDNT_CONNECT &&
             curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError) == CURLE_OK && osError != 0)

@@ -57,9 +57,12 @@ void ApplyTrustedAuthorities(CURL* curl) {
     std::lock_guard guard(g_lock);
     if (g_bundle.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, nullptr);
+        curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO_BLOB, nullptr);
         return;
     }
-    // libcurl copies the blob, so a later change of the bundle never pulls it from under a transfer.
+    // libcurl copies the blob, so a later change of the bundle never pulls it from under a transfer. An
+    // https:// proxy is checked with the same authorities.
     curl_blob blob{g_bundle.data(), size_t(g_bundle.size()), CURL_BLOB_COPY};
     curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+    curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO_BLOB, &blob);
 }

@@ -12,6 +12,7 @@ QString FilePath(const QString& dataDir) {
 
 const char* const kSkipTitles = "download/skip-titles";
 const char* const kLimitRate = "download/limit-rate";
+const char* const kProxy = "network/proxy";
 
 QString ReadText(const QString& dataDir, const char* key) {
     const QSettings file(FilePath(dataDir), QSettings::IniFormat);
@@ -42,4 +43,12 @@ QString ReadLimitRate(const QString& dataDir) {
 
 bool WriteLimitRate(const QString& dataDir, const QString& rate) {
     return WriteText(dataDir, kLimitRate, rate);
+}
+
+QString ReadProxy(const QString& dataDir) {
+    return ReadText(dataDir, kProxy);
+}
+
+bool WriteProxy(const QString& dataDir, const QString& addressWithoutPassword) {
+    return WriteText(dataDir, kProxy, addressWithoutPassword);
 }

@@ -14,3 +14,7 @@ bool WriteSkipTitles(const QString& dataDir, const QString& words);
 // for no limit. Kept as written; its reader checks it.
 QString ReadLimitRate(const QString& dataDir);
 bool WriteLimitRate(const QString& dataDir, const QString& rate);
+// The window's proxy: its address without a password (a password is never written to a file); empty for the
+// environment's proxy variables.
+QString ReadProxy(const QString& dataDir);
+bool WriteProxy(const QString& dataDir, const QString& addressWithoutPassword);

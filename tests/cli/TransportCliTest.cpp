@@ -1,6 +1,7 @@
 // The transport's options on the command line: the rate limit as an option and a setting, and the
 // authorities file, each refused with a word when it cannot be used; a store on a further store domain.
 #include "CliFixture.h"
+#include "TestProxy.h"
 #include "core/MemberRecord.h"
 
 #include <QFile>
@@ -73,6 +74,34 @@ TEST_F(CliSecondDomain, AStoreOfTheSecondDomainIsListedAndDownloaded) {
     ASSERT_TRUE(record.open(false));
     EXPECT_EQ(record.member(), "store:demo@zx.localhost");
     EXPECT_EQ(record.completeAlbums().size(), 2);
+}
+
+// Through a proxy: every request the site gets came through it, with the proxy's credentials, and the
+// password is never shown. The option wins over NORVALE_PROXY, which is used without it.
+TEST_F(CliSecondDomain, EveryRequestGoesThroughTheProxy) {
+    TestProxy proxy;
+    const QString address = QString::fromStdString(site->storeBase()) + "/albums";
+    const QString viaOption = QStringLiteral("http://norvale:s3cret@127.0.0.1:%1").arg(proxy.port());
+    extraEnv["NORVALE_PROXY"] = "http://127.0.0.1:9"; // nothing listens there: the option must win
+    const CliRun run = cli({"download", address, "--save", data.path() + "/p", "--proxy", viaOption});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 2 * 3);
+    const std::vector<std::string> targets = proxy.targets();
+    EXPECT_EQ(int(targets.size()), site->stats().requests.load());
+    for (const std::string& target : targets)
+        EXPECT_NE(target.find(".localhost:"), std::string::npos) << target;
+    for (const std::string& authorization : proxy.authorizations())
+        EXPECT_EQ(authorization, "Basic bm9ydmFsZTpzM2NyZXQ="); // norvale:s3cret
+    EXPECT_FALSE((run.out + run.err).contains("s3cret"));
+
+    extraEnv["NORVALE_PROXY"] = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port());
+    const size_t before = proxy.targets().size();
+    EXPECT_EQ(cli({"list", address}).status, 0);
+    EXPECT_GT(proxy.targets().size(), before);
+    extraEnv["NORVALE_PROXY"] = QStringLiteral("ftp://user:hidden@127.0.0.1:21");
+    const CliRun bad = cli({"list", address});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_FALSE(bad.err.contains("hidden")) << bad.err.toStdString();
 }
 
 } // namespace
