@@ -135,6 +135,7 @@ MenuActions MainWindow::menuActions() const {
                     {m_ui->actionLoginCustom, LoginSite::Custom}};
     menus.downloadSettings = m_ui->actionDownloadSettings;
     menus.fileNameSettings = m_ui->actionFileNameSettings;
+    menus.proxySettings = m_ui->actionProxySettings;
     menus.checkFiles = m_ui->actionCheckFiles;
     menus.usage = m_ui->actionUsage;
     menus.consult = m_ui->actionConsult;
@@ -176,6 +177,7 @@ QString MainWindow::DroppedFolder(const QString& dropped) {
 
 void MainWindow::initialise(const QString& startAddress, bool fromDesktop) {
     ApplyLimitRate(m_dataDir);
+    ApplyStartProxy(m_dataDir);
     QString address = startAddress.trimmed();
     if (address.isEmpty()) {
         const QString clip = QGuiApplication::clipboard()->text().trimmed();

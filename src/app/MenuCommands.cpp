@@ -1,6 +1,8 @@
 #include "app/MenuCommands.h"
 
 #include "app/MainWindow.h"
+#include "base/Config.h"
+#include "net/Proxy.h"
 #include "net/RateLimit.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
@@ -8,15 +10,44 @@
 #include "ui/AboutDialog.h"
 #include "ui/DownloadSettingsDialog.h"
 #include "ui/FileNameSettingsDialog.h"
+#include "ui/ProxyDialog.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QNetworkProxy>
+#include <QUrl>
 
 void ApplyLimitRate(const QString& dataDir) {
     int64_t rate = 0;
     if (!ParseRate(ReadLimitRate(dataDir), rate)) rate = 0;
     SetRateLimit(rate);
+}
+
+void ApplyProxyEverywhere(const QString& text) {
+    SetProxy(text);
+    const QUrl url(text);
+    const QString scheme = url.scheme().toLower();
+    if (text.isEmpty() || scheme == QLatin1String("https")) {
+        // Qt has no proxy of that kind: the browser keeps to the environment's.
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        return;
+    }
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    const bool socks = scheme.startsWith(QLatin1String("socks"));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, url.host(),
+                      quint16(url.port(socks ? 1080 : 8080)), url.userName(), url.password()));
+}
+
+void ApplyStartProxy(const QString& dataDir) {
+    const QString variable = Config::Value("NORVALE_PROXY", QString());
+    if (!variable.isEmpty() && IsProxyAddress(variable)) {
+        ApplyProxyEverywhere(variable);
+        return;
+    }
+    const QString stored = ReadProxy(dataDir);
+    ApplyProxyEverywhere(IsProxyAddress(stored) ? stored : QString());
 }
 
 void MenuCommands::openHelp(HelpPage page) {
@@ -45,6 +76,7 @@ MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const Me
     }
     connect(m_actions.downloadSettings, &QAction::triggered, this, &MenuCommands::editDownloadSettings);
     connect(m_actions.fileNameSettings, &QAction::triggered, this, &MenuCommands::editFileNameSettings);
+    connect(m_actions.proxySettings, &QAction::triggered, this, &MenuCommands::editProxySettings);
     connect(m_actions.checkFiles, &QAction::triggered, &m_window, &MainWindow::checkFiles);
     connect(m_actions.usage, &QAction::triggered, this, [this] { openHelp(HelpPage::Usage); });
     connect(m_actions.consult, &QAction::triggered, this, [this] { openHelp(HelpPage::Questions); });
@@ -95,4 +127,13 @@ void MenuCommands::editFileNameSettings() {
     if (dialog.exec() != QDialog::Accepted) return;
     // The options are no part of the rules: what the menu changed meanwhile stays.
     m_settings.setNamingRules(rules);
+}
+
+void MenuCommands::editProxySettings() {
+    ProxyDialog dialog(&m_window);
+    // The proxy in use (its password this run's), else the one kept.
+    dialog.setAddress(Proxy().isEmpty() ? ReadProxy(m_settings.dataDir()) : Proxy());
+    if (dialog.exec() != QDialog::Accepted) return;
+    WriteProxy(m_settings.dataDir(), dialog.addressToKeep());
+    ApplyProxyEverywhere(dialog.address());
 }

@@ -27,6 +27,7 @@ struct MenuActions {
     QList<std::pair<QAction*, LoginSite>> logins;
     QAction* downloadSettings = nullptr;
     QAction* fileNameSettings = nullptr;
+    QAction* proxySettings = nullptr;
     QAction* checkFiles = nullptr;
     QAction* usage = nullptr;
     QAction* consult = nullptr;
@@ -37,6 +38,11 @@ struct MenuActions {
 
 // The setting "limit-rate" as the rate of every transfer from now on (a text that is no rate: no limit).
 void ApplyLimitRate(const QString& dataDir);
+// The proxy of every request from now on, the login browser's too (as far as Qt's proxies go: HTTP and
+// SOCKS5); empty for the environment's proxy variables.
+void ApplyProxyEverywhere(const QString& url);
+// At start: NORVALE_PROXY, else the proxy setting of the data folder.
+void ApplyStartProxy(const QString& dataDir);
 
 class MenuCommands : public QObject {
     Q_OBJECT
@@ -51,6 +57,7 @@ private:
     void editDownloadSettings();
     void openHelp(HelpPage page);
     void editFileNameSettings();
+    void editProxySettings();
 
     MainWindow& m_window;
     SettingsStore& m_settings;

@@ -159,10 +159,11 @@ TEST_F(Parts, MenuLayoutAsShown) {
     for (QAction* a : ui().menuSettings->actions())
         settings << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     // "检查文件" beside the two settings dialogs: the files the member folder's record holds, checked.
-    EXPECT_EQ(settings, (QStringList{"actionDownloadSettings", "actionFileNameSettings", "actionCheckFiles",
-                                     "-", "actionListOnly", "actionNameFile", "-", "actionFixOrder",
-                                     "actionFixFormat", "actionSkipKnown", "actionOpenFolder", "-",
-                                     "actionTaobaoMain", "actionTaobaoDesc", "actionYupooLarge"}));
+    EXPECT_EQ(settings,
+              (QStringList{"actionDownloadSettings", "actionFileNameSettings", "actionProxySettings",
+                           "actionCheckFiles", "-", "actionListOnly", "actionNameFile", "-", "actionFixOrder",
+                           "actionFixFormat", "actionSkipKnown", "actionOpenFolder", "-", "actionTaobaoMain",
+                           "actionTaobaoDesc", "actionYupooLarge"}));
     EXPECT_EQ(ui().actionYupooLarge->text(), U(u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"));
     QStringList login;
     for (QAction* a : ui().menuLogin->actions())

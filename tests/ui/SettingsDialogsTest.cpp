@@ -4,6 +4,7 @@
 #include "settings/DownloadOptions.h"
 #include "ui/DownloadSettingsDialog.h"
 #include "ui/FileNameSettingsDialog.h"
+#include "ui/ProxyDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,32 @@ TEST(SettingsDialogs, TheRateLimitIsARateOrNothing) {
             EXPECT_TRUE(shown.contains(U(u"限速"))) << shown.toStdString();
         }
     }
+}
+
+// The proxy dialog: an address with a password fills every box; what may be kept has no password; a proxy
+// without a host is answered on OK.
+TEST(SettingsDialogs, TheProxyIsKeptWithoutItsPassword) {
+    ProxyDialog dialog;
+    dialog.setAddress(QStringLiteral("socks5h://me:pa%3Ass@proxy.example:1081"));
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("proxyRadio")->isChecked());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("passwordEdit")->text(), "pa:ss");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("passwordEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.address(), "socks5h://me:pa%3Ass@proxy.example:1081");
+    EXPECT_EQ(dialog.addressToKeep(), "socks5h://me@proxy.example:1081");
+
+    dialog.setAddress(QString());
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("systemRadio")->isChecked());
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("hostEdit")->isEnabled());
+    EXPECT_TRUE(dialog.address().isEmpty());
+
+    dialog.show();
+    dialog.findChild<QRadioButton*>("proxyRadio")->setChecked(true);
+    dialog.findChild<QLineEdit*>("hostEdit")->clear();
+    QString shown;
+    AnswerNextBox(QMessageBox::Ok, &shown);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(shown, U(u"请填写代理的主机"));
 }
 
 TEST(SettingsDialogs, CancelAndEscapeLeaveTheSettings) {
