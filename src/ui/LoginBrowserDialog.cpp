@@ -1,5 +1,6 @@
 #include "ui/LoginBrowserDialog.h"
 
+#include "base/Config.h"
 #include "ui/MessageBox.h"
 #include "ui_LoginBrowserDialog.h"
 
@@ -7,8 +8,31 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+namespace {
+
+// Whether a chain the engine refused leads to an authority the user added (NORVALE_CA_BUNDLE) and is valid
+// for the host otherwise; the engine itself can only be given the system's authorities.
+bool ChainsToAnAddedAuthority(const QList<QSslCertificate>& chain, const QString& host) {
+    const QString bundle = Config::Value("NORVALE_CA_BUNDLE", QString());
+    if (bundle.isEmpty() || chain.isEmpty()) return false;
+    static const bool added = [&bundle] {
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(bundle, QSsl::Pem);
+        if (authorities.isEmpty()) return false;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(authorities);
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        return true;
+    }();
+    return added && QSslCertificate::verify(chain, host).isEmpty();
+}
+
+} // namespace
 
 LoginBrowserDialog::LoginBrowserDialog(QWebEngineProfile* profile, const QString& startAddress,
                                        QWidget* parent)
@@ -17,6 +41,15 @@ LoginBrowserDialog::LoginBrowserDialog(QWebEngineProfile* profile, const QString
     m_ui->setupUi(this);
     m_view = new QWebEngineView(this);
     m_view->setPage(new QWebEnginePage(profile, m_view));
+    connect(m_view->page(), &QWebEnginePage::certificateError, this,
+            [](const QWebEngineCertificateError& error) {
+                QWebEngineCertificateError answer = error;
+                answer.defer();
+                if (ChainsToAnAddedAuthority(error.certificateChain(), error.url().host()))
+                    answer.acceptCertificate();
+                else
+                    answer.rejectCertificate();
+            });
     m_view->setObjectName(QStringLiteral("browser"));
     m_view->setAccessibleName(tr("网页"));
     m_ui->browserLayout->addWidget(m_view);
