@@ -1082,6 +1082,10 @@ Files downloaded stay where they are.</translation>
         <source>请等当前任务结束后再打开</source>
         <translation>Please wait until the running job has ended</translation>
     </message>
+    <message>
+        <source>代理设置…</source>
+        <translation>Proxy settings…</translation>
+    </message>
 </context>
 <context>
     <name>Naming</name>
@@ -1106,6 +1110,61 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyDialog</name>
+    <message>
+        <source>代理设置</source>
+        <translation>Proxy settings</translation>
+    </message>
+    <message>
+        <source>不单独设置（使用环境变量 http_proxy、https_proxy）</source>
+        <translation>None of its own (the environment variables http_proxy, https_proxy)</translation>
+    </message>
+    <message>
+        <source>使用代理</source>
+        <translation>Use a proxy</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>主机：</source>
+        <translation>Host:</translation>
+    </message>
+    <message>
+        <source>端口：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>密码不会写入任何文件，只在本次运行中使用；需要长期保存时，请在环境变量 NORVALE_PROXY 中设置。</source>
+        <translation>The password is never written to a file and is used for this run only; to keep it, set the environment variable NORVALE_PROXY.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请填写代理的主机</source>
+        <translation>Please fill in the proxy&apos;s host</translation>
+    </message>
+    <message>
+        <source>参数错误</source>
+        <translation>Invalid value</translation>
     </message>
 </context>
 <context>

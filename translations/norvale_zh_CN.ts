@@ -260,6 +260,18 @@
         <translation>已下载 %1 个，失败 %2 个</translation>
     </message>
     <message>
+        <source>cannot use the certificate file %1: %2</source>
+        <translation>无法使用证书文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>--limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
+        <translation>--limit-rate &quot;%1&quot; 不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
+    </message>
+    <message>
+        <source>the setting limit-rate &quot;%1&quot; is not a rate; downloading without a limit</source>
+        <translation>设置项 limit-rate &quot;%1&quot; 不是速率；不限速下载</translation>
+    </message>
+    <message>
         <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
                    [--verbose] [--json] [--store-password TEXT]
@@ -292,6 +304,9 @@ Options:
   --check-only    sync: lists the followed addresses and says what is new, downloads nothing
   --cacert FILE   list, download, sync: certificate authorities (PEM) trusted besides the system&apos;s
                   (also NORVALE_CA_BUNDLE); certificates are always checked
+  --proxy URL     list, download, sync: the proxy of every request (http://, https://, socks5h://;
+                  a password may be in it and is never shown); default: NORVALE_PROXY, else the
+                  window&apos;s proxy setting, else http_proxy, https_proxy and no_proxy
   --limit-rate RATE
                   list, download, sync: bytes a second for the whole job, all transfers together, as
                   curl writes it (200k, 1M; 0: no limit); default: the setting limit-rate
@@ -354,6 +369,9 @@ the follow list unreadable), 2 on a usage error.
   --check-only    sync：只获取关注地址的列表并报告新相册，不下载
   --cacert FILE   list、download、sync：除系统证书库外另行信任的证书颁发机构（PEM）
                   （也可用 NORVALE_CA_BUNDLE）；证书始终会检查
+  --proxy URL     list、download、sync：所有请求使用的代理（http://、https://、socks5h://；
+                  其中可含密码，密码从不显示）；默认为 NORVALE_PROXY，否则为窗口的代理设置，
+                  否则为 http_proxy、https_proxy 和 no_proxy
   --limit-rate RATE
                   list、download、sync：整个任务每秒最多接收的字节数，所有传输合计，写法同 curl
                   （200k、1M；0 为不限）；默认为设置项 limit-rate
@@ -385,16 +403,16 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
 </translation>
     </message>
     <message>
-        <source>cannot use the certificate file %1: %2</source>
-        <translation>无法使用证书文件 %1：%2</translation>
+        <source>--proxy is no proxy address: %1</source>
+        <translation>--proxy 不是代理地址：%1</translation>
     </message>
     <message>
-        <source>--limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
-        <translation>--limit-rate &quot;%1&quot; 不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
+        <source>NORVALE_PROXY is no proxy address: %1</source>
+        <translation>NORVALE_PROXY 不是代理地址：%1</translation>
     </message>
     <message>
-        <source>the setting limit-rate &quot;%1&quot; is not a rate; downloading without a limit</source>
-        <translation>设置项 limit-rate &quot;%1&quot; 不是速率；不限速下载</translation>
+        <source>the window&apos;s proxy setting is no proxy address (%1); not used</source>
+        <translation>窗口的代理设置不是代理地址（%1）；不使用</translation>
     </message>
 </context>
 </TS>
