@@ -27,14 +27,14 @@ void DemoSite::classicRoutes() {
                            "</div><ul class=\"albums\">\n";
         for (int i = (n - 1) * per; i < std::min<int>(n * per, int(albums().size())); ++i) {
             const DemoAlbum& a = albums()[size_t(i)];
-            const std::string cover = !a.password.isEmpty() ? m_base + "/img/default_set_photo.gif"
+            const std::string cover = !a.password.isEmpty() ? pageBase() + "/img/default_set_photo.gif"
                                       : a.cover == DemoCover::NotAPicture
-                                          ? m_base + "/cover/" + member + "/" + S(a.id) + ".txt.jpg"
-                                          : m_base + "/cover/" + member + "/" + S(a.id) + ".jpg";
+                                          ? pageBase() + "/cover/" + member + "/" + S(a.id) + ".txt.jpg"
+                                          : pageBase() + "/cover/" + member + "/" + S(a.id) + ".jpg";
             const std::string img = a.cover == DemoCover::None
                                         ? "<img alt=\"" + Html(a.name) + "\" />"
-                                        : "<img src=\"" + m_base + "/img/blank.gif\" src_data=\"" + cover +
-                                              "\" alt=\"" + Html(a.name) + "\" />";
+                                        : "<img src=\"" + pageBase() + "/img/blank.gif\" src_data=\"" +
+                                              cover + "\" alt=\"" + Html(a.name) + "\" />";
             html += m_options.upperSetCase ? "<li class=\"SetCase clearfix\">" : "<li class=\"set-case\">";
             html += "<a href=\"/photos/" + member + "/albums/" + S(a.id) + "/\" title=\"" + Html(a.name) +
                     "\">" + img + "</a><p><b>" + std::to_string(a.listedCount) + "</b>张</p></li>\n";
@@ -84,7 +84,8 @@ void DemoSite::classicRoutes() {
             const DemoPhoto& p = a->photos[size_t(j)];
             html += "<script>photos['" + S(p.id) + "'] = {id:'" + S(p.id) + "',title:'" + Html(p.title) +
                     "',description:'" + Html(p.description) + "'};</script><div class=\"photo\"><img src=\"" +
-                    m_base + "/pic/" + member + "/" + S(a->id) + "/" + S(p.id) + "/small.jpg\" /></div>\n";
+                    pageBase() + "/pic/" + member + "/" + S(a->id) + "/" + S(p.id) +
+                    "/small.jpg\" /></div>\n";
         }
         html += "<div id=\"footer\">demo site</div></body></html>";
         page(res, html);
@@ -127,7 +128,7 @@ void DemoSite::classicRoutes() {
                 res,
                 "<html><body><p>无法查看该照片的原图，请登录</p><div id=\"footer\"></div></body></html>");
         page(res, "<html><head><title>original</title></head><body><div class=\"original\"><img src=\"" +
-                      m_base + "/pic/" + member + "/" + S(a->id) + "/" + pid +
+                      pageBase() + "/pic/" + member + "/" + S(a->id) + "/" + pid +
                       "/original.jpg\" /></div><div id=\"footer\">demo site</div></body></html>");
     });
 

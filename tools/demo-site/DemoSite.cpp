@@ -20,7 +20,7 @@ const char16_t* const kNouns[] = {u"外套",   u"连衣裙", u"运动鞋", u"手
 
 } // namespace
 
-DemoSite::DemoSite(const DemoOptions& options) : m_options(options) {
+DemoSite::DemoSite(const DemoOptions& options) : m_options(options), m_publicPort(options.publicPort) {
     m_stores.push_back({options.member, options.seed, 3000, 0, {}});
     for (const QString& name : options.otherStores) {
         if (name.isEmpty() || storeNamed(name)) continue; // a name twice is one store
@@ -118,8 +118,17 @@ DemoSite::~DemoSite() {
     stop();
 }
 
+std::string DemoSite::publicPort() const {
+    const int port = m_publicPort.load();
+    return std::to_string(port > 0 ? port : m_port);
+}
+
 std::string DemoSite::hostPort() const {
-    return "127.0.0.1:" + std::to_string(m_port);
+    return "127.0.0.1:" + publicPort();
+}
+
+std::string DemoSite::pageBase() const {
+    return "http://" + hostPort();
 }
 
 bool DemoSite::overRateLimit() {
@@ -169,33 +178,33 @@ std::string DemoSite::storeBase() const {
 }
 
 std::string DemoSite::storeBaseOf(const QString& store) const {
-    return "http://" + S(store) + ".x.localhost:" + std::to_string(m_port);
+    return "http://" + S(store) + ".x.localhost:" + publicPort();
 }
 
 std::string DemoSite::photoBase() const {
-    return "//photo.localhost:" + std::to_string(m_port);
+    return "//photo.localhost:" + publicPort();
 }
 
 std::string DemoSite::videoHost() const {
-    return "video.localhost:" + std::to_string(m_port);
+    return "video.localhost:" + publicPort();
 }
 
 std::string DemoSite::secondStoreBaseOf(const QString& store) const {
-    return "http://" + S(store) + ".zx.localhost:" + std::to_string(m_port);
+    return "http://" + S(store) + ".zx.localhost:" + publicPort();
 }
 
 std::string DemoSite::secondStoreHost() const {
-    return "zx.localhost:" + std::to_string(m_port);
+    return "zx.localhost:" + publicPort();
 }
 
 std::string DemoSite::altHost() const {
-    return "x.localhost:" + std::to_string(m_port);
+    return "x.localhost:" + publicPort();
 }
 
 QString DemoSite::memberListAddress() const {
     if (m_options.layout == DemoLayout::Store)
         return QString::fromStdString(storeBase()) + QStringLiteral("/albums");
-    return QString::fromStdString(m_base) + QStringLiteral("/photos/") + m_options.member +
+    return QString::fromStdString(pageBase()) + QStringLiteral("/photos/") + m_options.member +
            QStringLiteral("/albums/");
 }
 

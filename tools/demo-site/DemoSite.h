@@ -94,6 +94,9 @@ struct DemoOptions {
     int failingListPage = 0;
     int failingAlbumPage = 0;
     int slowListPage = 0; // this list page (both layouts) answers 300 ms later than the others (0: none)
+    // The port the site's addresses name, in its pages and in the Referer it wants (0: the port it listens
+    // on): a front before it, such as a TLS proxy, is reached there.
+    int publicPort = 0;
     // The store's own rules. Its pages always answer 567 to a request without Accept-Language, as the real
     // site's front does to plain HTTP clients.
     QString storePassword;   // not empty: every store page shows the lock form until "indexlockcode" holds it
@@ -164,7 +167,10 @@ public:
     void requestStop();
     // Blocks until the site stops listening (for the command-line site).
     void wait();
-    std::string base() const { return m_base; }
+    std::string base() const { return m_base; } // where it listens: "http://127.0.0.1:PORT"
+    // The addresses below name the public port: options().publicPort, or the one given here (for a front
+    // started after the site, on the site's port), or else the port it listens on. Thread-safe.
+    void setPublicPort(int port) { m_publicPort = port; }
     std::string hostPort() const; // "127.0.0.1:PORT", for the site host settings
     QString memberListAddress() const;
     std::string storeBase() const;                       // the store layout: "http://MEMBER.x.localhost:PORT"
@@ -207,6 +213,8 @@ private:
     DemoAlbum* album(const std::string& id) { return album(albums(), id); } // the member's
     static DemoAlbum* album(std::vector<DemoAlbum>& in, const std::string& id);
     void latency() const;
+    std::string publicPort() const;
+    std::string pageBase() const; // the classic pages' addresses: "http://127.0.0.1:PORT" on the public port
     bool overRateLimit();
     bool failingPage(const httplib::Request& req) const;
     // The number of the list page a request asks for, 0 when it asks for none.
@@ -229,4 +237,5 @@ private:
     std::thread m_thread;
     std::string m_base;
     int m_port = 0;
+    std::atomic<int> m_publicPort{0};
 };

@@ -320,8 +320,9 @@ void DemoSite::storeRoutes() {
         Store* store = storeNamed(QString::fromStdString(req.matches[1]));
         if (HostName(req) != "photo.localhost" || !store) return notFound(res);
         const std::string id = req.matches[2], kind = req.matches[3];
-        // The page that shows a picture may be on either store domain.
-        const std::string referer = req.get_header_value("Referer");
+        // The page that shows a picture may be on either store domain, and reached through a TLS front.
+        std::string referer = req.get_header_value("Referer");
+        if (referer.rfind("https://", 0) == 0) referer.erase(4, 1);
         const std::string onSecond = secondStoreBaseOf(store->name) + "/";
         const std::string fromStore =
             referer.rfind(onSecond, 0) == 0 ? onSecond : storeBaseOf(store->name) + "/";

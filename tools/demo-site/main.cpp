@@ -18,7 +18,7 @@ static void Usage() {
         "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n"
         "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
         "         [--refuse-store] [--failing-list-page N] [--failing-album-page N] [--announced-pages N]\n"
-        "         [--other-stores NAME,NAME,...]\n");
+        "         [--other-stores NAME,NAME,...] [--public-port N]\n");
 }
 
 int main(int argc, char** argv) {
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--port")
             port = std::atoi(next());
+        else if (a == "--public-port")
+            o.publicPort = std::atoi(next());
         else if (a == "--seed")
             o.seed = std::strtoull(next(), nullptr, 10);
         else if (a == "--member")

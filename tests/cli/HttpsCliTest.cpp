@@ -1,0 +1,101 @@
+// norvale-cli over TLS with HTTP/2, as the live site is reached: the demo site's store behind nginx
+// (tools/tls-front), whose certificate an authority of the front's own signed, trusted only when given.
+#include "CliFixture.h"
+#include "TlsFront.h"
+
+#include <QDirIterator>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+class Https : public Cli {
+protected:
+    std::unique_ptr<TlsFront> front;
+    QString address;
+
+    void configure(DemoOptions& o) override {
+        o.layout = DemoLayout::Store;
+        o.albums = 2;
+        o.photos = 3;
+        o.lockedAlbum = -1;
+    }
+    void SetUp() override {
+        Cli::SetUp();
+        front = std::make_unique<TlsFront>(QUrl(QString::fromStdString(site->base())).port());
+        ASSERT_TRUE(front->started()) << front->error().toStdString();
+        // Every host is reached on the front's port, and the site's pages name it.
+        site->setPublicPort(front->port());
+        environment.setMainHost(QByteArray::fromStdString(site->hostPort()));
+        environment.setAltHost(QByteArray::fromStdString(site->altHost()));
+        extraEnv["NORVALE_SITE_VIDEO_HOST"] = QString::fromStdString(site->videoHost());
+        extraEnv["NORVALE_CA_BUNDLE"] = QString(); // no authority but the ones a test gives
+        address = QStringLiteral("https://demo.x.localhost:%1/albums").arg(front->port());
+    }
+    void TearDown() override {
+        front.reset();
+        Cli::TearDown();
+    }
+};
+
+// Every picture arrives, and every request reached the site through the front over HTTP/2.
+TEST_F(Https, AStoreIsDownloadedOverHttp2) {
+    int pictures = 0;
+    for (const DemoAlbum& a : site->albums())
+        for (const DemoPhoto& p : a.photos)
+            pictures += p.video ? 0 : 1;
+    const QString save = data.path() + "/p";
+    const CliRun run = cli({"download", address, "--save", save, "--cacert", front->ca()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), pictures);
+    EXPECT_EQ(site->stats().refused.load(), 0);
+    int saved = 0;
+    for (QDirIterator it(save, {"*.jpg", "*.png"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();
+         it.next())
+        ++saved;
+    EXPECT_EQ(saved, pictures);
+
+    const int requests = site->stats().requests.load();
+    const QStringList lines = front->logLines(requests);
+    EXPECT_EQ(lines.size(), requests);
+    int pages = 0, photos = 0;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u' '); // connection, requests on it, reused, protocol, status, host
+        ASSERT_GE(f.size(), 7) << line.toStdString();
+        EXPECT_EQ(f[3], "HTTP/2.0") << line.toStdString();
+        pages += f[5].endsWith(".x.localhost") ? 1 : 0;
+        photos += f[5] == "photo.localhost" ? 1 : 0;
+    }
+    EXPECT_GE(pages, 1 + int(site->albums().size())); // the list and each album's page
+    EXPECT_EQ(photos, pictures);
+}
+
+// The front's certificate is refused unless its authority is given, by option or environment; a refusal
+// names the certificate, and nothing reaches the site.
+TEST_F(Https, TheCertificateIsTrustedOnlyWithItsAuthority) {
+    const struct {
+        QStringList args;
+        bool bundle; // the authority in NORVALE_CA_BUNDLE
+        int status;
+    } cases[] = {
+        {{"download", address, "--save", data.path() + "/p"}, false, 1},
+        {{"list", address, "--cacert", front->ca()}, false, 0},
+        {{"list", address}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + (c.bundle ? " (NORVALE_CA_BUNDLE)" : ""));
+        extraEnv["NORVALE_CA_BUNDLE"] = c.bundle ? front->ca() : QString();
+        const int requests = site->stats().requests.load();
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(run.out.contains(site->albums().front().name)) << run.out.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(run.err.contains("certificate") && run.err.contains("--cacert")) << run.err.toStdString();
+        EXPECT_EQ(site->stats().requests.load(), requests);
+    }
+}
+
+} // namespace
