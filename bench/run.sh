@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Download benchmark: norvale-cli against aria2c, curl and wget on the same pictures of the demo site,
 # in the same run. Prints one table per scenario (wall, CPU, peak memory, pictures/s, MB/s) and writes
-# them to bench/results.md. Usage: bench/run.sh [--quick | --follow] (--follow: the followed stores' sync only)
+# them to bench/results.md. Usage: bench/run.sh [--quick | --follow | --tls] (--follow: the followed stores'
+# sync only; --tls: the store over TLS and HTTP/2 through a delaying relay only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,6 +11,8 @@ quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 follow_only=0
 [ "${1:-}" = "--follow" ] && follow_only=1
+tls_only=0
+[ "${1:-}" = "--tls" ] && tls_only=1
 
 need=()
 for p in aria2 curl wget time gawk; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p"); done
@@ -220,6 +223,84 @@ store_scenario() {
   unset NORVALE_SITE_ALT_HOST
 }
 
+# The store over TLS with real round trips, as the live site is reached: clients -> the bench's delaying relay
+# (RTT) -> the TLS front (nginx, HTTP/2) -> the demo site. Norvale's whole job against curl --parallel on the
+# ready list over HTTP/2 and over HTTP/1.1; TLS handshakes counted from the front's log. Sets tratio.
+tls_store() {
+  local albums=$1 photos=$2 kb=$3 rtt=$4 w=$5
+  local relayport frontport
+  relayport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  frontport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  start_site --layout store --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 120 \
+    --picture-kb "$kb" --locked-album -1 --public-port "$relayport"
+  local siteport=${hostport##*:}
+  "$root/tools/tls-front/tls-front" --backend "127.0.0.1:$siteport" --port "$frontport" --dir "$work/front" \
+    >"$work/front.out" 2>&1 &
+  local front_pid=$!
+  for _ in $(seq 100); do grep -q '^log=' "$work/front.out" && break; sleep 0.1; done
+  local ca log
+  ca=$(sed -n 's/^ca=//p' "$work/front.out")
+  log=$(sed -n 's/^log=//p' "$work/front.out")
+  "$root/$build/bench/norvale-bench-relay" --listen "$relayport" --to "$frontport" --rtt-ms "$rtt" >/dev/null 2>&1 &
+  local relay_pid=$!
+  sleep 0.3
+  export NORVALE_SITE_MAIN_HOST="127.0.0.1:$relayport" NORVALE_SITE_ALT_HOST="x.localhost:$relayport"
+  export NORVALE_SITE_VIDEO_HOST="video.localhost:$relayport" NORVALE_CA_BUNDLE="$ca"
+  local addr="https://demo.x.localhost:$relayport/albums"
+  local data="$work/data" out="$work/out"
+  rm -rf "$data" "$out" && mkdir -p "$data"
+  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
+  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
+  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
+  "$cli" --data-dir "$data" settings set list-only on >/dev/null
+  "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1 || true
+  "$cli" --data-dir "$data" settings set list-only off >/dev/null
+  find "$work/lists" -name '*.aria2' -print0 | sort -z | xargs -0 cat | awk '
+    /^[^ ]/ { n++; split($0, a, "\t"); printf "%surl = \"%s\"\noutput = \"p%06d\"\nHTTPVERSION\n", (n > 1 ? "next\n" : ""), a[1], n }
+    /^  referer=/ { sub(/^  referer=/, ""); printf "header = \"Referer: %s\"\n", $0 }' >"$work/curl-tls.cfg"
+  local n
+  n=$(grep -c '^url = ' "$work/curl-tls.cfg")
+  rm -rf "$work/lists"
+
+  say ""
+  say "### The store over TLS: $albums albums × $photos pictures × $kb KB, ${rtt} ms round trip (relay), W = $w"
+  say ""
+  say "| tool | wall s | user+sys s | peak RSS MB | pictures | pictures/s | MB/s |"
+  say "|---|---|---|---|---|---|---|"
+  local before
+  before=$(wc -l <"$log")
+  measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
+  local nwall=$wall
+  row "norvale-cli (whole job, HTTPS)" "$(count_files "$out")" "$(sum_bytes "$out")"
+  # Lines: connection, requests on it, session reused (r or .), protocol, ...
+  local conns reused requests protocols
+  conns=$(tail -n +"$((before + 1))" "$log" | awk '{ print $1 }' | sort -u | wc -l)
+  reused=$(tail -n +"$((before + 1))" "$log" | awk '$2 == 1 && $3 == "r"' | wc -l)
+  requests=$(tail -n +"$((before + 1))" "$log" | wc -l)
+  protocols=$(tail -n +"$((before + 1))" "$log" | awk '{ print $4 }' | sort | uniq -c | awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2 }')
+  rm -rf "$out"
+  local http
+  for http in --http2 --http1.1; do
+    mkdir -p "$work/curl"
+    # Options end at each "next" of a configuration: the version goes into every block, the authority
+    # through curl's own variable.
+    sed "s/^HTTPVERSION$/${http#--}/" "$work/curl-tls.cfg" >"$work/curl-tls-run.cfg"
+    measure env CURL_CA_BUNDLE="$ca" sh -c 'cd "$1" && exec curl -s --parallel --parallel-max "$2" -K "$3"' curl \
+      "$work/curl" "$w" "$work/curl-tls-run.cfg"
+    row "curl --parallel-max $w $http (ready list, $n pictures)" "$(find "$work/curl" -type f | wc -l)" \
+      "$(sum_bytes "$work/curl")"
+    [ "$http" = --http2 ] && cwall=$wall
+    rm -rf "$work/curl"
+  done
+  tratio=$(awk -v a="$nwall" -v b="$cwall" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say ""
+  say "norvale: $requests requests over $conns TLS connections ($reused opened with a resumed session; $protocols)"
+  say "norvale/curl --http2 wall ratio: $tratio"
+  kill "$relay_pid" "$front_pid" 2>/dev/null || true
+  wait "$relay_pid" "$front_pid" 2>/dev/null || true
+  unset NORVALE_SITE_ALT_HOST NORVALE_SITE_VIDEO_HOST NORVALE_CA_BUNDLE
+}
+
 # Listing a large store: albums per-page latency. Its sequential floor is pages × latency. Sets lratio.
 store_listing() {
   local albums=$1 per=$2 latency=$3
@@ -331,6 +412,10 @@ loopback_rate
 say "# Benchmark run $(date -u +%Y-%m-%d), $(nproc) cores, $(uname -m)"
 say ""
 say "Loopback rate measured: $((rate / 1048576)) MB/s."
+if [ "$tls_only" -eq 1 ]; then
+  for rtt in ${NORVALE_BENCH_RTTS:-50 150}; do tls_store 150 8 60 "$rtt" 15; done
+  exit 0
+fi
 if [ "$follow_only" -eq 1 ]; then
   follow_sync 20 500 120 100
   echo "follow sync / ideal: $fratio"

@@ -44,15 +44,15 @@ constexpr qsizetype kMaxHeaderBlock = 1 << 20; // a header block that never ends
 constexpr int kCurlSetCookieCap = 50;
 
 CURLSH* g_share = nullptr;
-std::mutex g_dnsLock;
+std::mutex g_shareLocks[CURL_LOCK_DATA_LAST]; // one for each kind of shared data, as libcurl locks them
 mode_t g_umask = 022;
 std::atomic<int64_t> g_bytesReceived{0};
 
-void LockShare(CURL*, curl_lock_data, curl_lock_access, void*) {
-    g_dnsLock.lock();
+void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*) {
+    g_shareLocks[data].lock();
 }
-void UnlockShare(CURL*, curl_lock_data, void*) {
-    g_dnsLock.unlock();
+void UnlockShare(CURL*, curl_lock_data data, void*) {
+    g_shareLocks[data].unlock();
 }
 
 struct SlistFree {
@@ -292,6 +292,9 @@ void NetGlobalInit() {
         curl_share_setopt(g_share, CURLSHOPT_LOCKFUNC, LockShare);
         curl_share_setopt(g_share, CURLSHOPT_UNLOCKFUNC, UnlockShare);
         curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        // A thread's new connection to a host another thread has met resumes that TLS session: one round
+        // trip less than a full handshake.
+        curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
         g_umask = ::umask(022);
         ::umask(g_umask);
     });
@@ -307,6 +310,7 @@ void ResetResponse(const FetchRequest& request, FetchResponse& response) {
     response.bodyLength = 0;
     response.status = 0;
     response.refusedBySize = false;
+    response.untrusted = false;
     response.error.clear();
 }
 
@@ -394,7 +398,8 @@ bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
     if (!ok && response.error.isEmpty()) {
         const bool stopped = request.abortFlag && request.abortFlag->load();
         response.error = stopped ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(rc));
-        if (!stopped && rc == CURLE_PEER_FAILED_VERIFICATION)
+        response.untrusted = !stopped && rc == CURLE_PEER_FAILED_VERIFICATION;
+        if (response.untrusted)
             response.error =
                 QStringLiteral("the site's certificate is not trusted (%1); an authority of your own "
                                "can be added with NORVALE_CA_BUNDLE or --cacert")
@@ -529,7 +534,8 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
         }
         if (aborted()) return false;
         const long s = response.status;
-        if (s == 403 || s == 404 || s == 410 || s == 567) return false; // asking again changes nothing
+        if (s == 403 || s == 404 || s == 410 || s == 567 || response.untrusted)
+            return false; // asking again changes nothing
         // The pause follows every failed try, the last one included.
         pause(std::chrono::seconds(request.retryPauseSec));
         if (tries >= request.attempts || aborted()) return false;

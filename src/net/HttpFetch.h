@@ -67,6 +67,7 @@ struct FetchResponse {
     int64_t bodyLength = 0;     // body bytes of the last try, in memory or written to the file
     long status = 0;            // HTTP status of the final response, 0 when none arrived
     bool refusedBySize = false; // the body was outside the size limits: refused on purpose, not a fault
+    bool untrusted = false;     // the site's certificate was refused: no further try could change that
     QString error;              // why the last try failed, for messages; empty after success
 };
 

@@ -49,6 +49,7 @@ TEST(Https, AnUntrustedCertificateFailsUnlessItsAuthorityIsAdded) {
     EXPECT_FALSE(fetch(resp)); // self-signed: not trusted
     EXPECT_TRUE(resp.body.isEmpty());
     EXPECT_TRUE(resp.error.contains("certificate", Qt::CaseInsensitive)) << resp.error.toStdString();
+    EXPECT_TRUE(resp.untrusted); // final: FetchUrl asks no second time
 
     // Its authority added (as --cacert or NORVALE_CA_BUNDLE do): trusted, beside the system's store.
     QString why;
