@@ -174,6 +174,14 @@ scenario() {
 # A store of today's layout, the shape users' stores have: many small albums. Norvale's whole job against curl on
 # the ready picture list, each picture with its own album page as Referer (the list-only .aria2 files give both):
 # albums photos kb latency threads label. Sets sratio.
+# The download-manager lists of $work/lists as a curl configuration FILE: one block a picture, its address, a
+# file of its own, its album page as Referer, and the line EXTRA when given.
+ready_list() { # file [extra]
+  find "$work/lists" -name '*.aria2' -print0 | sort -z | xargs -0 cat | awk -v extra="${2:-}" '
+    /^[^ ]/ { n++; split($0, a, "\t"); printf "%surl = \"%s\"\noutput = \"p%06d\"\n%s", (n > 1 ? "next\n" : ""), a[1], n, (extra != "" ? extra "\n" : "") }
+    /^  referer=/ { sub(/^  referer=/, ""); printf "header = \"Referer: %s\"\n", $0 }' >"$1"
+}
+
 store_scenario() {
   local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 label=$6
   start_site --layout store --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 120 \
@@ -190,10 +198,7 @@ store_scenario() {
   "$cli" --data-dir "$data" settings set list-only on >/dev/null
   "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1 || true
   "$cli" --data-dir "$data" settings set list-only off >/dev/null
-  # One curl configuration block a picture: its address, a file of its own, its album page as Referer.
-  find "$work/lists" -name '*.aria2' -print0 | sort -z | xargs -0 cat | awk '
-    /^[^ ]/ { n++; split($0, a, "\t"); printf "%surl = \"%s\"\noutput = \"p%06d\"\n", (n > 1 ? "next\n" : ""), a[1], n }
-    /^  referer=/ { sub(/^  referer=/, ""); printf "header = \"Referer: %s\"\n", $0 }' >"$work/curl-store.cfg"
+  ready_list "$work/curl-store.cfg"
   local n
   n=$(grep -c '^url = ' "$work/curl-store.cfg")
   rm -rf "$work/lists"
@@ -255,9 +260,7 @@ tls_store() {
   "$cli" --data-dir "$data" settings set list-only on >/dev/null
   "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1 || true
   "$cli" --data-dir "$data" settings set list-only off >/dev/null
-  find "$work/lists" -name '*.aria2' -print0 | sort -z | xargs -0 cat | awk '
-    /^[^ ]/ { n++; split($0, a, "\t"); printf "%surl = \"%s\"\noutput = \"p%06d\"\nHTTPVERSION\n", (n > 1 ? "next\n" : ""), a[1], n }
-    /^  referer=/ { sub(/^  referer=/, ""); printf "header = \"Referer: %s\"\n", $0 }' >"$work/curl-tls.cfg"
+  ready_list "$work/curl-tls.cfg" HTTPVERSION
   local n
   n=$(grep -c '^url = ' "$work/curl-tls.cfg")
   rm -rf "$work/lists"

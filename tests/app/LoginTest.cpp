@@ -1,11 +1,8 @@
 // The login browser on real QtWebEngine, offscreen, against the demo site: its cookies are the program's.
 #include "WindowFixture.h"
 
+#include "SelfSignedServer.h"
 #include "ui/LoginBrowserDialog.h"
-
-#include <httplib.h>
-
-#include <thread>
 
 #include <QDir>
 #include <QLineEdit>
@@ -168,30 +165,13 @@ TEST_F(Login, TheAddressBoxOpensWebAddressesOnly) {
 // A page whose authority the user added (NORVALE_CA_BUNDLE) opens in the login browser; the engine's own
 // check stays for every other certificate.
 TEST_F(Login, AnAddedAuthorityIsTrustedByTheBrowser) {
-    QTemporaryDir dir;
-    const QString key = dir.path() + "/key.pem", cert = dir.path() + "/cert.pem";
-    QProcess openssl;
-    openssl.start("openssl",
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
-                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-    ASSERT_TRUE(openssl.waitForFinished(60000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-    httplib::SSLServer server(cert.toUtf8().constData(), key.toUtf8().constData());
-    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("<html><head><title>trusted page</title></head><body>ok</body></html>", "text/html");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-
-    environment.set("NORVALE_CA_BUNDLE", cert.toUtf8());
+    SelfSignedServer server("<html><head><title>trusted page</title></head><body>ok</body></html>");
+    environment.set("NORVALE_CA_BUNDLE", server.certificate().toUtf8());
     open();
-    const QString address = QStringLiteral("https://127.0.0.1:%1/").arg(port);
-    window->openLoginWindow(address);
+    window->openLoginWindow(QStringLiteral("https://127.0.0.1:%1/").arg(server.port()));
     QWebEngineView* view = window->loginWindow()->view();
     EXPECT_TRUE(waitFor([&] { return view->title() == QLatin1String("trusted page"); }))
         << view->title().toStdString();
-    server.stop();
-    serving.join();
 }
 
 } // namespace

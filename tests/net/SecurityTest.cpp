@@ -4,6 +4,7 @@
 #include "net/HttpFetch.h"
 #include "net/TrustedAuthorities.h"
 
+#include "SelfSignedServer.h"
 #include "TestServers.h"
 
 #include <gtest/gtest.h>
@@ -17,23 +18,10 @@
 namespace {
 
 TEST(Https, AnUntrustedCertificateFailsUnlessItsAuthorityIsAdded) {
+    SelfSignedServer server("secret page");
+    const int port = server.port();
+    const QString key = server.key(), cert = server.certificate();
     QTemporaryDir dir;
-    const QString key = dir.path() + "/key.pem", cert = dir.path() + "/cert.pem";
-    QProcess openssl;
-    openssl.start("openssl",
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
-                   "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-    ASSERT_TRUE(openssl.waitForFinished(60000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-
-    httplib::SSLServer server(cert.toUtf8().constData(), key.toUtf8().constData());
-    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("secret page", "text/html");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread t([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     // Each fetch on a thread of its own: a thread's handle would keep a connection checked before.
     const auto fetch = [port](FetchResponse& resp) {
@@ -60,8 +48,6 @@ TEST(Https, AnUntrustedCertificateFailsUnlessItsAuthorityIsAdded) {
     EXPECT_EQ(resp.body, "secret page");
     ClearTrustedAuthorities();
     EXPECT_FALSE(fetch(resp));
-    server.stop();
-    t.join();
 }
 
 std::mutex g_logLock;

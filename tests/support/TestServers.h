@@ -33,6 +33,9 @@ private:
     std::thread m_thread;
 };
 
+// A listening socket on 127.0.0.1 at a free port (set in port); throws when there is none.
+int ListenOnLoopback(int& port);
+
 class RawServer {
 public:
     // The handler gets the connected socket and the request head; it may write, pause and return.
