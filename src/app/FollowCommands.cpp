@@ -2,9 +2,9 @@
 
 #include "app/DesktopNotice.h"
 #include "app/MainWindow.h"
-#include "core/JobEvents.h"
 #include "core/JobQuestions.h"
 #include "core/JobState.h"
+#include "core/SilentJobEvents.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
 #include "ui/FollowDialog.h"
@@ -18,7 +18,7 @@
 
 // The job's side: it shows nothing itself and asks nobody (a protected album or a locked store is left as it
 // is, as a background job should); what it finds goes to the commands on the GUI thread.
-class FollowCommands::Events : public FollowSyncEvents, public JobEvents, public JobQuestions {
+class FollowCommands::Events : public FollowSyncEvents, public SilentJobEvents, public JobQuestions {
 public:
     Events(FollowCommands& commands, int total) : m_commands(commands), m_total(total) {}
 
@@ -33,9 +33,7 @@ public:
     void synced(const FollowSync& sync) override {
         downloaded += sync.downloaded();
         failed += sync.failed();
-        FollowEntry entry = sync.check.checkedEntry(QDateTime::currentSecsSinceEpoch());
-        entry.complete += sync.downloaded();
-        entry.fresh = std::max(0, entry.fresh - sync.downloaded());
+        const FollowEntry entry = sync.syncedEntry(QDateTime::currentSecsSinceEpoch());
         post([entry](FollowCommands& c) { c.entryChecked(entry, -1, -1); });
     }
 
@@ -44,17 +42,6 @@ public:
             c.downloadProgress(address, done, pictures);
         });
     }
-    void stageChanged(const QString&) override {}
-    void detailChanged(const QString&) override {}
-    void problem(const QString&) override {}
-    void notice(const QString&) override {}
-    void listingStarted() override {}
-    void albumListed(const AlbumRecord&) override {}
-    void listingEnded(const Listing&) override {}
-    void downloadStarted(const DownloadStart&) override {}
-    void albumFinished(const AlbumOutcome&) override {}
-    void poolFinished(int, int) override {}
-    void downloadEnded(const DownloadEnd&) override {}
 
     bool askYesNo(const QString&, const QString&) override { return false; }
     bool askPassword(const QString&, const QString&, const QString&, QString&) override { return false; }

@@ -1,7 +1,7 @@
 #include "follow/FollowCheck.h"
 
-#include "core/JobEvents.h"
 #include "core/MemberRecord.h"
+#include "core/SilentJobEvents.h"
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 #include "site/ListScope.h"
@@ -18,20 +18,10 @@
 namespace {
 
 // A check shows nothing while it lists; it keeps the first word of what went wrong.
-class CheckEvents : public JobEvents {
+class CheckEvents : public SilentJobEvents {
 public:
-    void stageChanged(const QString&) override {}
-    void detailChanged(const QString&) override {}
     void problem(const QString& text) override { keep(text); }
     void notice(const QString& text) override { keep(text); }
-    void listingStarted() override {}
-    void albumListed(const AlbumRecord&) override {}
-    void listingEnded(const Listing&) override {}
-    void downloadStarted(const DownloadStart&) override {}
-    void progress(const DownloadProgress&, const QString&) override {}
-    void albumFinished(const AlbumOutcome&) override {}
-    void poolFinished(int, int) override {}
-    void downloadEnded(const DownloadEnd&) override {}
 
     QString first() {
         std::lock_guard guard(m_lock);

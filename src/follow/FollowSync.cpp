@@ -18,12 +18,17 @@ int FollowSync::failed() const {
                              [](const AlbumOutcome& o) { return o.end == AlbumOutcome::End::Failed; }));
 }
 
+FollowEntry FollowSync::syncedEntry(int64_t now) const {
+    FollowEntry after = check.checkedEntry(now);
+    if (check.listing.stopped) return after;
+    after.complete += downloaded();
+    after.fresh = std::max(0, after.fresh - downloaded());
+    return after;
+}
+
 bool RememberSync(const QString& dataDir, const FollowSync& sync, int64_t now) {
-    FollowEntry after = sync.check.checkedEntry(now);
     if (sync.check.listing.stopped) return true;
-    const int done = sync.downloaded();
-    after.complete += done;
-    after.fresh = std::max(0, after.fresh - done);
+    FollowEntry after = sync.syncedEntry(now);
     return ChangeFollowList(dataDir, [&](QList<FollowEntry>& entries) {
         const int at = FindFollowed(entries, after.address);
         if (at < 0) return false;

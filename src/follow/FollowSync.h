@@ -28,6 +28,8 @@ struct FollowSync {
     // The albums the download left complete.
     int downloaded() const;
     int failed() const; // albums that ended failed (protected ones not counted)
+    // The entry as the check and the download leave it.
+    FollowEntry syncedEntry(int64_t now) const;
 };
 
 // What a sync reports while it runs; checked comes from the checking threads, the rest from the caller's.
