@@ -52,6 +52,20 @@ measure() {
   rss=$(awk -F': ' '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$work/time.txt")
 }
 
+# Runs measure N times; keeps the median wall (with that run's CPU and memory) and every wall in walls.
+measure_median() { # runs command...
+  local runs=$1 i best=()
+  shift
+  walls=""
+  for ((i = 0; i < runs; i++)); do
+    [ -z "${before_each:-}" ] || eval "$before_each"
+    measure "$@"
+    walls="$walls${walls:+ }$wall"
+    best+=("$wall $cpu $rss")
+  done
+  read -r wall cpu rss < <(printf '%s\n' "${best[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+}
+
 row() { # tool pictures bytes
   local pps mbs
   pps=$(awk -v n="$2" -v w="$wall" 'BEGIN { printf "%.0f", (w > 0 ? n / w : 0) }')
@@ -270,12 +284,16 @@ tls_store() {
   say ""
   say "| tool | wall s | user+sys s | peak RSS MB | pictures | pictures/s | MB/s |"
   say "|---|---|---|---|---|---|---|"
+  # Round trips through a relay on a shared machine vary from run to run: each tool runs $runs times, and the
+  # median counts.
+  local runs=${NORVALE_BENCH_RUNS:-3}
   local before
   before=$(wc -l <"$log")
-  measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
-  local nwall=$wall
-  row "norvale-cli (whole job, HTTPS)" "$(count_files "$out")" "$(sum_bytes "$out")"
-  # Lines: connection, requests on it, session reused (r or .), protocol, ...
+  before_each='rm -rf "$out"'
+  measure_median "$runs" "$cli" --data-dir "$data" download "$addr" --save "$out" --no
+  local nwall=$wall nwalls=$walls
+  row "norvale-cli (whole job, HTTPS; median of $runs: $nwalls)" "$(count_files "$out")" "$(sum_bytes "$out")"
+  # Lines: connection, requests on it, session reused (r or .), protocol, ... Counted over all runs.
   local conns reused requests protocols
   conns=$(tail -n +"$((before + 1))" "$log" | awk '{ print $1 }' | sort -u | wc -l)
   reused=$(tail -n +"$((before + 1))" "$log" | awk '$2 == 1 && $3 == "r"' | wc -l)
@@ -284,20 +302,21 @@ tls_store() {
   rm -rf "$out"
   local http
   for http in --http2 --http1.1; do
-    mkdir -p "$work/curl"
     # Options end at each "next" of a configuration: the version goes into every block, the authority
     # through curl's own variable.
     sed "s/^HTTPVERSION$/${http#--}/" "$work/curl-tls.cfg" >"$work/curl-tls-run.cfg"
-    measure env CURL_CA_BUNDLE="$ca" sh -c 'cd "$1" && exec curl -s --parallel --parallel-max "$2" -K "$3"' curl \
+    before_each='rm -rf "$work/curl" && mkdir -p "$work/curl"'
+    measure_median "$runs" env CURL_CA_BUNDLE="$ca" sh -c 'cd "$1" && exec curl -s --parallel --parallel-max "$2" -K "$3"' curl \
       "$work/curl" "$w" "$work/curl-tls-run.cfg"
-    row "curl --parallel-max $w $http (ready list, $n pictures)" "$(find "$work/curl" -type f | wc -l)" \
+    row "curl --parallel-max $w $http (ready list, $n pictures; median of $runs: $walls)" "$(find "$work/curl" -type f | wc -l)" \
       "$(sum_bytes "$work/curl")"
     [ "$http" = --http2 ] && cwall=$wall
     rm -rf "$work/curl"
   done
+  before_each=""
   tratio=$(awk -v a="$nwall" -v b="$cwall" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
   say ""
-  say "norvale: $requests requests over $conns TLS connections ($reused opened with a resumed session; $protocols)"
+  say "norvale, per job (over $runs runs): $((requests / runs)) requests over $(awk -v c="$conns" -v r="$runs" 'BEGIN { printf "%.1f", c / r }') TLS connections ($reused of $conns opened with a resumed session; $protocols)"
   say "norvale/curl --http2 wall ratio: $tratio"
   kill "$relay_pid" "$front_pid" 2>/dev/null || true
   wait "$relay_pid" "$front_pid" 2>/dev/null || true

@@ -484,10 +484,6 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <translation>The follow list cannot be read: %1</translation>
     </message>
     <message>
-        <source>还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。</source>
-        <translation>Nothing is followed yet: enter a store&apos;s address in the main window, then choose &quot;Follow&quot; → &quot;Follow this address&quot;.</translation>
-    </message>
-    <message>
         <source>正在检查关注的地址：0/%1</source>
         <translation>Checking the followed addresses: 0/%1</translation>
     </message>

@@ -166,7 +166,7 @@ bool FollowCommands::start(bool checkOnly) {
     QList<FollowEntry> entries;
     if (!ReadFollowList(m_settings.dataDir(), entries) || entries.isEmpty()) {
         MessageBox::Show(m_dialog ? static_cast<QWidget*>(m_dialog) : &m_window,
-                         tr("还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。"));
+                         FollowDialog::nothingFollowedText());
         return false;
     }
     if (m_thread.joinable()) m_thread.join(); // the last job has ended

@@ -20,10 +20,11 @@
 namespace {
 
 Listing ListForCommand(JobState& state, SettingsStore& settings, CliJobEvents& events,
-                       const CommandLine& command) {
+                       const CommandLine& command, bool downloadFollows) {
     state.beginListing();
     if (StopSignals::Requested()) state.requestStop(); // a signal just before the start
-    const ListRequest request{command.address, command.savePath, ReadSkipTitles(settings.dataDir())};
+    ListRequest request{command.address, command.savePath, ReadSkipTitles(settings.dataDir())};
+    request.downloadFollows = downloadFollows;
     Listing listing = RunListJob(state, request, events, events);
     if (!listing.albums.empty()) settings.addHistory(HistoryKind::Address, listing.address);
     return listing;
@@ -37,7 +38,7 @@ int ListStatus(const Listing& listing) {
 } // namespace
 
 int RunList(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
-    return ListStatus(ListForCommand(state, settings, events, command));
+    return ListStatus(ListForCommand(state, settings, events, command, false));
 }
 
 int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
@@ -45,7 +46,7 @@ int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, 
     events.newOnly = command.newOnly;
     if (command.albumsGiven)
         events.rowWanted = [&command](int number) { return command.albums.contains(number); };
-    const Listing listing = ListForCommand(state, settings, events, command);
+    const Listing listing = ListForCommand(state, settings, events, command, true);
     const int listed = ListStatus(listing);
     if (listed == kExitEndedEarly || listing.stopped || StopSignals::Requested()) return kExitEndedEarly;
 

@@ -14,6 +14,9 @@ struct ListRequest {
         saveFolder; // where the member's folder is looked for, to mark albums downloaded whole; may be empty
     QString skipTitles = {}; // "|"-separated words of notice albums' titles (the setting "skip-titles")
     bool keepRecord = false; // the member folder's record is made when there is none (a followed address)
+    // A download of the listed albums follows at once: the picture host's connection is opened while the list
+    // is read.
+    bool downloadFollows = false;
 };
 
 // The member's folders under a save folder: cleaned, each ending in "/" unless empty.

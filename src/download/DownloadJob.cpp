@@ -33,7 +33,7 @@
 namespace {
 
 // Store albums whose first page is read while earlier albums are collected and downloaded.
-constexpr int kAlbumPagesAhead = 4;
+constexpr int kAlbumPagesAhead = 8;
 // Albums whose pictures may be in the pool at once: small albums download side by side, yet an album's end
 // (history, fixes, side files) waits for no more than this many albums before it.
 constexpr size_t kAlbumsInPool = 8;

@@ -28,9 +28,9 @@ public:
     // albumUrls: the job's albums in job order (any layout; only store albums are read).
     StoreFirstPages(DownloadContext& job, QStringList albumUrls, int ahead);
 
-    // The first pages of the album at this position of the job, read ahead: page 1, and page 2 unless page 1
-    // says it is the last; none for an album of the classic pages or after a stop. Positions are taken in
-    // order; each take reads one more album ahead.
+    // The first pages of the album at this position of the job, read ahead side by side: page 1, and page 2
+    // unless page 1 says it is the last (or is locked, empty or gone); none for an album of the classic pages
+    // or after a stop. Positions are taken in order; each take reads one more album ahead.
     std::vector<StoreAlbumPageRead> take(qsizetype position);
 
 private:

@@ -12,7 +12,7 @@
 ListingRun::ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
                        const std::atomic<uint8_t>& stop)
     : events(events), questions(questions), stop(stop), m_saveFolder(request.saveFolder),
-      m_skipTitles(request.skipTitles), m_keepRecord(request.keepRecord) {}
+      m_skipTitles(request.skipTitles), m_keepRecord(request.keepRecord), m_warmUp(request.downloadFollows) {}
 
 QString FinishFolderText(QString text) {
     CleanFileName(text, false);
@@ -36,6 +36,12 @@ void ListingRun::add(const AlbumRecord& album) {
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
     marked.complete = !marked.albumId.isEmpty() && m_complete.contains(marked.albumId);
     marked.ignored = m_skipTitles.skips(marked.name);
+    // The covers come from the pictures' host: its handshakes overlap the rest of the list and the first
+    // album pages, as soon as an album to download is seen.
+    if (m_warmUp && !marked.complete && !marked.ignored && !marked.coverAddress.isEmpty()) {
+        m_warmUp = false;
+        WarmUpConnection(marked.coverAddress);
+    }
     const int count = AddAlbum(m_albums, marked);
     events.albumListed(CutAlbumNameForRow(m_albums, count - 1));
 }

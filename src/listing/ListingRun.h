@@ -43,6 +43,7 @@ private:
     QString m_saveFolder;
     SkipTitles m_skipTitles;
     bool m_keepRecord = false;
+    bool m_warmUp = false; // the picture host's connection is still to be opened
     QString m_owner;
     AlbumList m_albums;
     // The member folder's record of complete albums, read when the first album comes (the owner is known by

@@ -7,6 +7,7 @@
 #include "net/Inflate.h"
 #include "net/Proxy.h"
 #include "net/RateLimit.h"
+#include "net/TransferLoop.h"
 #include "net/TrustedAuthorities.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ struct UrlFree {
 };
 using ParsedUrl = std::unique_ptr<CURLU, UrlFree>;
 
-// Each thread keeps its own handle, so its keep-alive connections are reused by its next request.
+// Each thread keeps its own handle: its cookie engine, and under a rate limit its keep-alive connections.
 struct ThreadHandle {
     CURL* curl = nullptr;
     ~ThreadHandle() {
@@ -347,6 +348,10 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     // HTTP/2 where a TLS server offers it (ALPN), HTTP/1.1 otherwise.
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
+    // Over TLS, transfers that start together wait for the first connection to a host rather than each
+    // opening one: over HTTP/2 they all become its streams, and its ALPN answer lets them go on at once
+    // otherwise. Over plain HTTP (always 1.1) a waiting transfer would wait for another's end.
+    curl_easy_setopt(curl, CURLOPT_PIPEWAIT, long(url.startsWith("https:") || url.startsWith("HTTPS:")));
     ApplyProxy(curl);
     // Large reads: a big picture costs fewer callbacks and write calls; under a rate limit small ones keep
     // the rate even.
@@ -379,7 +384,9 @@ CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
     for (const Cookie& c : before)
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
-    const CURLcode rc = curl_easy_perform(curl);
+    // Under a rate limit each thread keeps its own connections: the limit's waits hold up its callbacks,
+    // which on the shared loop would hold up every transfer.
+    const CURLcode rc = RateLimit() > 0 ? curl_easy_perform(curl) : PerformOnLoop(curl);
     CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
     return rc;
 }
@@ -439,6 +446,41 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
     SetUpHandle(curl, t, url, verb, headers.get());
     const CURLcode rc = TransferWithCookies(curl, t);
     return FinishTry(curl, t, rc);
+}
+
+void WarmUpConnection(const QString& address) {
+    if (RateLimit() > 0) return;
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) return;
+    const QString origin =
+        url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+            .toString();
+    {
+        static std::mutex lock;
+        static std::map<QString, Clock::time_point> warmed;
+        const auto now = Clock::now();
+        std::lock_guard guard(lock);
+        std::erase_if(warmed,
+                      [&](const auto& entry) { return now - entry.second > std::chrono::minutes(1); });
+        if (!warmed.emplace(origin, now).second) return;
+    }
+    NetGlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) return;
+    const QByteArray root = (origin + u'/').toUtf8();
+    curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
+    curl_easy_setopt(curl, CURLOPT_URL, root.constData()); // copied by libcurl
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    ApplyProxy(curl);
+    ApplyTrustedAuthorities(curl);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
+    StartOnLoop(curl);
 }
 
 int BusyWaitSeconds(const QString& rawHeaders, int waited) {

@@ -12,9 +12,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::mutex g_lock;
-int64_t g_rate = 0;
-double g_tokens = 0; // bytes the bucket holds now; below zero: owed
+std::mutex g_lock;              // the bucket's
+std::atomic<int64_t> g_rate{0}; // read without the lock on every body chunk and request
+double g_tokens = 0;            // bytes the bucket holds now; below zero: owed
 Clock::time_point g_filled = Clock::now();
 
 // A quarter of a second's bytes may come at once, so a limit does not cut a transfer into tiny reads.
@@ -26,26 +26,28 @@ double Capacity(int64_t rate) {
 
 void SetRateLimit(int64_t bytesPerSecond) {
     std::lock_guard guard(g_lock);
-    g_rate = std::max<int64_t>(0, bytesPerSecond);
-    g_tokens = g_rate > 0 ? Capacity(g_rate) : 0;
+    const int64_t rate = std::max<int64_t>(0, bytesPerSecond);
+    g_rate = rate;
+    g_tokens = rate > 0 ? Capacity(rate) : 0;
     g_filled = Clock::now();
 }
 
 int64_t RateLimit() {
-    std::lock_guard guard(g_lock);
-    return g_rate;
+    return g_rate.load(std::memory_order_relaxed);
 }
 
 void TakeFromRate(int64_t bytes, const std::atomic<uint8_t>* abort) {
+    if (g_rate.load(std::memory_order_relaxed) <= 0) return;
     double waitSeconds = 0;
     {
         std::lock_guard guard(g_lock);
-        if (g_rate <= 0) return;
+        const int64_t rate = g_rate.load();
+        if (rate <= 0) return;
         const Clock::time_point now = Clock::now();
         const double elapsed = std::chrono::duration<double>(now - g_filled).count();
         g_filled = now;
-        g_tokens = std::min(Capacity(g_rate), g_tokens + elapsed * double(g_rate)) - double(bytes);
-        if (g_tokens < 0) waitSeconds = -g_tokens / double(g_rate);
+        g_tokens = std::min(Capacity(rate), g_tokens + elapsed * double(rate)) - double(bytes);
+        if (g_tokens < 0) waitSeconds = -g_tokens / double(rate);
     }
     // In short steps, so that a stop is never held up by the limit.
     const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(

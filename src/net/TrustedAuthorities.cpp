@@ -10,12 +10,12 @@ namespace {
 
 std::mutex g_lock;
 QByteArray g_added;  // the added authorities, PEM
-QByteArray g_bundle; // the system's bundle and the added ones, as handles get it
+QByteArray g_bundle; // what handles get: the added authorities, or the system's bundle with them
 
 constexpr qint64 kMaxBundleBytes = 16 * 1024 * 1024;
 
+// The bundle libcurl would use on its own; empty without one.
 QByteArray SystemBundle() {
-    // The bundle libcurl would use on its own; without one the added authorities stand alone.
     CURL* probe = curl_easy_init();
     char* path = nullptr;
     QByteArray bytes;
@@ -25,6 +25,25 @@ QByteArray SystemBundle() {
     }
     curl_easy_cleanup(probe);
     return bytes;
+}
+
+// libcurl's own default; a handle that had another is set back to it.
+const QByteArray& SystemFolder() {
+    static const QByteArray folder = [] {
+        CURL* probe = curl_easy_init();
+        char* path = nullptr;
+        QByteArray found;
+        if (probe && curl_easy_getinfo(probe, CURLINFO_CAPATH, &path) == CURLE_OK && path) found = path;
+        curl_easy_cleanup(probe);
+        return found;
+    }();
+    return folder;
+}
+
+void ApplySystemFolder(CURL* curl) {
+    const char* folder = SystemFolder().isEmpty() ? nullptr : SystemFolder().constData();
+    curl_easy_setopt(curl, CURLOPT_CAPATH, folder);
+    curl_easy_setopt(curl, CURLOPT_PROXY_CAPATH, folder);
 }
 
 } // namespace
@@ -43,7 +62,9 @@ bool AddTrustedAuthorities(const QString& pemFile, QString* error) {
     std::lock_guard guard(g_lock);
     g_added += pem;
     if (!g_added.endsWith('\n')) g_added += '\n';
-    g_bundle = SystemBundle() + '\n' + g_added;
+    // Beside the system's hashed folder, which is looked up per certificate, the handles get only the added
+    // authorities: a whole bundle in memory is parsed again at every handshake (tens of milliseconds each).
+    g_bundle = SystemFolder().isEmpty() ? SystemBundle() + '\n' + g_added : g_added;
     return true;
 }
 
@@ -58,6 +79,7 @@ void ApplyTrustedAuthorities(CURL* curl) {
     if (g_bundle.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, nullptr);
         curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO_BLOB, nullptr);
+        ApplySystemFolder(curl);
         return;
     }
     // libcurl copies the blob, so a later change of the bundle never pulls it from under a transfer. An
@@ -65,4 +87,5 @@ void ApplyTrustedAuthorities(CURL* curl) {
     curl_blob blob{g_bundle.data(), size_t(g_bundle.size()), CURL_BLOB_COPY};
     curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
     curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO_BLOB, &blob);
+    ApplySystemFolder(curl);
 }

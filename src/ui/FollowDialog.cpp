@@ -66,9 +66,12 @@ void FollowDialog::setEntries(const QList<FollowEntry>& entries) {
         if (SameFollowAddress(entries[row].address, current)) keep = row;
     }
     if (keep >= 0) selectEntry(keep);
-    if (entries.isEmpty())
-        setStatus(tr("还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。"));
+    if (entries.isEmpty()) setStatus(nothingFollowedText());
     updateButtons();
+}
+
+QString FollowDialog::nothingFollowedText() {
+    return tr("还没有关注的地址：在主窗口输入店铺地址后，选“关注”→“关注当前地址”。");
 }
 
 void FollowDialog::updateEntry(const FollowEntry& entry) {

@@ -25,6 +25,8 @@ public:
     // A check or download of every entry runs: its buttons stop it; the line says how far it is.
     void setRunning(bool running);
     void setStatus(const QString& text);
+    // What the dialog and the menu say when nothing is followed yet, with how to follow an address.
+    static QString nothingFollowedText();
     int entryCount() const;
     QString currentAddress() const;
     void selectEntry(int row);

@@ -4,6 +4,8 @@
 #include "TlsFront.h"
 
 #include <QDirIterator>
+#include <QMap>
+#include <QSet>
 #include <QUrl>
 
 #include <memory>
@@ -60,15 +62,21 @@ TEST_F(Https, AStoreIsDownloadedOverHttp2) {
     const QStringList lines = front->logLines(requests);
     EXPECT_EQ(lines.size(), requests);
     int pages = 0, photos = 0;
+    QMap<QString, QSet<QString>> connections; // of each host
     for (const QString& line : lines) {
-        const QStringList f = line.split(u' '); // connection, requests on it, reused, protocol, status, host
+        // connection, requests on it, reused, protocol, status, host, path
+        const QStringList f = line.split(u' ');
         ASSERT_GE(f.size(), 7) << line.toStdString();
         EXPECT_EQ(f[3], "HTTP/2.0") << line.toStdString();
+        connections[f[5]].insert(f[0]);
         pages += f[5].endsWith(".x.localhost") ? 1 : 0;
-        photos += f[5] == "photo.localhost" ? 1 : 0;
+        photos += f[5] == "photo.localhost" && f[6] != "/" ? 1 : 0; // not the early connection's HEAD
     }
     EXPECT_GE(pages, 1 + int(site->albums().size())); // the list and each album's page
     EXPECT_EQ(photos, pictures);
+    // Pages and pictures of all threads are streams of one connection per host.
+    for (auto it = connections.cbegin(); it != connections.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
 }
 
 // The front's certificate is refused unless its authority is given, by option or environment; a refusal

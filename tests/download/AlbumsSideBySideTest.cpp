@@ -59,9 +59,10 @@ TEST_F(AlbumsSideBySide, SmallAlbumsOverlapYetEndInGridOrder) {
         EXPECT_FALSE(ReadHistory(albumDir(i)).isEmpty()) << i;
     }
     DemoStats& stats = site->stats();
-    // Several album pages at once, but a bounded number of them.
+    // Several album pages at once, but a bounded number of them: pages 1 and 2 of eight albums ahead, and
+    // the album being collected.
     EXPECT_GE(stats.maxAlbumPagesInFlight.load(), 2);
-    EXPECT_LE(stats.maxAlbumPagesInFlight.load(), 5);
+    EXPECT_LE(stats.maxAlbumPagesInFlight.load(), 17);
     // More pictures at once than one album holds, never more than W.
     EXPECT_GT(stats.maxPicturesInFlight.load(), 3);
     EXPECT_LE(stats.maxPicturesInFlight.load(), threads);
