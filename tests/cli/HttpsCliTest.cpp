@@ -99,6 +99,9 @@ TEST_F(Https, TheCertificateIsTrustedOnlyWithItsAuthority) {
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         if (c.status == 0) {
             EXPECT_TRUE(run.out.contains(site->albums().front().name)) << run.out.toStdString();
+            // A listing alone opens no connection to the picture host.
+            for (const QString& line : front->logLines(site->stats().requests.load()))
+                EXPECT_FALSE(line.contains(" photo.localhost ")) << line.toStdString();
             continue;
         }
         EXPECT_TRUE(run.err.contains("certificate") && run.err.contains("--cacert")) << run.err.toStdString();

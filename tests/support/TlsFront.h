@@ -51,9 +51,9 @@ public:
     int port() const { return m_port; }
     QString ca() const { return m_ca; } // the authority's certificate, PEM
 
-    // The access log's lines, each "connection requests-on-it reused protocol status host uri bytes time".
-    // nginx writes a line once a response is sent, so a client may be done a moment before: this waits up
-    // to two seconds for at least that many lines.
+    // The access log's lines, each "connection requests-on-it reused protocol status host uri bytes time
+    // end". nginx writes a line once a response is sent, so a client may be done a moment before: this waits
+    // up to two seconds for at least that many lines.
     QStringList logLines(int atLeast = 0) const {
         QStringList lines;
         for (int i = 0; i < 20; ++i) {
