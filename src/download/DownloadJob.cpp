@@ -153,6 +153,15 @@ bool DownloadRun::prepare() {
         return false;
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+    // The first store albums' pages are asked for now: they travel while the record below is opened and
+    // updated (tens of milliseconds for a large store).
+    if (std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
+                    [](const AlbumRecord& r) { return IsStoreAddress(r.address); })) {
+        QStringList urls;
+        for (const AlbumRecord& r : m_request.albums)
+            urls.append(r.address);
+        m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
+    }
     m_job.memberFolder = m_memberFolder;
     // The member folder's record binds folders to albums and files to pictures; without it (a folder that
     // cannot hold it) the job still runs, as an earlier version did.
@@ -291,8 +300,6 @@ void DownloadRun::report(AlbumOutcome outcome) {
 }
 
 void DownloadRun::downloadAlbums() {
-    const bool anyStore = std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
-                                      [](const AlbumRecord& r) { return IsStoreAddress(r.address); });
     const bool anyClassic = std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
                                         [](const AlbumRecord& r) { return !IsStoreAddress(r.address); });
     // With originals the collection is the slow part: pages are asked for early, original pages by workers
@@ -304,12 +311,6 @@ void DownloadRun::downloadAlbums() {
         if (originals)
             m_originals = std::make_unique<OriginalResolver>(m_request.options.limits.threads,
                                                              m_job.stopFlag(), ClassicPageFetch(m_job));
-    }
-    if (anyStore) {
-        QStringList urls;
-        for (const AlbumRecord& r : m_request.albums)
-            urls.append(r.address);
-        m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
     }
     const LockAnswer firstAnswer = m_asksAside ? LockAnswer::PutAside : LockAnswer::AskNow;
     for (int a = 0; a < m_job.albums(); ++a) {
