@@ -128,14 +128,8 @@ scenario() {
   local addr="http://$hostport/photos/demo/albums/" n=$((albums * photos)) bytes=$((albums * photos * kb * 1024))
   local data="$work/data" out="$work/out"
   rm -rf "$data" "$out" && mkdir -p "$data"
-  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
-  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
-  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
-
   # The picture list, as the list-only option writes it for a download manager.
-  "$cli" --data-dir "$data" settings set list-only on >/dev/null
-  "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1
-  "$cli" --data-dir "$data" settings set list-only off >/dev/null
+  store_lists "$data" "$w" "$addr"
   find "$work/lists" -name '*.lst' -print0 | sort -z | xargs -0 cat | tr -d '\r' >"$work/urls.txt"
   rm -rf "$work/lists"
   local referer="Referer: http://$hostport/photos/demo/albums/3000/"
@@ -196,6 +190,17 @@ ready_list() { # file [extra]
     /^  referer=/ { sub(/^  referer=/, ""); printf "header = \"Referer: %s\"\n", $0 }' >"$1"
 }
 
+# A fresh data folder set for a scenario (W workers, big pictures, any order), and the download-manager
+# lists of the address's pictures written into $work/lists.
+store_lists() { # data w address
+  "$cli" --data-dir "$1" settings set threads "$2" >/dev/null
+  "$cli" --data-dir "$1" settings set fix-order off >/dev/null
+  "$cli" --data-dir "$1" settings set yupoo-large on >/dev/null
+  "$cli" --data-dir "$1" settings set list-only on >/dev/null
+  "$cli" --data-dir "$1" download "$3" --save "$work/lists" >/dev/null 2>&1 || true
+  "$cli" --data-dir "$1" settings set list-only off >/dev/null
+}
+
 store_scenario() {
   local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 label=$6
   start_site --layout store --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 120 \
@@ -206,12 +211,7 @@ store_scenario() {
   addr=$(grep -o 'http://demo\.x\.localhost:[0-9]*/albums' "$work/site.log" | head -n 1)
   local data="$work/data" out="$work/out"
   rm -rf "$data" "$out" && mkdir -p "$data"
-  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
-  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
-  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
-  "$cli" --data-dir "$data" settings set list-only on >/dev/null
-  "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1 || true
-  "$cli" --data-dir "$data" settings set list-only off >/dev/null
+  store_lists "$data" "$w" "$addr"
   ready_list "$work/curl-store.cfg"
   local n
   n=$(grep -c '^url = ' "$work/curl-store.cfg")
@@ -268,12 +268,7 @@ tls_store() {
   local addr="https://demo.x.localhost:$relayport/albums"
   local data="$work/data" out="$work/out"
   rm -rf "$data" "$out" && mkdir -p "$data"
-  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
-  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
-  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
-  "$cli" --data-dir "$data" settings set list-only on >/dev/null
-  "$cli" --data-dir "$data" download "$addr" --save "$work/lists" >/dev/null 2>&1 || true
-  "$cli" --data-dir "$data" settings set list-only off >/dev/null
+  store_lists "$data" "$w" "$addr"
   ready_list "$work/curl-tls.cfg" HTTPVERSION
   local n
   n=$(grep -c '^url = ' "$work/curl-tls.cfg")

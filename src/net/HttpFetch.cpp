@@ -337,15 +337,13 @@ HeaderList HeaderLines(const QString& headers) {
     return HeaderList(list);
 }
 
-// Every option of one request; the handle keeps none of an earlier request's.
-void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArray& verb,
-                 curl_slist* headers) {
-    const FetchRequest& request = t.req;
+// The options that decide which kept connection a request may use (and how a new one is made): the same for
+// every handle, so any request can take a connection another opened.
+void SetUpConnection(CURL* curl, const QByteArray& url) {
     curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     // HTTP/2 where a TLS server offers it (ALPN), HTTP/1.1 otherwise.
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
     // Over TLS, transfers that start together wait for the first connection to a host rather than each
@@ -353,11 +351,19 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
     // otherwise. Over plain HTTP (always 1.1) a waiting transfer would wait for another's end.
     curl_easy_setopt(curl, CURLOPT_PIPEWAIT, long(url.startsWith("https:") || url.startsWith("HTTPS:")));
     ApplyProxy(curl);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    ApplyTrustedAuthorities(curl);
+}
+
+// Every option of one request; the handle keeps none of an earlier request's.
+void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArray& verb,
+                 curl_slist* headers) {
+    const FetchRequest& request = t.req;
+    SetUpConnection(curl, url);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     // Large reads: a big picture costs fewer callbacks and write calls; under a rate limit small ones keep
     // the rate even.
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, RateLimit() > 0 ? 16L * 1024 : 256L * 1024);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    ApplyTrustedAuthorities(curl);
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -468,16 +474,8 @@ void WarmUpConnection(const QString& address) {
     NetGlobalInit();
     CURL* curl = curl_easy_init();
     if (!curl) return;
-    const QByteArray root = (origin + u'/').toUtf8();
-    curl_easy_setopt(curl, CURLOPT_SHARE, g_share);
-    curl_easy_setopt(curl, CURLOPT_URL, root.constData()); // copied by libcurl
+    SetUpConnection(curl, (origin + u'/').toUtf8()); // libcurl copies the address
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_2TLS);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    ApplyProxy(curl);
-    ApplyTrustedAuthorities(curl);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
     StartOnLoop(curl);
