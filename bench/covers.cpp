@@ -9,7 +9,7 @@
 #include "app/GridFiller.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "core/JobState.h"
+#include "core/JobRunner.h"
 #include "settings/Settings.h"
 #include "site/ClassifyAddress.h"
 #include "ui/AlbumGrid.h"
@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
     if (store) qputenv("NORVALE_SITE_ALT_HOST", QByteArray::fromStdString(site.altHost()));
 
     QTemporaryDir data;
-    JobState state;
+    JobRunner runner;
     SettingsStore settings(data.path() + "/");
-    MainWindow window(state, settings);
+    MainWindow window(runner, settings);
     window.initialise(site.memberListAddress(), false);
     window.startupDone(BuiltInSiteNames());
     window.resize(1200, 800);
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         return true;
     };
     const auto allArrived = [&] {
-        if (listed < 0 && state.listState.load() == LIST_IDLE && state.started.load())
+        if (listed < 0 && !window.mode().testFlag(WindowMode::Listing) && AlbumCount(window.albums()) > 0)
             listed = clock.elapsed();
         if (firstScreen < 0 && onScreenShown()) firstScreen = clock.elapsed();
         return listed >= 0 && firstScreen >= 0 && window.gridFiller().coversPending() == 0 &&

@@ -633,6 +633,48 @@ Files downloaded stay where they are.</translation>
     </message>
 </context>
 <context>
+    <name>JobController</name>
+    <message>
+        <source>正在下载，确定退出？</source>
+        <translation>A download is running. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>正在获取相册，确定退出？</source>
+        <translation>Albums are being listed. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>正在检查文件，确定退出？</source>
+        <translation>Files are being checked. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>请等当前任务结束后再打开</source>
+        <translation>Please wait until the running job has ended</translation>
+    </message>
+    <message>
+        <source>正在检查文件...</source>
+        <translation>Checking the files...</translation>
+    </message>
+    <message>
+        <source>这里还没有下载记录：%1</source>
+        <translation>Nothing has been downloaded here yet: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了%n个文件，都完好</source>
+        <translation>
+            <numerusform>%n file checked: it is whole</numerusform>
+            <numerusform>%n files checked: all whole</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
+        <translation>%1 files checked: %2 missing or damaged. Their albums no longer count as downloaded; tick “只选新相册” (new albums only) and download to fetch them again.</translation>
+    </message>
+    <message>
+        <source>正在获取相册列表，请稍等...</source>
+        <translation>Listing albums, please wait...</translation>
+    </message>
+</context>
+<context>
     <name>ListJob</name>
     <message>
         <source>获取页面失败：</source>
@@ -651,6 +693,47 @@ Files downloaded stay where they are.</translation>
             <numerusform>Listing finished, %n album</numerusform>
             <numerusform>Listing finished, %n albums</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ListTools</name>
+    <message numerus="yes">
+        <source>已选%n个</source>
+        <translation>
+            <numerusform>%n selected</numerusform>
+            <numerusform>%n selected</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>相册列表</source>
+        <translation>Album list</translation>
+    </message>
+    <message>
+        <source>相册列表(显示%1个，共%2个)</source>
+        <translation>Album list (showing %1 of %2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>相册列表(共%n个)</source>
+        <translation>
+            <numerusform>Album list (%n album)</numerusform>
+            <numerusform>Album list (%n albums)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>模式转换未完成,是否中断?</source>
+        <translation>The layout change is not finished. Interrupt it?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>导出后，自行调整列宽(*.csv)</source>
+        <translation>Adjust the column widths yourself after exporting (*.csv)</translation>
+    </message>
+    <message>
+        <source>无法写入文件：</source>
+        <translation>Cannot write the file: </translation>
     </message>
 </context>
 <context>
@@ -966,26 +1049,6 @@ Files downloaded stay where they are.</translation>
         <translation>Stop listing</translation>
     </message>
     <message>
-        <source>正在获取相册列表，请稍等...</source>
-        <translation>Listing albums, please wait...</translation>
-    </message>
-    <message>
-        <source>模式转换未完成,是否中断?</source>
-        <translation>The layout change is not finished. Interrupt it?</translation>
-    </message>
-    <message>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <source>导出后，自行调整列宽(*.csv)</source>
-        <translation>Adjust the column widths yourself after exporting (*.csv)</translation>
-    </message>
-    <message>
-        <source>无法写入文件：</source>
-        <translation>Cannot write the file: </translation>
-    </message>
-    <message>
         <source>终止下载</source>
         <translation>Stop download</translation>
     </message>
@@ -994,57 +1057,12 @@ Files downloaded stay where they are.</translation>
         <translation>Choose the folder to save to:</translation>
     </message>
     <message>
-        <source>正在下载，确定退出？</source>
-        <translation>A download is running. Quit anyway?</translation>
-    </message>
-    <message>
-        <source>正在获取相册，确定退出？</source>
-        <translation>Albums are being listed. Quit anyway?</translation>
-    </message>
-    <message numerus="yes">
-        <source>相册列表(共%n个)</source>
-        <translation>
-            <numerusform>Album list (%n album)</numerusform>
-            <numerusform>Album list (%n albums)</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>检查文件</source>
         <translation>Check files</translation>
     </message>
     <message>
-        <source>这里还没有下载记录：%1</source>
-        <translation>Nothing has been downloaded here yet: %1</translation>
-    </message>
-    <message>
-        <source>正在检查文件...</source>
-        <translation>Checking the files...</translation>
-    </message>
-    <message numerus="yes">
-        <source>检查了%n个文件，都完好</source>
-        <translation>
-            <numerusform>%n file checked: it is whole</numerusform>
-            <numerusform>%n files checked: all whole</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
-        <translation>%1 files checked: %2 missing or damaged. Their albums no longer count as downloaded; tick “只选新相册” (new albums only) and download to fetch them again.</translation>
-    </message>
-    <message>
         <source>&lt;a href=&quot;#clear-filter&quot;&gt;清除筛选&lt;/a&gt;</source>
         <translation>&lt;a href=&quot;#clear-filter&quot;&gt;Clear filter&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <source>相册列表(显示%1个，共%2个)</source>
-        <translation>Album list (showing %1 of %2)</translation>
-    </message>
-    <message numerus="yes">
-        <source>已选%n个</source>
-        <translation>
-            <numerusform>%n selected</numerusform>
-            <numerusform>%n selected</numerusform>
-        </translation>
     </message>
     <message>
         <source>无法打开文件夹：%1（没有找到文件管理器）</source>
@@ -1075,12 +1093,15 @@ Files downloaded stay where they are.</translation>
         <translation>Download all new albums</translation>
     </message>
     <message>
-        <source>请等当前任务结束后再打开</source>
-        <translation>Please wait until the running job has ended</translation>
-    </message>
-    <message>
         <source>代理设置…</source>
         <translation>Proxy settings…</translation>
+    </message>
+</context>
+<context>
+    <name>MemberRecord</name>
+    <message>
+        <source>下载记录无法写入：%1（%2）</source>
+        <translation>The download record cannot be written: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -1365,6 +1386,29 @@ Files downloaded stay where they are.</translation>
     </message>
 </context>
 <context>
+    <name>TransportProblems</name>
+    <message>
+        <source>证书文件 %1 无法使用：%2。只信任系统的证书。</source>
+        <translation>The certificate file %1 cannot be used: %2. Only the system&apos;s certificates are trusted.</translation>
+    </message>
+    <message>
+        <source>NORVALE_PROXY 不是可用的代理地址：%1。未使用代理。</source>
+        <translation>NORVALE_PROXY is no proxy address: %1. No proxy is used.</translation>
+    </message>
+    <message>
+        <source>代理设置不是可用的代理地址：%1。未使用代理，请在“代理设置…”中修改。</source>
+        <translation>The proxy setting is no proxy address: %1. No proxy is used; change it in &quot;Proxy settings…&quot;.</translation>
+    </message>
+    <message>
+        <source>限速设置“%1”不是有效的速率，下载不限速。请在下载设置中修改。</source>
+        <translation>The rate limit setting &quot;%1&quot; is not a rate; downloads are not limited. Change it in the download settings.</translation>
+    </message>
+    <message>
+        <source>无法读取 Cookie 文件：%1</source>
+        <translation>Cannot read the cookie file: %1</translation>
+    </message>
+</context>
+<context>
     <name>UsageNotes</name>
     <message>
         <source>usage.html</source>
@@ -1399,10 +1443,6 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>填入相册地址框的会员或店铺地址。</source>
         <translation>The member&apos;s or store&apos;s address to put in the album address box.</translation>
-    </message>
-    <message>
-        <source>NORVALE_CA_BUNDLE %1 无法使用：%2</source>
-        <translation>NORVALE_CA_BUNDLE %1 cannot be used: %2</translation>
     </message>
 </context>
 </TS>

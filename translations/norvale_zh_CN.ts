@@ -268,10 +268,6 @@
         <translation>--limit-rate &quot;%1&quot; 不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
     </message>
     <message>
-        <source>the setting limit-rate &quot;%1&quot; is not a rate; downloading without a limit</source>
-        <translation>设置项 limit-rate &quot;%1&quot; 不是速率；不限速下载</translation>
-    </message>
-    <message>
         <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
                    [--verbose] [--json] [--store-password TEXT]
@@ -411,8 +407,16 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
         <translation>NORVALE_PROXY 不是代理地址：%1</translation>
     </message>
     <message>
-        <source>the window&apos;s proxy setting is no proxy address (%1); not used</source>
-        <translation>窗口的代理设置不是代理地址（%1）；不使用</translation>
+        <source>the window&apos;s proxy setting is no proxy address: %1</source>
+        <translation>窗口的代理设置不是可用的代理地址：%1</translation>
+    </message>
+    <message>
+        <source>cannot read the cookie store %1</source>
+        <translation>无法读取 Cookie 文件 %1</translation>
+    </message>
+    <message>
+        <source>the setting limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
+        <translation>设置 limit-rate “%1”不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,10 @@
 #include "app/FollowCommands.h"
 
 #include "app/DesktopNotice.h"
+#include "app/JobController.h"
 #include "app/MainWindow.h"
+#include "core/DownloadEvents.h"
 #include "core/JobQuestions.h"
-#include "core/JobState.h"
-#include "core/SilentJobEvents.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
 #include "ui/FollowDialog.h"
@@ -18,21 +18,18 @@
 
 // The job's side: it shows nothing itself and asks nobody (a protected album or a locked store is left as it
 // is, as a background job should); what it finds goes to the commands on the GUI thread.
-class FollowCommands::Events : public FollowSyncEvents, public SilentJobEvents, public JobQuestions {
+class FollowCommands::Events : public SyncEvents, public DownloadEvents, public NoOneToAsk {
 public:
     Events(FollowCommands& commands, int total) : m_commands(commands), m_total(total) {}
 
     void checked(const FollowCheck& check) override {
         const FollowEntry entry = check.checkedEntry(QDateTime::currentSecsSinceEpoch());
         const int done = ++m_checked;
-        fresh += int(check.fresh.size());
         post([entry, done, total = m_total](FollowCommands& c) { c.entryChecked(entry, done, total); });
     }
     void downloadStarting(const FollowCheck& check) override { m_address = check.followed.address; }
-    JobEvents& downloadEvents() override { return *this; }
+    DownloadEvents& downloadEvents() override { return *this; }
     void synced(const FollowSync& sync) override {
-        downloaded += sync.downloaded();
-        failed += sync.failed();
         const FollowEntry entry = sync.syncedEntry(QDateTime::currentSecsSinceEpoch());
         post([entry](FollowCommands& c) { c.entryChecked(entry, -1, -1); });
     }
@@ -42,13 +39,6 @@ public:
             c.downloadProgress(address, done, pictures);
         });
     }
-
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    bool askPassword(const QString&, const QString&, const QString&, QString&) override { return false; }
-    int openLoginBrowserAndWait(const QString&) override { return 0; }
-
-    std::atomic<int> fresh{0};
-    int downloaded = 0, failed = 0; // the job's thread only, read after it ended
 
 private:
     template <typename F> void post(F f) {
@@ -68,15 +58,17 @@ FollowCommands::FollowCommands(MainWindow& window, SettingsStore& settings, cons
     connect(m_actions.manage, &QAction::triggered, this, &FollowCommands::manage);
     connect(m_actions.checkAll, &QAction::triggered, this, &FollowCommands::checkAll);
     connect(m_actions.downloadAll, &QAction::triggered, this, &FollowCommands::downloadAll);
+    connect(&m_window.jobs(), &JobController::syncEnded, this, &FollowCommands::finished);
+    connect(&m_window.jobs(), &JobController::modeChanged, this, [this] {
+        if (m_dialog) m_dialog->setRunning(running());
+    });
 }
 
-FollowCommands::~FollowCommands() {
-    stopAndWait();
-}
+// The sync's events go with the job, which the window's jobs end before the window's children go.
+FollowCommands::~FollowCommands() = default;
 
-void FollowCommands::stopAndWait() {
-    if (m_state) m_state->requestStop();
-    if (m_thread.joinable()) m_thread.join();
+bool FollowCommands::running() const {
+    return m_window.mode().testFlag(WindowMode::Syncing);
 }
 
 void FollowCommands::followCurrent() {
@@ -116,18 +108,18 @@ void FollowCommands::manage() {
         m_dialog = new FollowDialog(&m_window);
         connect(m_dialog, &FollowDialog::openRequested, this,
                 [this](const QString& address, const QString& save) {
-                    if (m_window.openFollowed(address, save)) m_dialog->hide();
+                    if (m_window.jobs().openFollowed(address, save)) m_dialog->hide();
                 });
         connect(m_dialog, &FollowDialog::removeRequested, this, &FollowCommands::removeEntry);
         connect(m_dialog, &FollowDialog::checkRequested, this, &FollowCommands::checkAll);
         connect(m_dialog, &FollowDialog::downloadRequested, this, &FollowCommands::downloadAll);
         connect(m_dialog, &FollowDialog::stopRequested, this, [this] {
-            if (m_state) m_state->requestStop();
+            m_window.jobs().stopSync();
             setStatus(tr("正在停止…"));
         });
     }
     reload();
-    m_dialog->setRunning(m_running);
+    m_dialog->setRunning(running());
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
@@ -162,37 +154,24 @@ bool FollowCommands::downloadAll() {
 }
 
 bool FollowCommands::start(bool checkOnly) {
-    if (m_running) return false;
+    if (running()) return false;
     QList<FollowEntry> entries;
     if (!ReadFollowList(m_settings.dataDir(), entries) || entries.isEmpty()) {
         MessageBox::Show(m_dialog ? static_cast<QWidget*>(m_dialog) : &m_window,
                          FollowDialog::nothingFollowedText());
         return false;
     }
-    if (m_thread.joinable()) m_thread.join(); // the last job has ended
-    FollowSyncRequest request;
+    SyncRequest request;
     request.dataDir = m_settings.dataDir();
     request.entries = entries;
     request.skipTitles = ReadSkipTitles(m_settings.dataDir());
     request.options = m_settings.downloadOptions();
     request.checkOnly = checkOnly;
-    m_state = std::make_unique<JobState>();
     m_events = std::make_unique<Events>(*this, int(entries.size()));
-    m_running = true;
-    updateActions();
+    if (!m_window.jobs().startSync(request, *m_events, *m_events)) return false;
+    m_checkOnly = checkOnly;
     setStatus(checkOnly ? tr("正在检查关注的地址：0/%1").arg(entries.size())
                         : tr("正在检查关注的地址：0/%1，随后下载新相册").arg(entries.size()));
-    JobState* state = m_state.get();
-    Events* events = m_events.get();
-    m_thread = std::thread([this, request, state, events] {
-        const std::vector<FollowSync> syncs = SyncFollowed(request, *events, *events, *state);
-        const bool stopped = state->listStop.load() || state->downloadStop.load();
-        const int fresh = events->fresh.load(), downloaded = events->downloaded, failed = events->failed;
-        const bool checkOnly = request.checkOnly;
-        QMetaObject::invokeMethod(
-            this, [=, this] { finished(checkOnly, fresh, downloaded, failed, stopped); },
-            Qt::QueuedConnection);
-    });
     return true;
 }
 
@@ -205,10 +184,14 @@ void FollowCommands::downloadProgress(const QString& address, int done, int pict
     setStatus(tr("正在下载 %1 的新相册：%2/%3 张图片").arg(address).arg(done).arg(pictures));
 }
 
-void FollowCommands::finished(bool checkOnly, int fresh, int downloaded, int failed, bool stopped) {
-    if (m_thread.joinable()) m_thread.join();
-    m_running = false;
-    updateActions();
+void FollowCommands::finished(const SyncResult& result) {
+    const bool checkOnly = m_checkOnly, stopped = result.stopped;
+    int fresh = 0, downloaded = 0, failed = 0;
+    for (const FollowSync& sync : result.entries) {
+        fresh += int(sync.check.fresh.size());
+        downloaded += sync.downloaded();
+        failed += sync.failed();
+    }
     QString text;
     if (stopped)
         text = tr("关注的检查已停止");
@@ -232,10 +215,4 @@ void FollowCommands::finished(bool checkOnly, int fresh, int downloaded, int fai
 void FollowCommands::setStatus(const QString& text) {
     if (m_dialog) m_dialog->setStatus(text);
     m_window.setDetailText(text);
-}
-
-void FollowCommands::updateActions() {
-    m_actions.checkAll->setEnabled(!m_running);
-    m_actions.downloadAll->setEnabled(!m_running);
-    if (m_dialog) m_dialog->setRunning(m_running);
 }

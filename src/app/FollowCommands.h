@@ -1,6 +1,6 @@
 // The "<关注>" menu and its dialog: follow the address in the window, manage the followed addresses, check
-// them all or download what is new of them all. Checks and downloads run on a thread of their own, beside
-// the window's jobs; what they find reaches the dialog and the window on the GUI thread.
+// them all or download what is new of them all. Checks and downloads run as a sync job of the window's
+// runner, beside the window's own jobs; what they find reaches the dialog and the window on the GUI thread.
 #pragma once
 
 #include "follow/FollowSync.h"
@@ -9,11 +9,8 @@
 #include <QObject>
 
 #include <memory>
-#include <thread>
-#include <vector>
 
 class FollowDialog;
-class JobState;
 class MainWindow;
 class QAction;
 class SettingsStore;
@@ -36,9 +33,7 @@ public:
     // Every followed address, in the background; false when one runs already or nothing is followed.
     bool checkAll();
     bool downloadAll();
-    bool running() const { return m_running; }
-    // Stops the check or download and waits for its thread (at most about a second).
-    void stopAndWait();
+    bool running() const;
     FollowDialog* dialog() const { return m_dialog; }
 
 signals:
@@ -52,16 +47,13 @@ private:
     // On the GUI thread, from the job's thread.
     void entryChecked(const FollowEntry& entry, int done, int total);
     void downloadProgress(const QString& address, int done, int pictures);
-    void finished(bool checkOnly, int fresh, int downloaded, int failed, bool stopped);
+    void finished(const SyncResult& result);
     void setStatus(const QString& text);
-    void updateActions();
 
     MainWindow& m_window;
     SettingsStore& m_settings;
     FollowActions m_actions;
     FollowDialog* m_dialog = nullptr; // made at the first "管理关注…", a child of the window
-    std::unique_ptr<JobState> m_state;
-    std::unique_ptr<Events> m_events;
-    std::thread m_thread;
-    bool m_running = false;
+    std::unique_ptr<Events> m_events; // the running sync's, kept until the next one starts
+    bool m_checkOnly = false;         // the running sync checks only
 };

@@ -1,23 +1,24 @@
-// The main window: address and save-path boxes, the album grid, the buttons that start and stop the jobs,
-// the menus. It builds each job's request; the jobs' events reach it through its WindowJobEvents, on the GUI
-// thread only.
+// The main window: the frame, its boxes, buttons and menus, and the wiring between them. Its jobs run through
+// its JobController, the grid's tools are its ListTools; one function, updateActionState, decides from the
+// window's mode what may be pressed.
 #pragma once
 
+#include "app/WindowMode.h"
 #include "core/AlbumList.h"
-#include "core/JobEvents.h"
-#include "core/Listing.h"
+#include "core/DownloadEvents.h"
 
 #include <QList>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 class FindDialog;
 class FollowCommands;
 class GridFiller;
-class JobState;
+class JobController;
+class JobRunner;
+class ListTools;
 class LoginBrowserDialog;
 class SettingsStore;
 class LoginProfile;
@@ -25,7 +26,6 @@ class MenuCommands;
 struct MenuActions;
 class QUrl;
 class TransferView;
-class WindowJobEvents;
 namespace Ui {
 class MainWindow;
 }
@@ -33,14 +33,19 @@ class MainWindow;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(JobState& state, SettingsStore& settings, QWidget* parent = nullptr);
+    MainWindow(JobRunner& runner, SettingsStore& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    JobState& state() { return m_state; }
+    JobController& jobs() { return *m_jobs; }
+    WindowModes mode() const;
     // The albums of the last listing, as the grid shows them.
-    const AlbumList& albums() const { return m_albums; }
+    const AlbumList& albums() const;
     GridFiller& gridFiller() { return *m_filler; }
-    FindDialog* findWindow() const { return m_findWindow; }
+    TransferView& transfers() { return *m_transfers; }
+    FindDialog* findWindow() const;
+    FollowCommands& follow() { return *m_follow; }
+    // How the last download ended (none yet: not stopped, nothing failed).
+    const DownloadEnd& lastDownloadEnd() const;
 
     // Before the window shows: the address box (a start address wins over the clipboard), the default save
     // folder, the settings and both completion lists.
@@ -48,22 +53,27 @@ public:
     // The start-up work is done: fill the site box, show the window, accept "获取相册".
     void startupDone(const QStringList& siteNames);
 
-    // A job's events, on the GUI thread.
+    // Every control's enabled state and the job buttons' texts, from the window's mode.
+    void updateActionState();
+
+    // What the jobs show, on the GUI thread.
     void setStageText(const QString& text);
+    QString stageText() const;
     void setDetailText(const QString& text);
-    void addAlbumRows(const QList<AlbumRecord>& rows);
-    void enterListingLook();
-    void listingEnded(const Listing& listing);
-    void enterDownloadLook(const DownloadStart& start);
-    // The transfer list: a download's counts, an album's end, the job's end.
-    void showDownloadProgress(const DownloadProgress& progress);
-    void albumFinished(const AlbumOutcome& outcome);
-    void downloadEnded(const DownloadEnd& end);
-    TransferView& transfers() { return *m_transfers; }
-    // How the last download ended (none yet: not stopped, nothing failed).
-    const DownloadEnd& lastDownloadEnd() const { return m_lastDownloadEnd; }
+    // A problem the user must see (a setting that cannot be used), in a box that waits for nothing.
+    void showProblem(const QString& text);
+    void hideNoticeLine();
+    void updateAlbumCaption();
+    void clearSelectionBoxes();
+    void selectNewAlbums();
+    void selectAlbums(const QList<int>& albums);
+    // The rows at their final height once a listing ended.
+    void fitRowsToContents();
+    void addAddressEntry(const QString& address);
+
     QList<int> selectedAlbums() const;
     QString addressText() const;
+    void setAddressText(const QString& address);
     QString savePathText() const;
     // The login browser of a job (an album's password), modal to the window; done gets its result when the
     // user closed it.
@@ -79,15 +89,6 @@ public:
     void onSiteChanged(int index);
     void classifyAddress();
     int qqKind() const; // the QQ kind box's item
-
-    // A followed address in the window: listed into the grid with its save folder, its new albums selected
-    // once the listing ended. False (and a word) while a job runs.
-    bool openFollowed(const QString& address, const QString& save);
-    FollowCommands& follow() { return *m_follow; }
-
-    // "检查文件": the files the member folder's record holds (the last listing's member, else every member
-    // folder under the save folder), checked off the GUI thread; the result in a box.
-    void checkFiles();
 
     // Hands a folder or a web page to the desktop; when nothing takes it, the status line says so.
     void openOnDesktop(const QUrl& url);
@@ -106,58 +107,26 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Escape on the window itself: ends the program, after asking when a job runs.
-    void closeOnEscape();
     // The close box, Escape, the window manager: while a job runs, only after the user said so.
     bool mayQuit();
-    // The list's caption: its count, or while filtered how many of them show.
-    void updateAlbumCaption();
-    // "已选N个" and whether "下载" can start.
-    void updateSelectionLook();
-    void applyFilter(const QString& keyword);
-    void retryAlbums(const QList<int>& albums);
     void restoreWindowGeometry();
     // Size and place clamped to the screen's available area.
     void fitToScreen();
     void rememberWindowGeometry();
-    void onGetAlbums();
-    void onDownload();
     void onChooseFolder();
     void onOpenFolder();
-    void stopJobsAndWait();
-    void onThumbnailToggled(bool on);
-    void onNewOnlyToggled(bool on);
-    void clearAlbumGrid();
-    void leaveListingLook(bool albumsFound);
-    void leaveDownloadLook();
-    // "全选" and "只选新相册" unchecked: a new list, layout or filter starts with nothing selected.
-    void clearSelectionBoxes();
-    void onFind();
-    void onFilter();
-    void onExport();
-    void enableGridLinks(bool enabled);
-    QList<QWidget*> lockedWhileDownloading() const;
     // The menu bar's items for the commands behind them.
     MenuActions menuActions() const;
 
     std::unique_ptr<Ui::MainWindow> m_ui;
-    JobState& m_state;
     SettingsStore& m_settings;
     const QString m_dataDir; // ends in "/"
-    WindowJobEvents* m_events;
-    AlbumList m_albums;   // the last listing's albums: the grid's rows
-    MemberFacts m_member; // the last listing's member: where its albums go
-    DownloadEnd m_lastDownloadEnd;
-    std::thread m_checkThread; // "检查文件" while it runs
     GridFiller* m_filler;
+    JobController* m_jobs;
     TransferView* m_transfers;
-    QString m_jobFolder; // where the running download's albums go
+    ListTools* m_tools;
     MenuCommands* m_menus;
     FollowCommands* m_follow;
-    bool m_selectNewWhenListed = false; // a followed address was opened: "只选新相册" once it is listed
-    FindDialog* m_findWindow = nullptr; // made at the first "查找", then shown and hidden
     LoginProfile* m_loginProfile = nullptr;
     LoginBrowserDialog* m_loginWindow = nullptr;
-    bool m_revertingLayoutBox = false;
-    bool m_listingLook = false, m_downloadLook = false;
 };

@@ -1,7 +1,7 @@
 #include "app/MenuCommands.h"
 
+#include "app/JobController.h"
 #include "app/MainWindow.h"
-#include "base/Config.h"
 #include "net/Proxy.h"
 #include "net/RateLimit.h"
 #include "settings/Settings.h"
@@ -24,8 +24,7 @@ void ApplyLimitRate(const QString& dataDir) {
     SetRateLimit(rate);
 }
 
-void ApplyProxyEverywhere(const QString& text) {
-    SetProxy(text);
+void ApplyBrowserProxy(const QString& text) {
     const QUrl url(text);
     const QString scheme = url.scheme().toLower();
     if (text.isEmpty() || scheme == QLatin1String("https")) {
@@ -40,14 +39,9 @@ void ApplyProxyEverywhere(const QString& text) {
                       quint16(url.port(socks ? 1080 : 8080)), url.userName(), url.password()));
 }
 
-void ApplyStartProxy(const QString& dataDir) {
-    const QString variable = Config::Value("NORVALE_PROXY", QString());
-    if (!variable.isEmpty() && IsProxyAddress(variable)) {
-        ApplyProxyEverywhere(variable);
-        return;
-    }
-    const QString stored = ReadProxy(dataDir);
-    ApplyProxyEverywhere(IsProxyAddress(stored) ? stored : QString());
+void ApplyProxyEverywhere(const QString& text) {
+    SetProxy(text);
+    ApplyBrowserProxy(text);
 }
 
 void MenuCommands::openHelp(HelpPage page) {
@@ -69,7 +63,6 @@ MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const Me
     }
     for (const auto& item : m_actions.logins) {
         const LoginSite site = item.second;
-        item.first->setEnabled(true);
         connect(item.first, &QAction::triggered, this, [this, site] {
             m_window.openLoginWindow(LoginStartAddress(site, m_window.addressText(), m_window.qqKind()));
         });
@@ -77,7 +70,7 @@ MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const Me
     connect(m_actions.downloadSettings, &QAction::triggered, this, &MenuCommands::editDownloadSettings);
     connect(m_actions.fileNameSettings, &QAction::triggered, this, &MenuCommands::editFileNameSettings);
     connect(m_actions.proxySettings, &QAction::triggered, this, &MenuCommands::editProxySettings);
-    connect(m_actions.checkFiles, &QAction::triggered, &m_window, &MainWindow::checkFiles);
+    connect(m_actions.checkFiles, &QAction::triggered, &m_window.jobs(), &JobController::checkFiles);
     connect(m_actions.usage, &QAction::triggered, this, [this] { openHelp(HelpPage::Usage); });
     connect(m_actions.consult, &QAction::triggered, this, [this] { openHelp(HelpPage::Questions); });
     connect(m_actions.feedback, &QAction::triggered, this, [this] { openHelp(HelpPage::Feedback); });
@@ -92,10 +85,6 @@ void MenuCommands::updateStates() {
     const DownloadOptionBits options = m_settings.optionBits();
     for (const auto& [action, option] : m_actions.options)
         action->setChecked(options.has(option));
-    // Every job serves the photo site: its own option is there, another site's are not.
-    m_actions.yupooLarge->setEnabled(true);
-    for (QAction* a : m_actions.taobaoOptions)
-        a->setEnabled(false);
 }
 
 void MenuCommands::toggleOption(QAction* action, DownloadOption option) {

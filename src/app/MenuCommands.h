@@ -22,8 +22,6 @@ struct MenuActions {
     QMenu* importExportMenu = nullptr;
     QAction* spacer = nullptr;
     QList<std::pair<QAction*, DownloadOption>> options; // option items, each with the option it flips
-    QAction* yupooLarge = nullptr;                      // an option of the Yupoo site only
-    QList<QAction*> taobaoOptions;                      // options of the Taobao site only
     QList<std::pair<QAction*, LoginSite>> logins;
     QAction* downloadSettings = nullptr;
     QAction* fileNameSettings = nullptr;
@@ -38,18 +36,18 @@ struct MenuActions {
 
 // The setting "limit-rate" as the rate of every transfer from now on (a text that is no rate: no limit).
 void ApplyLimitRate(const QString& dataDir);
-// The proxy of every request from now on, the login browser's too (as far as Qt's proxies go: HTTP and
-// SOCKS5); empty for the environment's proxy variables.
+// The login browser's proxy (as far as Qt's proxies go: HTTP and SOCKS5); empty for the environment's.
+void ApplyBrowserProxy(const QString& url);
+// The proxy of every request from now on, the login browser's too; empty for the environment's proxy
+// variables.
 void ApplyProxyEverywhere(const QString& url);
-// At start: NORVALE_PROXY, else the proxy setting of the data folder.
-void ApplyStartProxy(const QString& dataDir);
 
 class MenuCommands : public QObject {
     Q_OBJECT
 public:
     MenuCommands(MainWindow& window, SettingsStore& settings, const MenuActions& actions);
 
-    // Check marks and enabled states from the options.
+    // Check marks from the options.
     void updateStates();
 
 private:

@@ -51,6 +51,7 @@ void Startup::workDone(const QStringList& siteNames) {
     if (m_splash) m_splash->fadeOutAndClose();
     m_splash = nullptr;
     m_window.startupDone(siteNames);
+    emit windowShown();
     showUpdateNotice();
 }
 

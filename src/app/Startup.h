@@ -25,6 +25,10 @@ public:
     void run();
     SplashWindow* splash() const { return m_splash; }
 
+signals:
+    // The main window shows: start-up's own problems can be said now.
+    void windowShown();
+
 private:
     void workDone(const QStringList& siteNames);
 

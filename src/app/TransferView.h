@@ -3,7 +3,7 @@
 // "打开文件夹" and "重试失败". Fed on the GUI thread by the job host.
 #pragma once
 
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 
 #include <QElapsedTimer>
 #include <QHash>

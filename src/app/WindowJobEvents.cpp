@@ -1,5 +1,6 @@
 #include "app/WindowJobEvents.h"
 
+#include "app/JobController.h"
 #include "app/MainWindow.h"
 #include "core/Listing.h"
 #include "ui/MessageBox.h"
@@ -7,7 +8,8 @@
 
 #include <optional>
 
-WindowJobEvents::WindowJobEvents(MainWindow& window) : QObject(&window), m_window(window) {}
+WindowJobEvents::WindowJobEvents(MainWindow& window, JobController& jobs)
+    : QObject(&jobs), m_window(window), m_jobs(jobs) {}
 
 void WindowJobEvents::post(std::function<void()> f) {
     if (QThread::currentThread() == thread()) {
@@ -51,12 +53,12 @@ void WindowJobEvents::problem(const QString& text) {
 }
 
 void WindowJobEvents::notice(const QString& text) {
-    // The job goes on once the box is answered, as a box of the window's own would have it.
-    ask<bool>([this, text] { return MessageBox::Show(&m_window, text, false, QString()); }, false);
+    // The job goes on at once: the box waits for the user, not the job.
+    post([this, text] { MessageBox::Notify(&m_window, text); });
 }
 
 void WindowJobEvents::listingStarted() {
-    post([this] { m_window.enterListingLook(); });
+    post([this] { m_jobs.listingStarted(); });
 }
 
 void WindowJobEvents::albumListed(const AlbumRecord& album) {
@@ -80,7 +82,7 @@ void WindowJobEvents::flushRows() {
         rows.swap(m_pendingRows);
         m_rowsQueued = false;
     }
-    m_window.addAlbumRows(rows);
+    m_jobs.addAlbumRows(rows);
 }
 
 void WindowJobEvents::listPageRead(int albums, int page, int lastPage) {
@@ -107,12 +109,12 @@ void WindowJobEvents::listingEnded(const Listing& listing) {
     facts.stopped = listing.stopped;
     post([this, listing = std::move(facts)] {
         flushRows();
-        m_window.listingEnded(listing);
+        m_jobs.listingEnded(listing);
     });
 }
 
 void WindowJobEvents::downloadStarted(const DownloadStart& start) {
-    post([this, start] { m_window.enterDownloadLook(start); });
+    post([this, start] { m_jobs.downloadStarted(start); });
 }
 
 void WindowJobEvents::progress(const DownloadProgress& progress, const QString& text) {
@@ -133,21 +135,25 @@ void WindowJobEvents::progress(const DownloadProgress& progress, const QString& 
                     m_progressQueued = false;
                 }
                 for (const DownloadProgress& p : std::as_const(latest))
-                    m_window.showDownloadProgress(p);
+                    m_jobs.progress(p);
             },
             Qt::QueuedConnection);
         return;
     }
     // An album's start and the job's end are few and each one counts.
-    post([this, progress] { m_window.showDownloadProgress(progress); });
+    post([this, progress] { m_jobs.progress(progress); });
+}
+
+void WindowJobEvents::albumFolderReady(int, const QString& folder) {
+    post([this, folder] { m_jobs.albumFolderReady(folder); });
 }
 
 void WindowJobEvents::albumFinished(const AlbumOutcome& outcome) {
-    post([this, outcome] { m_window.albumFinished(outcome); });
+    post([this, outcome] { m_jobs.albumFinished(outcome); });
 }
 
 void WindowJobEvents::downloadEnded(const DownloadEnd& end) {
-    post([this, end] { m_window.downloadEnded(end); });
+    post([this, end] { m_jobs.downloadEnded(end); });
 }
 
 bool WindowJobEvents::askYesNo(const QString& text, const QString& caption) {

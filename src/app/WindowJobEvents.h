@@ -1,12 +1,14 @@
-// The window's side of a job: every event and question of a job thread is carried out on the GUI thread.
-// Texts and rows are queued (rows in batches, the detail text coalesced); questions wait for the GUI thread's
-// answer, and give up with a neutral answer once the window is closing, so a closing window can wait for its
-// jobs.
+// The window's side of its jobs: every event and question of a job thread is carried out on the GUI thread.
+// Texts and rows are queued (rows in batches, the detail text coalesced), notices shown in a box the job
+// does not wait for; questions wait for the GUI thread's answer, and give up with a neutral answer once the
+// window is closing, so a closing window can wait for its jobs.
 #pragma once
 
 #include "core/AlbumList.h"
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 #include "core/JobQuestions.h"
+#include "core/ListEvents.h"
+#include "download/VerifyFiles.h"
 
 #include <QList>
 #include <QMap>
@@ -20,12 +22,17 @@
 #include <memory>
 #include <mutex>
 
+class JobController;
 class MainWindow;
 
-class WindowJobEvents : public QObject, public JobEvents, public JobQuestions {
+class WindowJobEvents : public QObject,
+                        public ListEvents,
+                        public DownloadEvents,
+                        public VerifyEvents,
+                        public JobQuestions {
     Q_OBJECT
 public:
-    explicit WindowJobEvents(MainWindow& window);
+    WindowJobEvents(MainWindow& window, JobController& jobs);
 
     // A new listing: rows of the last one still on their way are dropped.
     void dropPendingRows();
@@ -43,8 +50,8 @@ public:
     void listingEnded(const Listing& listing) override;
     void downloadStarted(const DownloadStart& start) override;
     void progress(const DownloadProgress& progress, const QString& text) override;
+    void albumFolderReady(int position, const QString& folder) override;
     void albumFinished(const AlbumOutcome& outcome) override;
-    void poolFinished(int, int) override {} // the detail line already counts the pictures
     void downloadEnded(const DownloadEnd& end) override;
 
     bool askYesNo(const QString& text, const QString& caption) override;
@@ -88,6 +95,7 @@ private:
     void flushRows();
 
     MainWindow& m_window;
+    JobController& m_jobs;
     std::atomic<bool> m_closing{false};
 
     std::mutex m_pendingLock;

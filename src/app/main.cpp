@@ -1,15 +1,17 @@
 // norvale: the desktop program.
 #include "app/MainWindow.h"
+#include "app/MenuCommands.h"
 #include "app/Startup.h"
-#include "base/Config.h"
+#include "app/TransportProblems.h"
 #include "base/DataDir.h"
 #include "base/UiLanguage.h"
 #include "base/Version.h"
-#include "core/JobState.h"
-#include "net/CookieStore.h"
+#include "core/JobRunner.h"
 #include "net/HttpFetch.h"
-#include "net/TrustedAuthorities.h"
+#include "net/Proxy.h"
+#include "net/TransportSetup.h"
 #include "settings/Settings.h"
+#include "settings/TransportSettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,24 +50,21 @@ int main(int argc, char** argv) {
 
     const bool desktop = args.isSet(fromDesktop);
     NetGlobalInit();
-    // Authorities the user trusts besides the system's; a file that cannot be used is said, never ignored
-    // quietly, and the system's store alone is used.
-    if (const QString bundle = Config::Value("NORVALE_CA_BUNDLE", QString()); !bundle.isEmpty()) {
-        QString why;
-        if (!AddTrustedAuthorities(bundle, &why))
-            qWarning().noquote()
-                << QCoreApplication::translate("main", "NORVALE_CA_BUNDLE %1 无法使用：%2").arg(bundle, why);
-    }
     const QString data = ResolveDataDir(args.value(dataDir));
-    JobState state;
+    // The transport of every request, read once; what cannot be used is said once the window shows, and
+    // left out meanwhile.
+    const QList<TransportProblem> problems = ApplyTransport(ReadTransportConfig(data));
+    ApplyBrowserProxy(Proxy());
+    JobRunner runner;
     SettingsStore settings(data);
-    const QString cookieFile = data + QStringLiteral("cookies.txt");
-    CookieStore::Shared().load(cookieFile);
-    CookieStore::Shared().setFile(cookieFile);
 
-    MainWindow window(state, settings);
+    MainWindow window(runner, settings);
     window.initialise(args.positionalArguments().value(0), desktop);
     Startup startup(window);
+    QObject::connect(&startup, &Startup::windowShown, &window, [&window, problems] {
+        for (const TransportProblem& p : problems)
+            window.showProblem(TransportProblemText(p));
+    });
     startup.run();
     return app.exec();
 }

@@ -95,8 +95,6 @@ void CliJobEvents::albumListed(const AlbumRecord& r) {
                u'\t' + MarkText(r));
 }
 
-void CliJobEvents::listingEnded(const Listing&) {}
-
 bool CliJobEvents::askPassword(const QString& store, const QString&, const QString& error,
                                QString& password) {
     // Nobody to ask again: a refused password ends it, and so does none for this store.

@@ -6,8 +6,9 @@
 
 #include "cli/StorePassword.h"
 #include "cli/Terminal.h"
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 #include "core/JobQuestions.h"
+#include "core/ListEvents.h"
 
 #include <QHash>
 #include <QList>
@@ -17,7 +18,7 @@
 #include <functional>
 #include <mutex>
 
-class CliJobEvents : public JobEvents, public JobQuestions {
+class CliJobEvents : public ListEvents, public DownloadEvents, public JobQuestions {
 public:
     // Set before a job starts.
     bool answerYes = false;
@@ -33,10 +34,7 @@ public:
     void detailChanged(const QString& text) override;
     void problem(const QString& text) override;
     void notice(const QString& text) override;
-    void listingStarted() override {}
     void albumListed(const AlbumRecord& album) override;
-    void listingEnded(const Listing& listing) override;
-    void downloadStarted(const DownloadStart&) override {}
     void progress(const DownloadProgress& progress, const QString& text) override;
     void albumFinished(const AlbumOutcome& outcome) override;
     void poolFinished(int seconds, int pictures) override;

@@ -171,9 +171,12 @@ QString BadProxyVariable(const QString& why) {
 }
 
 QString StoredProxyUnusable(const QString& why) {
-    return QCoreApplication::translate("CliText",
-                                       "the window's proxy setting is no proxy address (%1); not used")
+    return QCoreApplication::translate("CliText", "the window's proxy setting is no proxy address: %1")
         .arg(why);
+}
+
+QString CookieStoreUnreadable(const QString& path) {
+    return QCoreApplication::translate("CliText", "cannot read the cookie store %1").arg(path);
 }
 
 QString BadRate(const QString& text) {
@@ -184,7 +187,8 @@ QString BadRate(const QString& text) {
 
 QString StoredRateUnreadable(const QString& text) {
     return QCoreApplication::translate(
-               "CliText", "the setting limit-rate \"%1\" is not a rate; downloading without a limit")
+               "CliText",
+               "the setting limit-rate \"%1\" is not a rate (bytes a second, or a number with k, M or G)")
         .arg(text);
 }
 

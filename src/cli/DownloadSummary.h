@@ -2,7 +2,7 @@
 // exit status.
 #pragma once
 
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 
 #include <QList>
 #include <QStringList>

@@ -8,7 +8,8 @@
 #include "cli/JsonLines.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
-#include "core/JobState.h"
+#include "cli/Terminal.h"
+#include "core/JobRunner.h"
 #include "download/DownloadJob.h"
 #include "listing/ListJob.h"
 #include "net/HttpFetch.h"
@@ -19,13 +20,13 @@
 
 namespace {
 
-Listing ListForCommand(JobState& state, SettingsStore& settings, CliJobEvents& events,
+Listing ListForCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& events,
                        const CommandLine& command, bool downloadFollows) {
-    state.beginListing();
-    if (StopSignals::Requested()) state.requestStop(); // a signal just before the start
     ListRequest request{command.address, command.savePath, ReadSkipTitles(settings.dataDir())};
     request.downloadFollows = downloadFollows;
-    Listing listing = RunListJob(state, request, events, events);
+    const auto job = runner.start(request, events, events);
+    if (!job.valid()) ErrorLine(QString::fromLatin1(NO_JOB_THREAD_TEXT)); // and nothing is listed
+    Listing listing = job.result();
     if (!listing.albums.empty()) settings.addHistory(HistoryKind::Address, listing.address);
     return listing;
 }
@@ -37,16 +38,18 @@ int ListStatus(const Listing& listing) {
 
 } // namespace
 
-int RunList(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
-    return ListStatus(ListForCommand(state, settings, events, command, false));
+int ListCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& events,
+                const CommandLine& command) {
+    return ListStatus(ListForCommand(runner, settings, events, command, false));
 }
 
-int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
+int DownloadCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& events,
+                    const CommandLine& command) {
     events.printRows = !command.json; // the JSON lines are the finished albums
     events.newOnly = command.newOnly;
     if (command.albumsGiven)
         events.rowWanted = [&command](int number) { return command.albums.contains(number); };
-    const Listing listing = ListForCommand(state, settings, events, command, true);
+    const Listing listing = ListForCommand(runner, settings, events, command, true);
     const int listed = ListStatus(listing);
     if (listed == kExitEndedEarly || listing.stopped || StopSignals::Requested()) return kExitEndedEarly;
 
@@ -76,8 +79,9 @@ int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, 
         return nothing.exitStatus();
     }
 
-    const DownloadRequest request = MakeDownloadRequest(listing.albums, chosen, command.savePath,
-                                                        listing.member, settings.downloadOptions());
+    // The listing's record goes on to the download: the member folder's record is opened once.
+    const DownloadRequest request =
+        MakeDownloadRequest(listing, chosen, command.savePath, settings.downloadOptions());
     DownloadSummary summary;
     summary.albums = static_cast<int>(request.albums.size());
     const int64_t bytesBefore = NetBytesReceived();
@@ -85,9 +89,12 @@ int RunDownload(JobState& state, SettingsStore& settings, CliJobEvents& events, 
     DownloadResult result;
     {
         ProgressLine progress(events, events.terminal && !command.quiet);
-        state.beginDownload();
-        if (StopSignals::Requested()) state.requestStop();
-        result = RunDownload(request, events, events, state);
+        const auto job = runner.start(request, events, events);
+        if (!job.valid()) {
+            ErrorLine(QString::fromLatin1(NO_JOB_THREAD_TEXT));
+            return kExitEndedEarly;
+        }
+        result = job.result();
     }
     summary.ranToEnd = result.ending == DownloadEnding::Completed;
     summary.listCutShort = listed == kExitListCutShort;

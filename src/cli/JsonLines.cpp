@@ -2,7 +2,7 @@
 
 #include "cli/DownloadSummary.h"
 #include "core/AlbumList.h"
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

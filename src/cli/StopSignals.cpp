@@ -3,7 +3,7 @@
 #include "cli/CliJobEvents.h"
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
-#include "core/JobState.h"
+#include "core/JobRunner.h"
 
 #include <atomic>
 #include <csignal>
@@ -16,8 +16,8 @@ namespace StopSignals {
 namespace {
 
 std::atomic<bool> g_requested{false};
-std::mutex g_lock; // guards the two below: Attach(nullptr) returns only when no signal is using the state
-JobState* g_state = nullptr;
+std::mutex g_lock; // guards the two below: Attach(nullptr) returns only when no signal is using the runner
+JobRunner* g_runner = nullptr;
 bool g_quiet = false;
 
 } // namespace
@@ -36,16 +36,16 @@ void Start() {
             if (++presses > 1) _exit(130);
             g_requested = true;
             std::lock_guard guard(g_lock);
-            if (!g_state) _exit(kExitEndedEarly);
+            if (!g_runner) _exit(kExitEndedEarly);
             if (!g_quiet) ErrorLine(CliText::Stopping());
-            g_state->requestStop();
+            g_runner->close();
         }
     }).detach();
 }
 
-void Attach(JobState* state, bool quiet) {
+void Attach(JobRunner* runner, bool quiet) {
     std::lock_guard guard(g_lock);
-    g_state = state;
+    g_runner = runner;
     g_quiet = quiet;
 }
 

@@ -8,7 +8,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/StopSignals.h"
 #include "cli/Terminal.h"
-#include "core/JobState.h"
+#include "core/JobRunner.h"
 #include "follow/FollowSync.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
@@ -51,16 +51,15 @@ int EntryStatus(const FollowSync& sync) {
     return status;
 }
 
-class CliSyncEvents : public FollowSyncEvents {
+class CliSyncEvents : public SyncEvents {
 public:
     CliSyncEvents(CliJobEvents& events, const CommandLine& command, const QList<int>& numbers)
         : m_events(events), m_command(command), m_numbers(numbers) {}
 
-    void checked(const FollowCheck&) override {}
     void downloadStarting(const FollowCheck& check) override {
         if (!m_command.quiet) ErrorLine(check.followed.address);
     }
-    JobEvents& downloadEvents() override { return m_events; }
+    DownloadEvents& downloadEvents() override { return m_events; }
     void synced(const FollowSync& sync) override {
         const FollowCheck& c = sync.check;
         const int status = EntryStatus(sync);
@@ -90,7 +89,8 @@ private:
 
 } // namespace
 
-int RunSync(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command) {
+int SyncCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& events,
+                const CommandLine& command) {
     QList<FollowEntry> all;
     if (!ReadFollowList(settings.dataDir(), all)) {
         ErrorLine(CliText::FollowListUnreadable(
@@ -114,7 +114,7 @@ int RunSync(JobState& state, SettingsStore& settings, CliJobEvents& events, cons
         return kExitEndedEarly;
     }
 
-    FollowSyncRequest request;
+    SyncRequest request;
     request.dataDir = settings.dataDir();
     for (int at : std::as_const(numbers))
         request.entries.append(all[at]);
@@ -126,11 +126,14 @@ int RunSync(JobState& state, SettingsStore& settings, CliJobEvents& events, cons
     events.json = false; // the entries' lines are the output
     CliSyncEvents sync(events, command, numbers);
     sync.totals.checkOnly = command.checkOnly;
-    state.beginListing(); // the sync's own stop flag, set by a signal from now on
-    if (StopSignals::Requested()) state.requestStop();
     {
         ProgressLine progress(events, events.terminal && !command.quiet);
-        SyncFollowed(request, sync, events, state);
+        const auto job = runner.start(request, sync, events);
+        if (!job.valid()) {
+            ErrorLine(QString::fromLatin1(NO_JOB_THREAD_TEXT));
+            return kExitEndedEarly;
+        }
+        job.wait();
     }
     const bool stopped = StopSignals::Requested();
     if (stopped) sync.totals.exitStatus = kExitEndedEarly;

@@ -2,8 +2,8 @@
 #pragma once
 
 class CliJobEvents;
-class JobState;
+class JobRunner;
 class SettingsStore;
 struct CommandLine;
 
-int RunSync(JobState& state, SettingsStore& settings, CliJobEvents& events, const CommandLine& command);
+int SyncCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& events, const CommandLine& command);

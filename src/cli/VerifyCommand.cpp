@@ -4,6 +4,8 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
 #include "cli/Terminal.h"
+#include "core/JobQuestions.h"
+#include "core/JobRunner.h"
 #include "download/VerifyFiles.h"
 #include "site/StoreAddress.h"
 
@@ -16,26 +18,15 @@ QString Line(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-} // namespace
+// Each missing or damaged file a line, as its folder is checked; nothing is asked.
+class CliVerifyEvents : public VerifyEvents {
+public:
+    explicit CliVerifyEvents(bool json) : m_json(json) {}
 
-int RunVerify(const CommandLine& command) {
-    QString key;
-    if (!command.address.isEmpty()) {
-        key = MemberKeyOf(command.address.trimmed());
-        if (key.isEmpty()) key = QStringLiteral("?"); // no member of the photo site: no folder is its
-    }
-    const QStringList folders = RecordedMemberFolders(command.savePath, key);
-    if (folders.isEmpty()) {
-        ErrorLine(CliText::NoRecordedFolder(command.savePath));
-        return kExitEndedEarly;
-    }
-    int files = 0, problems = 0;
-    for (const QString& folder : folders) {
-        const FolderCheck check = CheckMemberFolder(folder);
-        files += check.files;
-        problems += static_cast<int>(check.problems.size());
+    void problem(const QString& text) override { ErrorLine(text); }
+    void folderChecked(const FolderCheck& check) override {
         for (const FileProblem& p : check.problems) {
-            if (command.json)
+            if (m_json)
                 OutputLine(Line({{"type", "file"},
                                  {"status", FileProblemName(p.kind)},
                                  {"album", p.albumTitle},
@@ -46,13 +37,41 @@ int RunVerify(const CommandLine& command) {
                            Printable(p.path));
         }
     }
-    const int status = problems > 0 ? kExitPicturesFailed : kExitDone;
+
+private:
+    const bool m_json;
+};
+
+} // namespace
+
+int VerifyCommand(JobRunner& runner, const CommandLine& command) {
+    VerifyRequest request;
+    request.saveFolder = command.savePath;
+    if (!command.address.isEmpty()) {
+        request.memberKey = MemberKeyOf(command.address.trimmed());
+        if (request.memberKey.isEmpty())
+            request.memberKey = QStringLiteral("?"); // no member: no folder is its
+    }
+    CliVerifyEvents events(command.json);
+    NoOneToAsk nobody;
+    const auto job = runner.start(request, events, nobody);
+    if (!job.valid()) {
+        ErrorLine(QString::fromLatin1(NO_JOB_THREAD_TEXT));
+        return kExitEndedEarly;
+    }
+    const VerifyResult& result = job.result();
+    if (result.stopped) return kExitEndedEarly;
+    if (result.folders.isEmpty()) {
+        ErrorLine(CliText::NoRecordedFolder(command.savePath));
+        return kExitEndedEarly;
+    }
+    const int status = result.problems > 0 ? kExitPicturesFailed : kExitDone;
     if (command.json)
         OutputLine(Line({{"type", "summary"},
                          {"exit_status", status},
-                         {"folders", int(folders.size())},
-                         {"files", files},
-                         {"problems", problems}}));
-    if (!command.quiet) ErrorLine(CliText::FilesChecked(files, problems));
+                         {"folders", int(result.folders.size())},
+                         {"files", result.files},
+                         {"problems", result.problems}}));
+    if (!command.quiet) ErrorLine(CliText::FilesChecked(result.files, result.problems));
     return status;
 }

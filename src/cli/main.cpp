@@ -15,25 +15,43 @@
 #include "cli/SyncCommand.h"
 #include "cli/Terminal.h"
 #include "cli/VerifyCommand.h"
-#include "core/JobState.h"
-#include "net/CookieStore.h"
+#include "core/JobRunner.h"
 #include "net/HttpFetch.h"
-#include "net/Proxy.h"
 #include "net/RateLimit.h"
-#include "net/TrustedAuthorities.h"
+#include "net/TransportSetup.h"
 #include "settings/Settings.h"
-#include "settings/TextSettings.h"
+#include "settings/TransportSettings.h"
 #include "site/StoreAddress.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-// A job may run only while its state is attached; detached before the state goes.
+// A signal stops the runner's jobs only while it is attached; detached before the runner goes.
 struct AttachedJobs {
-    AttachedJobs(JobState& state, bool quiet) { StopSignals::Attach(&state, quiet); }
+    AttachedJobs(JobRunner& runner, bool quiet) { StopSignals::Attach(&runner, quiet); }
     ~AttachedJobs() { StopSignals::Attach(nullptr, true); }
 };
+
+// A transport value that cannot be used, in the command line's words.
+QString ProblemText(const TransportProblem& p) {
+    using What = TransportProblem::What;
+    using Source = TransportValue::Source;
+    switch (p.what) {
+    case What::Authorities:
+        return CliText::CaFileUnusable(p.value.text, p.why);
+    case What::Proxy:
+        return p.value.source == Source::Environment ? CliText::BadProxyVariable(p.why)
+               : p.value.source == Source::Option    ? CliText::BadProxy(p.why)
+                                                     : CliText::StoredProxyUnusable(p.why);
+    case What::Rate:
+        return p.value.source == Source::Option ? CliText::BadRate(p.value.text)
+                                                : CliText::StoredRateUnreadable(p.value.text);
+    case What::Cookies:
+        break;
+    }
+    return CliText::CookieStoreUnreadable(p.value.text);
+}
 
 } // namespace
 
@@ -69,46 +87,22 @@ int main(int argc, char** argv) {
     SettingsStore settings(dataDir);
     settings.load();
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
-    if (command.command == Command::Verify) return RunVerify(command);
     if (command.command == Command::Follow) return RunFollow(settings, command);
+    JobRunner runner;
+    if (command.command == Command::Verify) return VerifyCommand(runner, command);
 
-    // Authorities trusted besides the system's: the environment's and the option's.
-    for (const QString& bundle : {Config::Value("NORVALE_CA_BUNDLE", QString()), command.caFile}) {
-        QString why;
-        if (!bundle.isEmpty() && !AddTrustedAuthorities(bundle, &why)) {
-            ErrorLine(CliText::UsageError(CliText::CaFileUnusable(bundle, why)));
-            return kExitUsage;
-        }
-    }
-    // The proxy: the option, else the environment's own variable, else the window's setting; without any,
-    // libcurl's http_proxy, https_proxy and no_proxy.
-    QString why;
-    if (!command.proxy.isEmpty()) {
-        SetProxy(command.proxy);
-    } else if (const QString variable = Config::Value("NORVALE_PROXY", QString()); !variable.isEmpty()) {
-        if (!IsProxyAddress(variable, &why)) {
-            ErrorLine(CliText::UsageError(CliText::BadProxyVariable(why)));
-            return kExitUsage;
-        }
-        SetProxy(variable);
-    } else if (const QString stored = ReadProxy(dataDir); !stored.isEmpty()) {
-        if (IsProxyAddress(stored, &why))
-            SetProxy(stored);
-        else
-            ErrorLine(CliText::StoredProxyUnusable(why));
-    }
-    // One rate for every transfer of the job: the option, else the setting.
-    int64_t rate = command.limitRate;
-    if (const QString stored = ReadLimitRate(dataDir);
-        !command.rateGiven && !stored.trimmed().isEmpty() && !ParseRate(stored, rate)) {
-        ErrorLine(CliText::StoredRateUnreadable(stored));
-        rate = 0;
-    }
-    SetRateLimit(rate);
+    // The transport of every request, read once: the environment and the settings, the options over them.
+    // A value that cannot be used stops the command before anything is fetched.
+    TransportConfig transport = ReadTransportConfig(dataDir);
+    using Source = TransportValue::Source;
+    if (!command.caFile.isEmpty()) transport.authorities.append({command.caFile, Source::Option});
+    if (!command.proxy.isEmpty()) transport.proxy = {command.proxy, Source::Option};
+    if (command.rateGiven) transport.rate = {RateText(command.limitRate), Source::Option};
+    const QList<TransportProblem> problems = ApplyTransport(transport);
+    for (const TransportProblem& p : problems)
+        ErrorLine(CliText::UsageError(ProblemText(p)));
+    if (!problems.isEmpty()) return kExitUsage;
 
-    const QString cookieFile = dataDir + QStringLiteral("cookies.txt");
-    CookieStore::Shared().load(cookieFile);
-    CookieStore::Shared().setFile(cookieFile);
     if (!command.cookieFile.isEmpty()) {
         const int taken = ImportCookieFile(command.cookieFile);
         if (taken < 0) {
@@ -117,7 +111,6 @@ int main(int argc, char** argv) {
         }
         if (!command.quiet) ErrorLine(CliText::CookiesImported(taken));
     }
-    JobState state;
     CliJobEvents events;
     events.answerYes = command.answerYes;
     // A password is for one store only: the command's own, or the one each environment line names.
@@ -128,8 +121,8 @@ int main(int argc, char** argv) {
     events.quiet = command.quiet;
     events.json = command.json;
     events.terminal = ErrorIsTerminal();
-    AttachedJobs attached(state, command.quiet);
-    if (command.command == Command::List) return RunList(state, settings, events, command);
-    if (command.command == Command::Sync) return RunSync(state, settings, events, command);
-    return RunDownload(state, settings, events, command);
+    AttachedJobs attached(runner, command.quiet);
+    if (command.command == Command::List) return ListCommand(runner, settings, events, command);
+    if (command.command == Command::Sync) return SyncCommand(runner, settings, events, command);
+    return DownloadCommand(runner, settings, events, command);
 }

@@ -21,3 +21,12 @@ public:
     // answer given at once (flags, tests) is asked for in place, so albums end in job order.
     virtual bool waitsForAPerson() const { return false; }
 };
+
+// Nobody to ask (a job in the background, a check): every question is No, no password is given and no
+// browser opens, so what needs a person is left as it is.
+class NoOneToAsk : public JobQuestions {
+public:
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    bool askPassword(const QString&, const QString&, const QString&, QString&) override { return false; }
+    int openLoginBrowserAndWait(const QString&) override { return 0; }
+};

@@ -3,12 +3,17 @@
 #pragma once
 
 #include "core/AlbumList.h"
+#include "core/JobKind.h"
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class MemberRecord;
+
 struct ListRequest {
+    static constexpr JobKind kKind = JobKind::Listing;
     QString address; // as the user gave it (trimmed by the job)
     QString
         saveFolder; // where the member's folder is looked for, to mark albums downloaded whole; may be empty
@@ -40,4 +45,8 @@ struct Listing {
     QString reason;
     bool addressRefused = false; // the address is no address of the photo site: nothing was fetched
     bool stopped = false;        // a stop ended it
+    // The member folder's record as the listing opened it, handed on to what follows (a download, a sync's
+    // check): the listing has noted in it what it listed. Null when the save folder keeps none. Used by one
+    // thread at a time.
+    std::shared_ptr<MemberRecord> record;
 };

@@ -4,6 +4,7 @@
 #include "base/DebugLog.h"
 #include "core/CompleteAlbums.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -90,6 +91,11 @@ private:
 
 } // namespace
 
+QString RecordNotWrittenText(const QString& memberFolder, const QString& why) {
+    return QCoreApplication::translate("MemberRecord", "下载记录无法写入：%1（%2）")
+        .arg(memberFolder + QLatin1String(MEMBER_RECORD_FILE_NAME), why);
+}
+
 MemberRecord::MemberRecord(const QString& memberFolder) : m_folder(memberFolder) {
     if (!m_folder.isEmpty() && !m_folder.endsWith(u'/')) m_folder += u'/';
 }
@@ -119,7 +125,13 @@ bool MemberRecord::exec(const char* sql) {
         qCWarning(lcJob) << "record:" << error;
         sqlite3_free(error);
     }
-    return ok;
+    return ok || failed(sql);
+}
+
+bool MemberRecord::failed(const char* what) {
+    m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("the record is not open");
+    qCWarning(lcJob) << "record not written:" << what << m_error;
+    return false;
 }
 
 bool MemberRecord::open(bool create) {
@@ -172,19 +184,24 @@ void MemberRecord::importCompleteAlbums() {
     commit();
 }
 
-void MemberRecord::begin() {
-    exec("BEGIN IMMEDIATE");
+bool MemberRecord::begin() {
+    return exec("BEGIN IMMEDIATE");
 }
 
-void MemberRecord::commit() {
-    exec("COMMIT");
+bool MemberRecord::commit() {
+    if (exec("COMMIT")) return true;
+    // A commit that failed (busy past the time-out, a full disk) leaves nothing half-made behind.
+    const QString why = m_error;
+    if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_error = why;
+    return false;
 }
 
-void MemberRecord::setMember(const QString& key) {
-    if (key.isEmpty()) return;
+bool MemberRecord::setMember(const QString& key) {
+    if (key.isEmpty()) return true;
     Statement s(prepared("INSERT INTO meta(key, value) VALUES('member', ?) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"));
-    s.bind(key).run();
+    return s.bind(key).run() || failed("member");
 }
 
 QString MemberRecord::member() {
@@ -200,14 +217,15 @@ QSet<QString> MemberRecord::completeAlbums() {
     return ids;
 }
 
-void MemberRecord::noteListed(const QString& albumId, const QString& title, int32_t listedCount,
+bool MemberRecord::noteListed(const QString& albumId, const QString& title, int32_t listedCount,
                               int64_t now) {
     Statement s(
         prepared("INSERT INTO albums(album_id, title, listed_count, first_listed, last_listed) "
                  "VALUES(?, ?, ?, ?, ?) ON CONFLICT(album_id) DO UPDATE SET title = excluded.title, "
                  "listed_count = excluded.listed_count, last_listed = excluded.last_listed, "
                  "first_listed = coalesce(first_listed, excluded.first_listed), unlisted_since = NULL"));
-    s.bind(albumId).bind(title).bind(int64_t(listedCount)).bind(now).bind(now).run();
+    return s.bind(albumId).bind(title).bind(int64_t(listedCount)).bind(now).bind(now).run() ||
+           failed("listed");
 }
 
 std::optional<QString> MemberRecord::folderOf(const QString& albumId) {
@@ -222,13 +240,13 @@ bool MemberRecord::folderOwnedByOther(const QString& folder, const QString& albu
     return s.bind(folder).bind(albumId).next();
 }
 
-void MemberRecord::bindFolder(const QString& albumId, const QString& folder) {
+bool MemberRecord::bindFolder(const QString& albumId, const QString& folder) {
     Statement s(prepared("INSERT INTO albums(album_id, folder) VALUES(?, ?) "
                          "ON CONFLICT(album_id) DO UPDATE SET folder = excluded.folder"));
-    s.bind(albumId).bind(folder).run();
+    return s.bind(albumId).bind(folder).run() || failed("folder");
 }
 
-void MemberRecord::setState(const QString& albumId, AlbumState state, int64_t now) {
+bool MemberRecord::setState(const QString& albumId, AlbumState state, int64_t now) {
     Statement s(prepared("INSERT INTO albums(album_id, state, completed_at) VALUES(?, ?, ?) "
                          "ON CONFLICT(album_id) DO UPDATE SET state = excluded.state, "
                          "completed_at = excluded.completed_at"));
@@ -237,7 +255,7 @@ void MemberRecord::setState(const QString& albumId, AlbumState state, int64_t no
         s.bind(now);
     else
         s.bind(int64_t(0));
-    s.run();
+    return s.run() || failed("state");
 }
 
 std::optional<AlbumState> MemberRecord::stateOf(const QString& albumId) {
@@ -270,12 +288,13 @@ bool MemberRecord::hasFiles(const QString& albumId) {
     return s.bind(albumId).next();
 }
 
-void MemberRecord::recordFile(const QString& albumId, const RecordedFile& file) {
+bool MemberRecord::recordFile(const QString& albumId, const RecordedFile& file) {
     Statement s(
         prepared("INSERT INTO files(album_id, photo_key, file_name, bytes, type) VALUES(?, ?, ?, ?, ?) "
                  "ON CONFLICT(album_id, photo_key) DO UPDATE SET file_name = excluded.file_name, "
                  "bytes = excluded.bytes, type = excluded.type"));
-    s.bind(albumId).bind(file.photoKey).bind(file.fileName).bind(file.bytes).bind(file.type).run();
+    return s.bind(albumId).bind(file.photoKey).bind(file.fileName).bind(file.bytes).bind(file.type).run() ||
+           failed("file");
 }
 
 QList<RecordedFileOfAlbum> MemberRecord::allFiles() {
@@ -289,17 +308,19 @@ QList<RecordedFileOfAlbum> MemberRecord::allFiles() {
     return out;
 }
 
-void MemberRecord::markUnlisted(const QSet<QString>& listed, int64_t now) {
+bool MemberRecord::markUnlisted(const QSet<QString>& listed, int64_t now) {
     QList<QString> gone;
     {
         Statement s(prepared("SELECT album_id FROM albums WHERE unlisted_since IS NULL"));
         while (s.next())
             if (!listed.contains(s.text(0))) gone.append(s.text(0));
     }
+    bool written = true;
     for (const QString& id : std::as_const(gone)) {
         Statement mark(prepared("UPDATE albums SET unlisted_since = ? WHERE album_id = ?"));
-        mark.bind(now).bind(id).run();
+        if (!mark.bind(now).bind(id).run()) written = failed("unlisted");
     }
+    return written;
 }
 
 int MemberRecord::unlistedCount() {

@@ -1,7 +1,8 @@
 // The member folder's own record (SQLite, ".norvale.db" in the member folder): the albums it holds, the
 // folder each album owns, which picture each file is, and which albums are complete. "Already downloaded" and
 // "complete" are read from it, never guessed from file names. Written with a write-ahead log and a busy
-// time-out, so the window and a command-line run on one folder lose nothing. One object a thread.
+// time-out, so the window and a command-line run on one folder lose nothing. Used by one thread at a time
+// (a job hands it on to the next step). Every write says whether it was written; error() says why not.
 #pragma once
 
 #include <QHash>
@@ -35,6 +36,9 @@ struct RecordedFileOfAlbum {
     RecordedFile file;
 };
 
+// Why a write of the member folder's record failed, as a job says it.
+QString RecordNotWrittenText(const QString& memberFolder, const QString& why);
+
 class MemberRecord {
 public:
     explicit MemberRecord(const QString& memberFolder);
@@ -50,22 +54,22 @@ public:
     const QString& memberFolder() const { return m_folder; }
 
     // Which member the folder holds (MemberKeyOf of its address).
-    void setMember(const QString& key);
+    bool setMember(const QString& key);
     QString member();
 
     QSet<QString> completeAlbums();
     // An album as a listing showed it: its title and count, first and last listed (and listed again, when it
     // had vanished).
-    void noteListed(const QString& albumId, const QString& title, int32_t listedCount, int64_t now);
+    bool noteListed(const QString& albumId, const QString& title, int32_t listedCount, int64_t now);
     // After a whole listing of the member: the albums of the record it did not show are marked as no longer
     // listed since now (those marked before keep their time). Nothing on disk is touched.
-    void markUnlisted(const QSet<QString>& listed, int64_t now);
+    bool markUnlisted(const QSet<QString>& listed, int64_t now);
     int unlistedCount();
     std::optional<QString> folderOf(const QString& albumId);
     // Whether another album owns the folder.
     bool folderOwnedByOther(const QString& folder, const QString& albumId);
-    void bindFolder(const QString& albumId, const QString& folder);
-    void setState(const QString& albumId, AlbumState state, int64_t now);
+    bool bindFolder(const QString& albumId, const QString& folder);
+    bool setState(const QString& albumId, AlbumState state, int64_t now);
     std::optional<AlbumState> stateOf(const QString& albumId);
 
     std::optional<RecordedFile> fileOf(const QString& albumId, const QString& photoKey);
@@ -73,12 +77,14 @@ public:
     bool nameTakenByOther(const QString& folder, const QString& fileName, const QString& albumId,
                           const QString& photoKey);
     bool hasFiles(const QString& albumId);
-    void recordFile(const QString& albumId, const RecordedFile& file);
+    bool recordFile(const QString& albumId, const RecordedFile& file);
     QList<RecordedFileOfAlbum> allFiles();
+    // Why the last write that failed was not written (SQLite's words).
+    QString error() const { return m_error; }
 
     // Changes made between begin and commit are written at once (and are all or nothing).
-    void begin();
-    void commit();
+    bool begin();
+    bool commit();
 
 private:
     bool exec(const char* sql);
@@ -86,7 +92,10 @@ private:
     void importCompleteAlbums();
     bool addMissingColumns();
 
+    bool failed(const char* what);
+
     QString m_folder; // ends in "/"
+    QString m_error;
     sqlite3* m_db = nullptr;
     QHash<const char*, sqlite3_stmt*> m_statements; // by their text's address: each is one literal
 };

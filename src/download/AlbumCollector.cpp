@@ -3,7 +3,6 @@
 #include "base/AtomicFile.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
-#include "core/JobState.h"
 #include "core/MemberRecord.h"
 #include "download/AlbumFolder.h"
 #include "download/DownloadContext.h"
@@ -72,12 +71,13 @@ void AlbumCollector::prepareFolder(const Picture& first) {
             m_folderName = *bound;
         else if (!m_folderName.isEmpty())
             m_folderName = freeFolder(first);
-        record->bindFolder(album.albumId, m_folderName);
+        if (!record->bindFolder(album.albumId, m_folderName))
+            m_pictures.recordProblem = RecordNotWrittenText(record->memberFolder(), record->error());
         m_recordKnows = record->hasFiles(album.albumId);
     }
     m_ownFolder = !m_folderName.isEmpty();
     m_pictures.folder = job.memberFolder + (m_folderName.isEmpty() ? QString() : m_folderName + u'/');
-    job.state.setAlbumFolder(m_pictures.folder);
+    job.events.albumFolderReady(position, m_pictures.folder);
     m_newest = PrepareAlbumFolder(m_pictures.folder);
     if (!m_description.isEmpty()) setDescription(m_description);
 }

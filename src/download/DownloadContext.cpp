@@ -1,20 +1,11 @@
 #include "download/DownloadContext.h"
 
-#include "core/JobState.h"
 #include "net/HttpFetch.h"
 
-DownloadContext::DownloadContext(const DownloadRequest& request, JobEvents& events, JobQuestions& questions,
-                                 JobState& state)
-    : request(request), options(request.options), events(events), questions(questions), state(state),
+DownloadContext::DownloadContext(const DownloadRequest& request, DownloadEvents& events,
+                                 JobQuestions& questions, StopToken stop)
+    : request(request), options(request.options), events(events), questions(questions), stop(std::move(stop)),
       m_bytesAtStart(NetBytesReceived()) {}
-
-bool DownloadContext::stopping() const {
-    return state.downloadStop.load() != 0;
-}
-
-const std::atomic<uint8_t>* DownloadContext::stopFlag() const {
-    return &state.downloadStop;
-}
 
 void DownloadContext::busyWait(int seconds) {
     events.detailChanged(BusyWaitText(seconds));

@@ -2,7 +2,8 @@
 // counts for the progress it shows, and what it gathers for its result.
 #pragma once
 
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
+#include "core/StopToken.h"
 #include "download/DownloadRequest.h"
 
 #include <QSet>
@@ -14,27 +15,26 @@
 #include <mutex>
 
 class JobQuestions;
-class JobState;
 class MemberRecord;
 
 class DownloadContext {
 public:
-    DownloadContext(const DownloadRequest& request, JobEvents& events, JobQuestions& questions,
-                    JobState& state);
+    DownloadContext(const DownloadRequest& request, DownloadEvents& events, JobQuestions& questions,
+                    StopToken stop);
 
     const DownloadRequest& request;
     const DownloadOptions& options;
-    JobEvents& events;
+    DownloadEvents& events;
     JobQuestions& questions;
-    JobState& state;
+    const StopToken stop;
 
     // The member folder as the job made it (trimmed, ending in "/"): the albums' folders go under it.
     QString memberFolder;
     // The member folder's record (job thread only); null when it could not be opened.
     MemberRecord* record = nullptr;
 
-    bool stopping() const;
-    const std::atomic<uint8_t>* stopFlag() const;
+    bool stopping() const { return stop.stopRequested(); }
+    const std::atomic<uint8_t>* stopFlag() const { return stop.flag(); }
     // Reports a busy site's wait.
     void busyWait(int seconds);
 

@@ -1,8 +1,7 @@
 #include "download/DownloadJob.h"
 
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 #include "core/JobQuestions.h"
-#include "core/JobState.h"
 #include "core/MemberRecord.h"
 #include "download/AlbumCollector.h"
 #include "download/ClassicAlbumPictures.h"
@@ -27,7 +26,6 @@
 #include <deque>
 #include <limits>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -75,12 +73,16 @@ void NamePageCause(AlbumOutcome& outcome, const AlbumPictures& pictures) {
 // format and order fixes) once its pictures are done, while the next album is collected.
 class DownloadRun {
 public:
-    DownloadRun(const DownloadRequest& request, JobEvents& events, JobQuestions& questions, JobState& state)
-        : m_job(request, events, questions, state), m_request(request), m_events(events), m_state(state),
+    DownloadRun(const DownloadRequest& request, DownloadEvents& events, JobQuestions& questions,
+                StopToken stop)
+        : m_job(request, events, questions, std::move(stop)), m_request(request), m_events(events),
           m_asksAside(questions.waitsForAPerson()) {}
 
-    // The member folder made. False when the job cannot run.
+    // The member folder made and its record opened. False when the job cannot run.
     bool prepare();
+    // The member folder's record: the listing's, else its own; the albums noted as listed unless the listing
+    // did.
+    void openRecord();
     void downloadAlbums();
     void finish();
     DownloadResult result() const;
@@ -108,18 +110,23 @@ private:
     // listing showed (unless it ended at the picture its last complete download began with). When not, a
     // failure says why.
     bool heldWhatWasListed(const AlbumPictures& pictures, int position, QString* shortfall = nullptr);
-    // The files of a settled album, as they ended up, into the member folder's record.
-    void recordFiles(const AlbumBatch& batch, const QStringList& files);
+    // The files of a settled album, as they ended up, into the member folder's record. False (problem says
+    // why) when the record did not take them.
+    bool recordFiles(const AlbumBatch& batch, const QStringList& files, QString& problem);
+    // How the album ended, into the member folder's record (a list file is no download). An album the record
+    // did not take as complete is not complete: it fails, and says why.
+    void recordEnd(AlbumOutcome& outcome);
+    // Fails an album that is otherwise whole because something could not be written.
+    void failNotWritten(AlbumOutcome& outcome, const QString& why);
     // Reports an album that never reached the pool: now, or once the albums before it in the pool are
     // reported.
     void reportLater(const AlbumOutcome& outcome);
     void report(AlbumOutcome outcome);
 
     DownloadContext m_job;
-    std::unique_ptr<MemberRecord> m_record;
+    std::shared_ptr<MemberRecord> m_record;
     const DownloadRequest& m_request;
-    JobEvents& m_events;
-    JobState& m_state;
+    DownloadEvents& m_events;
     QString m_memberFolder;
     DownloadEnding m_ending = DownloadEnding::Completed;
     int m_collected = 0;
@@ -163,19 +170,7 @@ bool DownloadRun::prepare() {
         m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
     }
     m_job.memberFolder = m_memberFolder;
-    // The member folder's record binds folders to albums and files to pictures; without it (a folder that
-    // cannot hold it) the job still runs, as an earlier version did.
-    m_record = std::make_unique<MemberRecord>(m_memberFolder);
-    if (m_record->open(true)) {
-        m_job.record = m_record.get();
-        const int64_t now = QDateTime::currentSecsSinceEpoch();
-        m_record->begin();
-        if (!m_request.albums.empty()) m_record->setMember(MemberKeyOf(m_request.albums.front().address));
-        for (const AlbumRecord& r : m_request.albums)
-            if (!r.albumId.isEmpty()) m_record->noteListed(r.albumId, r.name, r.pictureCount, now);
-        m_record->commit();
-    }
-    m_state.setAlbumFolder(m_memberFolder);
+    openRecord();
     m_lastFolder = m_memberFolder;
 
     DownloadStart start;
@@ -187,6 +182,32 @@ bool DownloadRun::prepare() {
     m_events.downloadStarted(start);
     if (m_request.albums.empty()) m_events.notice(NoAlbumSelectedNotice());
     return true;
+}
+
+void DownloadRun::openRecord() {
+    // The record binds folders to albums and files to pictures; without it (a folder that cannot hold it)
+    // the job still runs, as an earlier version did.
+    const bool listed = m_request.record && m_request.record->memberFolder() == m_memberFolder;
+    if (listed) {
+        m_record = m_request.record;
+    } else {
+        m_record = std::make_shared<MemberRecord>(m_memberFolder);
+        if (!m_record->open(true)) {
+            m_record.reset();
+            return;
+        }
+    }
+    m_job.record = m_record.get();
+    const int64_t now = QDateTime::currentSecsSinceEpoch();
+    bool written = m_record->begin();
+    if (!m_request.albums.empty())
+        written = m_record->setMember(MemberKeyOf(m_request.albums.front().address)) && written;
+    if (!listed)
+        for (const AlbumRecord& r : m_request.albums)
+            if (!r.albumId.isEmpty())
+                written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;
+    written = m_record->commit() && written;
+    if (!written) m_events.problem(RecordNotWrittenText(m_memberFolder, m_record->error()));
 }
 
 void DownloadRun::settle(size_t keep) {
@@ -204,14 +225,13 @@ void DownloadRun::settle(size_t keep) {
         QString shortfall;
         const bool whole =
             !cut && b->failed == 0 && !pics.pageFailed && heldWhatWasListed(pics, b->position, &shortfall);
-        // The history marks an album as complete: with a picture missing, the next run must fetch it.
-        if (whole) WriteHistory(pics.folder, HistoryAddressOf(pics.pictures.front()));
         QStringList files;
         for (const Picture& p : pics.pictures)
             files.append(p.fileName);
         if (options.has(DownloadOption::FixFormat)) FixPictureFormats(pics.folder, files);
         if (options.has(DownloadOption::FixOrder)) FixPictureOrder(pics.folder, files);
-        recordFiles(*b, files);
+        QString notRecorded = pics.recordProblem;
+        recordFiles(*b, files, notRecorded);
         if (m_inPool.empty()) continue;
         InPool ended = std::move(m_inPool.front());
         m_inPool.pop_front();
@@ -237,6 +257,12 @@ void DownloadRun::settle(size_t keep) {
             }
         }
         ended.outcome.files = files; // as the album ends up, renamed files included
+        if (ended.outcome.end == AlbumOutcome::End::Complete && !notRecorded.isEmpty())
+            failNotWritten(ended.outcome, notRecorded);
+        recordEnd(ended.outcome);
+        // The history marks an album as complete: with a picture missing, the next run must fetch it.
+        if (ended.outcome.end == AlbumOutcome::End::Complete)
+            WriteHistory(pics.folder, HistoryAddressOf(pics.pictures.front()));
         report(ended.outcome);
         for (const AlbumOutcome& o : ended.after)
             report(o);
@@ -263,19 +289,41 @@ bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position,
     return false;
 }
 
-void DownloadRun::recordFiles(const AlbumBatch& batch, const QStringList& files) {
+bool DownloadRun::recordFiles(const AlbumBatch& batch, const QStringList& files, QString& problem) {
     const AlbumRecord& album = m_request.albums[size_t(batch.position - 1)];
-    if (!m_record || !m_job.record || album.albumId.isEmpty()) return;
-    m_record->begin();
+    if (!m_record || album.albumId.isEmpty()) return true;
+    bool written = m_record->begin();
     for (size_t i = 0; i < batch.pics.pictures.size() && i < size_t(files.size()); ++i) {
         const PicResult result = batch.results[i];
         if (result != PicResult::Arrived && result != PicResult::AlreadyThere) continue;
         const QString path = batch.pics.folder + files[qsizetype(i)];
         RecordedFile file{batch.pics.pictures[i].photoKey, files[qsizetype(i)], QFileInfo(path).size(),
                           MediaTypeOfFile(path)};
-        if (!file.type.isEmpty()) m_record->recordFile(album.albumId, file);
+        if (!file.type.isEmpty()) written = m_record->recordFile(album.albumId, file) && written;
     }
-    m_record->commit();
+    written = m_record->commit() && written;
+    if (!written && problem.isEmpty()) problem = RecordNotWrittenText(m_memberFolder, m_record->error());
+    return written;
+}
+
+void DownloadRun::failNotWritten(AlbumOutcome& outcome, const QString& why) {
+    outcome.end = AlbumOutcome::End::Failed;
+    outcome.cause = AlbumOutcome::Cause::NotWritten;
+    outcome.causeDetail = why;
+    m_job.noteFailure(why);
+}
+
+void DownloadRun::recordEnd(AlbumOutcome& outcome) {
+    // Whole as the history says it (a list file is no download): the store's record keeps it.
+    const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
+    if (!m_record || album.albumId.isEmpty() || m_request.options.has(DownloadOption::ListOnly)) return;
+    const bool complete = outcome.end == AlbumOutcome::End::Complete;
+    if (m_record->setState(album.albumId, complete ? AlbumState::Complete : AlbumState::Partial,
+                           QDateTime::currentSecsSinceEpoch())) {
+        outcome.recorded = complete;
+    } else if (complete) {
+        failNotWritten(outcome, RecordNotWrittenText(m_memberFolder, m_record->error()));
+    }
 }
 
 void DownloadRun::reportLater(const AlbumOutcome& outcome) {
@@ -286,14 +334,6 @@ void DownloadRun::reportLater(const AlbumOutcome& outcome) {
 }
 
 void DownloadRun::report(AlbumOutcome outcome) {
-    // Whole as the history says it (a list file is no download): the store's record keeps it.
-    const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
-    if (m_job.record && !album.albumId.isEmpty() && !m_request.options.has(DownloadOption::ListOnly)) {
-        const bool complete = outcome.end == AlbumOutcome::End::Complete;
-        m_job.record->setState(album.albumId, complete ? AlbumState::Complete : AlbumState::Partial,
-                               QDateTime::currentSecsSinceEpoch());
-        outcome.recorded = complete;
-    }
     ++m_job.albumsDone;
     m_outcomes.append(outcome);
     m_events.albumFinished(outcome);
@@ -345,6 +385,7 @@ void DownloadRun::takeAnswers() {
             outcome.albumIndex = m_request.albums[size_t(answer.position - 1)].listIndex;
             outcome.position = answer.position;
             outcome.end = AlbumOutcome::End::Stopped;
+            recordEnd(outcome);
             reportLater(outcome);
             continue;
         }
@@ -418,7 +459,6 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
     album.lockAnswer = lockAnswer == LockAnswer::PutAside && m_request.options.has(DownloadOption::ListOnly)
                            ? LockAnswer::AskNow
                            : lockAnswer;
-    m_state.setAlbumFolder(m_memberFolder);
     m_lastFolder = m_memberFolder;
     m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集")
                               .arg(position)
@@ -449,6 +489,9 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
             }
         }
         if (outcome.end == AlbumOutcome::End::Failed && pics.pageFailed) NamePageCause(outcome, pics);
+        if (outcome.end == AlbumOutcome::End::Complete && !pics.recordProblem.isEmpty())
+            failNotWritten(outcome, pics.recordProblem);
+        recordEnd(outcome);
         report(outcome);
         return;
     }
@@ -477,6 +520,9 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
             outcome.cause = AlbumOutcome::Cause::FewerThanListed;
             outcome.causeDetail = shortfall;
         }
+        if (outcome.end == AlbumOutcome::End::Complete && !pics.recordProblem.isEmpty())
+            failNotWritten(outcome, pics.recordProblem);
+        recordEnd(outcome);
         reportLater(outcome);
         return;
     }
@@ -536,32 +582,12 @@ DownloadResult DownloadRun::result() const {
 
 } // namespace
 
-DownloadResult RunDownload(const DownloadRequest& request, JobEvents& events, JobQuestions& questions,
-                           JobState& state) {
-    // Begun already when started on the job thread, and a stop that came meanwhile stays.
-    state.beginDownload();
-    DownloadRun run(request, events, questions, state);
+DownloadResult RunJob(const DownloadRequest& request, DownloadEvents& events, JobQuestions& questions,
+                      StopToken stop) {
+    DownloadRun run(request, events, questions, std::move(stop));
     if (run.prepare()) {
         run.downloadAlbums();
         run.finish();
     }
-    DownloadResult result = run.result();
-    // Last: a front end joins an idle job's thread, so nothing may wait for it after this.
-    state.downloadState = DOWN_IDLE;
-    return result;
-}
-
-bool StartDownloadJob(JobState& state, DownloadRequest request, JobEvents& events, JobQuestions& questions) {
-    if (!state.beginDownload()) return false;
-    if (state.downThread.joinable()) state.downThread.join(); // the previous job has already ended
-    try {
-        state.downThread = std::thread([&state, request = std::move(request), &events, &questions] {
-            RunDownload(request, events, questions, state);
-        });
-    } catch (const std::system_error&) {
-        events.notice(QStringLiteral("Create thread:GetListFunc failed."));
-        state.downloadState = DOWN_IDLE;
-        return false;
-    }
-    return true;
+    return run.result();
 }

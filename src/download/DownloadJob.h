@@ -1,22 +1,18 @@
 // The download job: the albums of a request, one after another, their pictures downloaded side by side.
 #pragma once
 
+#include "core/StopToken.h"
 #include "download/DownloadRequest.h"
 
 #include <QString>
 
-class JobEvents;
+class DownloadEvents;
 class JobQuestions;
-class JobState;
 
-// Runs the request on the caller's thread with the download state and stop flag of state, and returns what it
-// did. The download state is running while it runs (begun here unless the caller began it), idle again at its
-// end.
-DownloadResult RunDownload(const DownloadRequest& request, JobEvents& events, JobQuestions& questions,
-                           JobState& state);
-// Starts RunDownload on the download thread of state. False (and nothing started) when a download runs or no
-// thread could start.
-bool StartDownloadJob(JobState& state, DownloadRequest request, JobEvents& events, JobQuestions& questions);
+// Runs the request on the caller's thread and returns what it did. A stop ends the transfers in flight at
+// once and begins no further album.
+DownloadResult RunJob(const DownloadRequest& request, DownloadEvents& events, JobQuestions& questions,
+                      StopToken stop);
 
 QString NoAlbumSelectedNotice();
 // The question before a protected album's password, naming the album.

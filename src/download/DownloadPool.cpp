@@ -1,8 +1,7 @@
 #include "download/DownloadPool.h"
 
 #include "base/DebugLog.h"
-#include "core/JobEvents.h"
-#include "core/JobState.h"
+#include "core/DownloadEvents.h"
 #include "download/DownloadContext.h"
 #include "download/DownloadOnePicture.h"
 #include "net/HttpFetch.h"
@@ -27,7 +26,6 @@ DownloadPool::~DownloadPool() {
     m_changed.notify_all();
     for (std::thread& t : m_threads)
         t.join();
-    m_job.state.poolRunning = 0;
 }
 
 bool DownloadPool::hasWork() const {
@@ -37,7 +35,7 @@ bool DownloadPool::hasWork() const {
 }
 
 bool DownloadPool::settled(const AlbumBatch& b) const {
-    // The last count is on screen first: the album's end texts never come before its progress.
+    // The last count is reported first: the album's end texts never come before its progress.
     return b.sealed && b.done == b.next && b.shown >= b.done &&
            (b.next == b.total || stopping() || m_threads.empty());
 }
@@ -64,7 +62,6 @@ bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
     batch->results.assign(batch->pics.pictures.size(), PicResult::Pending);
     batch->started = std::chrono::steady_clock::now();
     m_batches.push_back(batch);
-    m_job.state.poolRunning = 1;
     return startWorkers() && (batch->total == 0 || !m_threads.empty());
 }
 
@@ -83,7 +80,6 @@ void DownloadPool::discard(const std::shared_ptr<AlbumBatch>& batch) {
         std::lock_guard guard(m_lock);
         if (batch->next != 0) return;
         std::erase(m_batches, batch);
-        if (m_batches.empty()) m_job.state.poolRunning = 0;
     }
     m_changed.notify_all();
 }
@@ -99,6 +95,7 @@ void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const AlbumPic
         batch->pics.pageFailed = pics.pageFailed;
         batch->pics.itemsSeen = pics.itemsSeen;
         batch->pics.endedAtKnown = pics.endedAtKnown;
+        batch->pics.recordProblem = pics.recordProblem;
         batch->collectedWhole = !stopping();
         batch->sealed = true;
     }
@@ -128,7 +125,6 @@ std::shared_ptr<AlbumBatch> DownloadPool::takeOldestIfSettled() {
 std::shared_ptr<AlbumBatch> DownloadPool::popOldest() {
     auto b = m_batches.front();
     m_batches.pop_front();
-    if (m_batches.empty()) m_job.state.poolRunning = 0;
     return b;
 }
 
@@ -172,28 +168,33 @@ void DownloadPool::work() {
         if (result == PicResult::Stopped) ++batch->stopped;
         ++batch->done;
         ++m_job.picturesDone;
-        guard.unlock();
-        {
-            // Workers finish in any order: show only a count newer than the one on screen.
-            std::lock_guard progress(m_progressLock);
-            int now, total, shown;
-            {
-                std::lock_guard inner(m_lock);
-                now = batch->done;
-                total = batch->total;
-                shown = batch->shown;
-            }
-            if (now > shown) {
-                DownloadProgress p = m_job.progress(DownloadProgress::Step::PictureDone, total, now);
-                p.albumPosition = batch->position; // albums download side by side
-                m_job.events.progress(
-                    p, QCoreApplication::translate("DownloadPool", "已下载%1/%2......").arg(now).arg(total));
-                std::lock_guard inner(m_lock);
-                batch->shown = now;
-            }
-        }
+        reportProgress(guard);
         m_changed.notify_all();
-        guard.lock();
     }
     m_changed.notify_all();
+}
+
+void DownloadPool::reportProgress(std::unique_lock<std::mutex>& guard) {
+    // One worker at a time reports, without the lock: the others go on with their pictures meanwhile, and
+    // what ended while it reported is reported next, newest count only, so an album's counts never go back.
+    if (m_reporting) return;
+    m_reporting = true;
+    for (;;) {
+        std::shared_ptr<AlbumBatch> batch;
+        for (const auto& b : m_batches)
+            if (b->done > b->shown) {
+                batch = b;
+                break;
+            }
+        if (!batch) break;
+        const int now = batch->done, total = batch->total;
+        DownloadProgress p = m_job.progress(DownloadProgress::Step::PictureDone, total, now);
+        p.albumPosition = batch->position; // albums download side by side
+        guard.unlock();
+        m_job.events.progress(
+            p, QCoreApplication::translate("DownloadPool", "已下载%1/%2......").arg(now).arg(total));
+        guard.lock();
+        batch->shown = std::max(batch->shown, now);
+    }
+    m_reporting = false;
 }

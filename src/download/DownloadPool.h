@@ -1,6 +1,7 @@
 // The worker pool: downloads pictures, at most W at a time, handed out strictly in list order.
-// One pool serves a whole download job: the next album's pictures queue behind the current album's,
-// so no album waits for the previous one's last pictures and each worker keeps its connection.
+// One pool serves a whole download job: the next album's pictures queue behind the current album's, so no
+// album waits for the previous one's last pictures. Every worker's transfers go through the process's one
+// transfer loop (one connection per host); a worker waits on its picture only.
 #pragma once
 
 #include "download/DownloadOnePicture.h"
@@ -29,8 +30,8 @@ struct AlbumBatch {
     int stopped = 0; // cut by a stop
     // False when a stop cut the reading of the album's pages: pictures may be missing from the batch.
     bool collectedWhole = true;
-    int shown =
-        0; // the count the progress text shows (it never goes back); the batch settles once it is done
+    // The count last reported (it never goes back); the batch settles once its last count was reported.
+    int shown = 0;
     // False while the album's pages are still being read: pictures are appended and already handed out,
     // and the batch cannot settle.
     bool sealed = true;
@@ -69,11 +70,13 @@ private:
     bool hasWork() const;
     bool settled(const AlbumBatch& b) const;
     bool stopping() const;
+    // The counts of pictures that ended go to the job's events (called and returning with the lock held).
+    void reportProgress(std::unique_lock<std::mutex>& guard);
 
     DownloadContext& m_job;
     const int m_maxWorkers;
     mutable std::mutex m_lock;
-    std::mutex m_progressLock; // taken before m_lock, never while holding it
+    bool m_reporting = false; // a worker is reporting counts
     std::condition_variable m_changed;
     std::deque<std::shared_ptr<AlbumBatch>> m_batches;
     std::vector<std::thread> m_threads;

@@ -1,5 +1,6 @@
 #include "download/DownloadRequest.h"
 
+#include "core/MemberRecord.h"
 #include "download/AlbumFolder.h"
 
 DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, const QList<int>& chosen,
@@ -16,5 +17,14 @@ DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, cons
         request.albums.push_back(listed[size_t(i)]);
         request.albumFolders.append(folders.value(i));
     }
+    return request;
+}
+
+DownloadRequest MakeDownloadRequest(const Listing& listing, const QList<int>& chosen,
+                                    const QString& saveFolder, const DownloadOptions& options) {
+    DownloadRequest request =
+        MakeDownloadRequest(listing.albums, chosen, saveFolder, listing.member, options);
+    if (listing.record && listing.record->memberFolder() == request.memberFolder)
+        request.record = listing.record;
     return request;
 }

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "core/AlbumList.h"
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
+#include "core/JobKind.h"
 #include "core/Listing.h"
 #include "settings/DownloadOptions.h"
 
@@ -11,15 +12,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 struct DownloadRequest {
+    static constexpr JobKind kKind = JobKind::Download;
+
     QString memberFolder;            // where the albums go, ends in "/"; empty: no save folder was given
     MemberFacts member;              // the "?8" naming escape prints its owner folder
     std::vector<AlbumRecord> albums; // the chosen albums, in job order
     QStringList albumFolders;        // the folder name of each chosen album (empty: none of its own)
     int albumsListed = 0;            // albums of the listing (the "?7" naming escape)
     DownloadOptions options;
+    // The record the listing opened and noted its albums in, when it is this member folder's: the job uses it
+    // instead of opening its own. Null: the job opens the member folder's record itself.
+    std::shared_ptr<MemberRecord> record;
 };
 
 // A request for the albums at these places of a listing, in this order (places outside it are left out).
@@ -28,6 +35,9 @@ struct DownloadRequest {
 DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, const QList<int>& chosen,
                                     const QString& saveFolder, const MemberFacts& member,
                                     const DownloadOptions& options);
+// The same from a whole listing, whose record goes with the request when it is the member folder's.
+DownloadRequest MakeDownloadRequest(const Listing& listing, const QList<int>& chosen,
+                                    const QString& saveFolder, const DownloadOptions& options);
 
 enum class DownloadEnding : int {
     Completed,     // ran to its end (also with nothing chosen)

@@ -41,4 +41,7 @@ struct AlbumPictures {
     // last complete download began with (the rest is known).
     int itemsSeen = 0;
     bool endedAtKnown = false;
+    // Why the member folder's record did not take what it was told of the album (its folder); empty when it
+    // did. Such an album is not complete.
+    QString recordProblem;
 };

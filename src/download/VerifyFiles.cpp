@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QSet>
 
-QStringList RecordedMemberFolders(const QString& saveFolder, const QString& memberKey) {
+#include <memory>
+
+namespace {
+
+QStringList CandidateFolders(const QString& saveFolder) {
     QString root = saveFolder.trimmed();
     if (root.isEmpty()) return {};
     if (!root.endsWith(u'/')) root += u'/';
@@ -16,23 +20,23 @@ QStringList RecordedMemberFolders(const QString& saveFolder, const QString& memb
     for (const QString& sub :
          QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
         candidates.append(root + sub + u'/');
-    QStringList out;
-    for (const QString& folder : candidates) {
-        MemberRecord record(folder);
-        if (!record.open(false)) continue;
-        if (!memberKey.isEmpty() && record.member() != memberKey) continue;
-        out.append(folder);
-    }
-    return out;
+    return candidates;
 }
 
-FolderCheck CheckMemberFolder(const QString& memberFolder) {
+// The folder's record, opened, when it keeps one (of that member, when memberKey is given).
+std::unique_ptr<MemberRecord> OpenRecord(const QString& folder, const QString& memberKey) {
+    auto record = std::make_unique<MemberRecord>(folder);
+    if (!record->open(false)) return nullptr;
+    if (!memberKey.isEmpty() && record->member() != memberKey) return nullptr;
+    return record;
+}
+
+FolderCheck Check(MemberRecord& record, const StopToken& stop) {
     FolderCheck check;
-    check.memberFolder = memberFolder;
-    MemberRecord record(memberFolder);
-    if (!record.open(false)) return check;
+    check.memberFolder = record.memberFolder();
     QSet<QString> damagedAlbums;
     for (const RecordedFileOfAlbum& f : record.allFiles()) {
+        if (stop.stopRequested()) break;
         ++check.files;
         const QString folder = record.memberFolder() + (f.folder.isEmpty() ? QString() : f.folder + u'/');
         const QString path = folder + f.file.fileName;
@@ -49,12 +53,48 @@ FolderCheck CheckMemberFolder(const QString& memberFolder) {
         check.problems.append(problem);
         damagedAlbums.insert(f.albumId);
     }
+    if (damagedAlbums.isEmpty()) return check;
     const int64_t now = QDateTime::currentSecsSinceEpoch();
-    record.begin();
+    bool written = record.begin();
     for (const QString& id : std::as_const(damagedAlbums))
-        record.setState(id, AlbumState::Partial, now);
-    record.commit();
+        written = record.setState(id, AlbumState::Partial, now) && written;
+    written = record.commit() && written;
+    if (!written) check.notWritten = RecordNotWrittenText(record.memberFolder(), record.error());
     return check;
+}
+
+} // namespace
+
+VerifyResult RunJob(const VerifyRequest& request, VerifyEvents& events, JobQuestions&, StopToken stop) {
+    VerifyResult result;
+    const QStringList folders = request.memberFolder.isEmpty() ? CandidateFolders(request.saveFolder)
+                                                               : QStringList{request.memberFolder};
+    for (const QString& folder : folders) {
+        if (stop.stopRequested()) break;
+        const std::unique_ptr<MemberRecord> record = OpenRecord(folder, request.memberKey);
+        if (!record) continue;
+        FolderCheck check = Check(*record, stop);
+        if (!check.notWritten.isEmpty()) events.problem(check.notWritten);
+        result.files += check.files;
+        result.problems += int(check.problems.size());
+        events.folderChecked(check);
+        result.folders.append(std::move(check));
+    }
+    result.stopped = stop.stopRequested();
+    return result;
+}
+
+QStringList RecordedMemberFolders(const QString& saveFolder, const QString& memberKey) {
+    QStringList out;
+    for (const QString& folder : CandidateFolders(saveFolder))
+        if (OpenRecord(folder, memberKey)) out.append(folder);
+    return out;
+}
+
+FolderCheck CheckMemberFolder(const QString& memberFolder) {
+    MemberRecord record(memberFolder);
+    if (!record.open(false)) return {memberFolder, 0, {}, {}};
+    return Check(record, StopToken());
 }
 
 QString FileProblemName(FileProblem::Kind kind) {

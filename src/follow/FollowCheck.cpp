@@ -1,7 +1,8 @@
 #include "follow/FollowCheck.h"
 
+#include "core/ListEvents.h"
 #include "core/MemberRecord.h"
-#include "core/SilentJobEvents.h"
+#include "follow/FollowSync.h"
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 #include "site/ListScope.h"
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -18,7 +20,7 @@
 namespace {
 
 // A check shows nothing while it lists; it keeps the first word of what went wrong.
-class CheckEvents : public SilentJobEvents {
+class CheckEvents : public ListEvents {
 public:
     void problem(const QString& text) override { keep(text); }
     void notice(const QString& text) override { keep(text); }
@@ -42,12 +44,12 @@ QString HostOf(const QString& address) {
 }
 
 FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQuestions& questions,
-                     const std::atomic<uint8_t>& stop) {
+                     const StopToken& stop) {
     FollowCheck check;
     check.followed = entry;
     CheckEvents events;
     ListRequest request{entry.address, entry.save, skipTitles, true};
-    check.listing = ListAlbums(request, events, questions, stop);
+    check.listing = RunJob(request, events, questions, stop);
     const Listing& listing = check.listing;
     for (qsizetype i = 0; i < qsizetype(listing.albums.size()); ++i) {
         const AlbumRecord& r = listing.albums[size_t(i)];
@@ -63,17 +65,18 @@ FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQue
         check.problem = FetchFailedText(listing.failure);
     if (ListScopeOf(entry.address) != ListScope::WholeMember || listing.albums.empty()) return check;
     // Only a listing of every album, read to its end, can say which albums are gone.
-    MemberRecord record(MemberFolderOf(entry.save, listing.member));
-    if (!record.open(false)) return check;
+    MemberRecord* record = listing.record.get();
+    if (!record) return check;
     if (listing.failure.isEmpty()) {
         QSet<QString> listed;
         for (const AlbumRecord& r : listing.albums)
             if (!r.albumId.isEmpty()) listed.insert(r.albumId);
-        record.begin();
-        record.markUnlisted(listed, QDateTime::currentSecsSinceEpoch());
-        record.commit();
+        bool written = record->begin();
+        written = record->markUnlisted(listed, QDateTime::currentSecsSinceEpoch()) && written;
+        if (!(record->commit() && written) && check.problem.isEmpty())
+            check.problem = RecordNotWrittenText(record->memberFolder(), record->error());
     }
-    check.unlisted = record.unlistedCount();
+    check.unlisted = record->unlistedCount();
     return check;
 }
 
@@ -92,9 +95,8 @@ FollowEntry FollowCheck::checkedEntry(int64_t now) const {
     return e;
 }
 
-std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, JobQuestions& questions,
-                                       const std::atomic<uint8_t>& stop,
-                                       const std::function<void(const FollowCheck&)>& checked) {
+std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, SyncEvents& events,
+                                       JobQuestions& questions, const StopToken& stop) {
     const qsizetype n = request.entries.size();
     std::vector<FollowCheck> checks(static_cast<size_t>(n));
     std::vector<bool> begun(static_cast<size_t>(n), false);
@@ -114,17 +116,21 @@ std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, JobQue
                 busyHosts.insert(HostOf(request.entries[i].address));
                 return int(i);
             }
-            if (!left || stop.load()) return -1;
+            if (!left || stop.stopRequested()) return -1;
             hostFreed.wait(held);
         }
     };
+    std::atomic<int> recordsKept{0};
     const auto work = [&] {
         std::unique_lock held(lock);
         for (int i = take(held); i >= 0; i = take(held)) {
             held.unlock();
             FollowCheck check = CheckOne(request.entries[i], request.skipTitles, questions, stop);
             check.entry = i;
-            if (checked && !check.listing.stopped) checked(check);
+            // The record goes on to the entry's download, if one follows and not too many are open.
+            if (!request.downloadFollows || check.fresh.isEmpty() || recordsKept++ >= FOLLOW_RECORDS_KEPT)
+                check.listing.record.reset();
+            if (!check.listing.stopped) events.checked(check);
             held.lock();
             checks[size_t(i)] = std::move(check);
             busyHosts.remove(HostOf(request.entries[i].address));

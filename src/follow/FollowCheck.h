@@ -4,21 +4,23 @@
 #pragma once
 
 #include "core/Listing.h"
+#include "core/StopToken.h"
 #include "follow/FollowList.h"
 
 #include <QList>
 #include <QString>
 
-#include <atomic>
-#include <cstdint>
-#include <functional>
 #include <vector>
 
 class JobQuestions;
+class SyncEvents;
 
 // Listings at once: enough to hide the round trips of one store's pages behind the others', few enough that
 // the site sees a person's traffic.
 constexpr int FOLLOW_CHECKS_AT_ONCE = 4;
+// Member folders' records a sync keeps open from an entry's check to its download; the others are opened
+// again for their download, so a sync of many stores never holds a file each.
+constexpr int FOLLOW_RECORDS_KEPT = 32;
 
 struct FollowCheck {
     int entry = -1; // its place in the entries checked
@@ -37,10 +39,12 @@ struct FollowCheckRequest {
     QList<FollowEntry> entries;
     QString skipTitles; // the setting "skip-titles"
     int atOnce = FOLLOW_CHECKS_AT_ONCE;
+    // A download of the new albums follows: an entry with new albums keeps its listing's record for it (up to
+    // FOLLOW_RECORDS_KEPT of them).
+    bool downloadFollows = false;
 };
 
-// Checks every entry and returns the checks in the entries' order; checked is called as each ends, from the
-// thread that listed it. stop ends the listings at once (the checks not begun are left out).
-std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, JobQuestions& questions,
-                                       const std::atomic<uint8_t>& stop,
-                                       const std::function<void(const FollowCheck&)>& checked);
+// Checks every entry and returns the checks in the entries' order; events.checked is called as each ends,
+// from the thread that listed it. A stop ends the listings at once (the checks not begun are left out).
+std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, SyncEvents& events,
+                                       JobQuestions& questions, const StopToken& stop);

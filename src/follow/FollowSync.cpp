@@ -1,7 +1,6 @@
 #include "follow/FollowSync.h"
 
-#include "core/JobEvents.h"
-#include "core/JobState.h"
+#include "core/DownloadEvents.h"
 #include "download/DownloadJob.h"
 
 #include <QDateTime>
@@ -38,34 +37,29 @@ bool RememberSync(const QString& dataDir, const FollowSync& sync, int64_t now) {
     });
 }
 
-std::vector<FollowSync> SyncFollowed(const FollowSyncRequest& request, FollowSyncEvents& events,
-                                     JobQuestions& questions, JobState& state) {
-    // The list state runs for the whole sync (begun here unless the caller began it): its stop flag is the
-    // sync's, so a stop between two downloads is not lost.
-    state.beginListing();
-    std::vector<FollowCheck> checks =
-        CheckFollowed({request.entries, request.skipTitles, request.atOnce}, questions, state.listStop,
-                      [&events](const FollowCheck& check) { events.checked(check); });
-
-    std::vector<FollowSync> syncs;
+SyncResult RunJob(const SyncRequest& request, SyncEvents& events, JobQuestions& questions, StopToken stop) {
+    SyncResult result;
+    std::vector<FollowCheck> checks = CheckFollowed(
+        {request.entries, request.skipTitles, request.atOnce, !request.checkOnly}, events, questions, stop);
     for (FollowCheck& check : checks) {
         if (check.listing.stopped) continue;
         FollowSync sync;
         sync.check = std::move(check);
-        if (!request.checkOnly && !sync.check.fresh.isEmpty() && state.listStop.load() == 0) {
+        if (!request.checkOnly && !sync.check.fresh.isEmpty() && !stop.stopRequested()) {
             const FollowCheck& c = sync.check;
-            DownloadRequest job = MakeDownloadRequest(c.listing.albums, c.fresh, c.followed.save,
-                                                      c.listing.member, request.options);
+            // The check's record, when it kept it, is this download's: the member folder's record is opened
+            // once per entry.
+            const DownloadRequest job =
+                MakeDownloadRequest(c.listing, c.fresh, c.followed.save, request.options);
             events.downloadStarting(c);
-            state.beginDownload();
-            if (state.listStop.load()) state.requestDownloadStop(); // a stop just before it began
-            sync.download = RunDownload(job, events.downloadEvents(), questions, state);
+            sync.download = RunJob(job, events.downloadEvents(), questions, stop);
             sync.downloadBegun = true;
         }
+        sync.check.listing.record.reset(); // done with: its file is closed now, not at the sync's end
         RememberSync(request.dataDir, sync, QDateTime::currentSecsSinceEpoch());
         events.synced(sync);
-        syncs.push_back(std::move(sync));
+        result.entries.push_back(std::move(sync));
     }
-    state.listState = LIST_IDLE;
-    return syncs;
+    result.stopped = stop.stopRequested();
+    return result;
 }

@@ -3,16 +3,19 @@
 // "download --new-only" would. The follow list learns what each check and download found.
 #pragma once
 
+#include "core/JobKind.h"
+#include "core/JobTexts.h"
+#include "core/StopToken.h"
 #include "download/DownloadRequest.h"
 #include "follow/FollowCheck.h"
 
 #include <vector>
 
-class JobEvents;
+class DownloadEvents;
 class JobQuestions;
-class JobState;
 
-struct FollowSyncRequest {
+struct SyncRequest {
+    static constexpr JobKind kKind = JobKind::Sync;
     QString dataDir;            // whose follow list learns the results
     QList<FollowEntry> entries; // the entries to sync, as the list holds them
     QString skipTitles;         // the setting "skip-titles"
@@ -32,21 +35,24 @@ struct FollowSync {
     FollowEntry syncedEntry(int64_t now) const;
 };
 
-// What a sync reports while it runs; checked comes from the checking threads, the rest from the caller's.
-class FollowSyncEvents {
-public:
-    virtual ~FollowSyncEvents() = default;
-    virtual void checked(const FollowCheck& check) = 0;
-    // Before an entry's download; the download's own events go to downloadEvents.
-    virtual void downloadStarting(const FollowCheck& check) = 0;
-    virtual JobEvents& downloadEvents() = 0;
-    virtual void synced(const FollowSync& sync) = 0;
+struct SyncResult {
+    std::vector<FollowSync> entries; // the entries synced, in order (those a stop left out are not here)
+    bool stopped = false;
 };
 
-// Runs the sync on the caller's thread with the stop flags of state (its list state runs until the sync
-// ends); entries a stop left out are not returned, and after a stop no further download begins.
-std::vector<FollowSync> SyncFollowed(const FollowSyncRequest& request, FollowSyncEvents& events,
-                                     JobQuestions& questions, JobState& state);
+// What a sync reports while it runs; checked comes from the checking threads, the rest from the job's.
+class SyncEvents : public virtual JobTexts {
+public:
+    virtual void checked(const FollowCheck& check) { (void)check; }
+    // Before an entry's download; the download's own events go to downloadEvents.
+    virtual void downloadStarting(const FollowCheck& check) { (void)check; }
+    virtual DownloadEvents& downloadEvents() = 0;
+    virtual void synced(const FollowSync& sync) { (void)sync; }
+};
+
+// Runs the sync on the caller's thread: every entry checked, then each one's new albums downloaded. One stop
+// serves the whole sync, so a stop between two downloads begins no further one.
+SyncResult RunJob(const SyncRequest& request, SyncEvents& events, JobQuestions& questions, StopToken stop);
 // Writes what a sync found of an entry into the follow list (found by its address; a removed entry stays
 // removed).
 bool RememberSync(const QString& dataDir, const FollowSync& sync, int64_t now);

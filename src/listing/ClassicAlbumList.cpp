@@ -62,7 +62,7 @@ void FetchClassicAlbumList(ListingRun& run, const QString& address, QString* fai
     req.retryPauseSec = 4;
     req.totalTimeoutMs = PAGE_TIME_LIMIT_MS;
     req.failStatusFrom = 500; // a server error is asked again and, if it stays, reported
-    req.abortFlag = &run.stop;
+    req.abortFlag = run.stop.flag();
     req.onBusyWait = [&run](int seconds) { run.busyWait(seconds); };
     FetchResponse resp;
 

@@ -1,7 +1,6 @@
 #include "listing/ListJob.h"
 
-#include "core/JobEvents.h"
-#include "core/JobState.h"
+#include "core/ListEvents.h"
 #include "listing/ClassicAlbumList.h"
 #include "listing/ListingProblems.h"
 #include "listing/ListingRun.h"
@@ -12,8 +11,6 @@
 
 #include <QCoreApplication>
 
-#include <system_error>
-
 QString BadAddressNotice() {
     return FixedTextOf(FixedText::BadAddress);
 }
@@ -22,8 +19,7 @@ QString FetchFailedText(const QString& failure) {
     return QCoreApplication::translate("ListJob", "获取页面失败：") + failure;
 }
 
-Listing ListAlbums(const ListRequest& request, JobEvents& events, JobQuestions& questions,
-                   const std::atomic<uint8_t>& stop) {
+Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& questions, StopToken stop) {
     const QString address = request.address.trimmed();
     if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
         events.notice(problem);
@@ -33,7 +29,7 @@ Listing ListAlbums(const ListRequest& request, JobEvents& events, JobQuestions& 
         return refused;
     }
     events.listingStarted();
-    ListingRun run(request, events, questions, stop);
+    ListingRun run(request, events, questions, std::move(stop));
     StoreAddress store;
     QString failure;
     QString reason;
@@ -63,26 +59,4 @@ Listing ListAlbums(const ListRequest& request, JobEvents& events, JobQuestions& 
     listing.stopped = stopped;
     events.listingEnded(listing);
     return listing;
-}
-
-Listing RunListJob(JobState& state, const ListRequest& request, JobEvents& events, JobQuestions& questions) {
-    state.beginListing();
-    Listing listing = ListAlbums(request, events, questions, state.listStop);
-    // Last: a front end joins an idle job's thread, so nothing may wait for it after this.
-    state.listState = LIST_IDLE;
-    return listing;
-}
-
-bool StartListJob(JobState& state, const ListRequest& request, JobEvents& events, JobQuestions& questions) {
-    if (!state.beginListing()) return false;
-    if (state.listThread.joinable()) state.listThread.join(); // the previous job has already ended
-    try {
-        state.listThread = std::thread(
-            [&state, request, &events, &questions] { RunListJob(state, request, events, questions); });
-    } catch (const std::system_error&) {
-        events.notice(QStringLiteral("Create thread:GetListFunc failed."));
-        state.listState = LIST_IDLE;
-        return false;
-    }
-    return true;
 }

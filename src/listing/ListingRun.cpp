@@ -1,7 +1,7 @@
 #include "listing/ListingRun.h"
 
 #include "core/CompleteAlbums.h"
-#include "core/JobEvents.h"
+#include "core/ListEvents.h"
 #include "core/MemberRecord.h"
 #include "net/HttpFetch.h"
 #include "text/CleanFileName.h"
@@ -9,9 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 
-ListingRun::ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
-                       const std::atomic<uint8_t>& stop)
-    : events(events), questions(questions), stop(stop), m_saveFolder(request.saveFolder),
+ListingRun::ListingRun(const ListRequest& request, ListEvents& events, JobQuestions& questions,
+                       StopToken stop)
+    : events(events), questions(questions), stop(std::move(stop)), m_saveFolder(request.saveFolder),
       m_skipTitles(request.skipTitles), m_keepRecord(request.keepRecord), m_warmUp(request.downloadFollows) {}
 
 QString FinishFolderText(QString text) {
@@ -27,10 +27,9 @@ void ListingRun::setOwner(QString owner) {
 }
 
 void ListingRun::add(const AlbumRecord& album) {
-    if (!m_completeLoaded) {
-        m_completeLoaded = true;
-        const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
-        m_complete = folder.isEmpty() ? QSet<QString>() : CompleteAlbumsOf(folder);
+    if (!m_recordOpened) {
+        m_recordOpened = true;
+        openRecord();
     }
     AlbumRecord marked = album;
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
@@ -54,24 +53,35 @@ void ListingRun::pageRead(int page, int lastPage) {
     events.listPageRead(count(), page, lastPage >= page ? lastPage : 0);
 }
 
+void ListingRun::openRecord() {
+    const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
+    if (folder.isEmpty()) return;
+    if (m_keepRecord) QDir().mkpath(folder);
+    auto record = std::make_shared<MemberRecord>(folder);
+    if (record->open(m_keepRecord)) {
+        m_record = std::move(record);
+        m_complete = m_record->completeAlbums();
+    } else {
+        m_complete = ReadCompleteAlbums(folder); // a folder no version since has downloaded into
+    }
+}
+
 Listing ListingRun::finish(const QString& address) {
     // A member folder that keeps a record learns which albums were listed, and when.
-    const QString folder = MemberFolderOf(m_saveFolder, {FinishFolderText(m_owner), QString()});
-    if (!folder.isEmpty() && !m_albums.records.empty()) {
-        MemberRecord record(folder);
-        if (m_keepRecord) QDir().mkpath(folder);
-        if (record.open(m_keepRecord)) {
-            const int64_t now = QDateTime::currentSecsSinceEpoch();
-            record.begin();
-            for (const AlbumRecord& r : m_albums.records)
-                if (!r.albumId.isEmpty()) record.noteListed(r.albumId, r.name, r.pictureCount, now);
-            record.commit();
-        }
+    if (m_record && !m_albums.records.empty()) {
+        const int64_t now = QDateTime::currentSecsSinceEpoch();
+        bool written = m_record->begin();
+        for (const AlbumRecord& r : m_albums.records)
+            if (!r.albumId.isEmpty())
+                written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;
+        written = m_record->commit() && written;
+        if (!written) events.problem(RecordNotWrittenText(m_record->memberFolder(), m_record->error()));
     }
     Listing listing;
     listing.address = address;
     listing.albums = std::move(m_albums.records);
     ClearAlbums(m_albums);
     listing.member = {FinishFolderText(m_owner), QString()};
+    listing.record = std::move(m_record);
     return listing;
 }

@@ -5,33 +5,35 @@
 #include "core/AlbumList.h"
 #include "core/Listing.h"
 #include "core/SkipTitles.h"
+#include "core/StopToken.h"
 
 #include <QSet>
 #include <QString>
 
-#include <atomic>
-#include <cstdint>
+#include <memory>
 
-class JobEvents;
 class JobQuestions;
+class ListEvents;
+class MemberRecord;
 
 class ListingRun {
 public:
-    ListingRun(const ListRequest& request, JobEvents& events, JobQuestions& questions,
-               const std::atomic<uint8_t>& stop);
+    ListingRun(const ListRequest& request, ListEvents& events, JobQuestions& questions, StopToken stop);
 
-    JobEvents& events;
+    ListEvents& events;
     JobQuestions& questions;
-    const std::atomic<uint8_t>& stop;
+    const StopToken stop;
 
-    bool stopped() const { return stop.load() != 0; }
+    bool stopped() const { return stop.stopRequested(); }
     // The member's name as its page gives it: cleaned and fitted to a folder name.
     void setOwner(QString owner);
     const QString& owner() const { return m_owner; }
     // Adds the album under a unique name, marked when the member folder's record holds it, and reports it at
-    // once, so the grid fills while pages are read.
+    // once, so the grid fills while pages are read. The record is opened with the first album (the owner is
+    // known by then).
     void add(const AlbumRecord& album);
-    // The listing as it ends: the albums found and the member's folders.
+    // The listing as it ends: the albums found, the member's folders, and the record, which now notes what
+    // was listed.
     Listing finish(const QString& address);
     int count() const { return AlbumCount(m_albums); }
     // Reports a busy site's wait.
@@ -40,15 +42,17 @@ public:
     void pageRead(int page, int lastPage);
 
 private:
+    void openRecord();
+
     QString m_saveFolder;
     SkipTitles m_skipTitles;
     bool m_keepRecord = false;
     bool m_warmUp = false; // the picture host's connection is still to be opened
     QString m_owner;
     AlbumList m_albums;
-    // The member folder's record of complete albums, read when the first album comes (the owner is known by
-    // then).
-    bool m_completeLoaded = false;
+    // The member folder's record and its complete albums, read when the first album comes.
+    bool m_recordOpened = false;
+    std::shared_ptr<MemberRecord> m_record;
     QSet<QString> m_complete;
 };
 

@@ -131,7 +131,7 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
     // read), and taken in page order, so rows come as they would one page after another. Only a few pages are
     // ever asked for ahead of the one taken, whatever number the page announces: a store that announces more
     // than it has costs no more than a true count, and its listing ends at the first page past its end.
-    ReadAhead<ReadPage> ahead(kListPagesAtOnce, &run.stop);
+    ReadAhead<ReadPage> ahead(kListPagesAtOnce, run.stop.flag());
     int added = 1; // the last page handed to the read-ahead
     std::vector<size_t> tickets;
     const auto addUpTo = [&](int end) {
@@ -174,7 +174,7 @@ QString StoreSuspendedText() {
 
 QString FetchStoreAlbumList(ListingRun& run, const StoreAddress& address, QString* failure) {
     run.setOwner(address.store);
-    FetchRequest req = SitePageRequest(&run.stop, [&run](int seconds) { run.busyWait(seconds); });
+    FetchRequest req = SitePageRequest(run.stop.flag(), [&run](int seconds) { run.busyWait(seconds); });
     return address.albumId.isEmpty() ? ListPages(run, req, address, failure)
                                      : SingleAlbum(run, req, address, failure);
 }

@@ -2,12 +2,41 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
 QList<bool>& Queued() {
     static QList<bool> answers; // GUI thread only
     return answers;
+}
+
+struct Notice {
+    QPointer<QWidget> parent;
+    QString text;
+};
+
+// The notices not yet answered, the one on screen first (GUI thread only).
+QList<Notice>& Notices() {
+    static QList<Notice> notices;
+    return notices;
+}
+
+void ShowFirstNotice() {
+    while (!Notices().isEmpty() && !Notices().first().parent)
+        Notices().removeFirst(); // its window is gone
+    if (Notices().isEmpty()) return;
+    const Notice& n = Notices().first();
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Norvale"), n.text, QMessageBox::Ok,
+                                n.parent);
+    box->setObjectName(QStringLiteral("messageBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Gone when answered, or with its window: either way the next one's turn.
+    QObject::connect(box, &QObject::destroyed, [] {
+        if (!Notices().isEmpty()) Notices().removeFirst();
+        ShowFirstNotice();
+    });
+    box->open(); // modal to its window, without an event loop of its own
 }
 
 } // namespace
@@ -47,6 +76,15 @@ void Ask(QWidget* parent, const QString& text, const QString& caption, std::func
     QObject::connect(box, &QMessageBox::finished, box,
                      [done = std::move(done)](int result) { done(result == QMessageBox::Yes); });
     box->show();
+}
+
+void Notify(QWidget* parent, const QString& text) {
+    if (!Queued().isEmpty()) {
+        Queued().removeFirst();
+        return;
+    }
+    Notices().append({parent, text});
+    if (Notices().size() == 1) ShowFirstNotice();
 }
 
 void QueueAnswer(bool answer) {

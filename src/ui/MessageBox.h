@@ -19,6 +19,10 @@ bool Confirm(QWidget* parent, const QString& text);
 // stays within reach); done gets the answer once the user gave it or closed the box (No).
 void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done);
 
+// A word the user must see (a job's notice) in an OK box over the window, without waiting for it: the caller
+// goes on at once. Boxes that come while one is open are shown one after another.
+void Notify(QWidget* parent, const QString& text);
+
 // The next boxes are answered with these values, in order, without being shown (tests only).
 void QueueAnswer(bool answer);
 

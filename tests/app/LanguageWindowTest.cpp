@@ -25,7 +25,7 @@ protected:
     void closeWindow() {
         controls.reset();
         window.reset();
-        state.reset();
+        runner.reset();
         settings.reset();
     }
     void TearDown() override {

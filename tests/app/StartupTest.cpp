@@ -17,9 +17,9 @@ namespace {
 
 TEST(Startup, SplashFirstThenTheWindow) {
     QTemporaryDir dir;
-    JobState state;
+    JobRunner runner;
     SettingsStore settings(dir.path() + "/");
-    MainWindow window(state, settings);
+    MainWindow window(runner, settings);
     window.initialise(QString(), false);
     Startup startup(window);
     startup.run();
@@ -27,10 +27,10 @@ TEST(Startup, SplashFirstThenTheWindow) {
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(state.started.load(), 0);
+    EXPECT_FALSE(window.jobs().started());
     EXPECT_EQ(splash->text(), FixedTextOf(FixedText::SplashText));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 10000));
-    EXPECT_EQ(state.started.load(), 1);
+    EXPECT_TRUE(window.jobs().started());
     EXPECT_EQ(WindowControls(window).siteBox->currentIndex(), 7);
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 5000)); // faded out and gone
 }
@@ -38,14 +38,14 @@ TEST(Startup, SplashFirstThenTheWindow) {
 // Before the start-up work is done, "获取相册" starts nothing: no listing, no thread.
 TEST(Startup, TheGetAlbumsButtonWaitsForTheStartUp) {
     QTemporaryDir dir;
-    JobState state;
+    JobRunner runner;
     SettingsStore settings(dir.path() + "/");
-    MainWindow window(state, settings);
+    MainWindow window(runner, settings);
     window.initialise(QStringLiteral("http://www.yupoo.com/photos/demo/albums/"), false);
     window.show();
     QTest::mouseClick(WindowControls(window).getAlbumsButton, Qt::LeftButton);
-    EXPECT_FALSE(state.listThread.joinable());
-    EXPECT_EQ(state.listState.load(), LIST_IDLE);
+    EXPECT_FALSE(runner.anyRunning());
+    EXPECT_EQ(window.mode(), WindowModes(WindowMode::Idle));
     EXPECT_EQ(window.albums().records.size(), 0u);
 }
 
@@ -53,15 +53,15 @@ TEST(Startup, TheGetAlbumsButtonWaitsForTheStartUp) {
 TEST(Startup, EscapeOnTheSplashEndsTheProgram) {
     if (qEnvironmentVariableIsSet("NORVALE_TEST_SPLASH_CHILD")) {
         QTemporaryDir dir;
-        JobState state;
+        JobRunner runner;
         SettingsStore settings(dir.path() + "/");
-        MainWindow window(state, settings);
+        MainWindow window(runner, settings);
         Startup startup(window);
         startup.run();
         // At the first turn of the event loop the splash shows and the start-up work is not yet done.
         QTimer::singleShot(0, startup.splash(), [&] { QTest::keyClick(startup.splash(), Qt::Key_Escape); });
         const int status = QCoreApplication::exec();
-        std::_Exit(status == 0 && state.started.load() == 0 ? 0 : 3);
+        std::_Exit(status == 0 && !window.jobs().started() ? 0 : 3);
     }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -104,9 +104,9 @@ TEST(Startup, TheServiceFillsTheSiteBoxAndTheStatusLine) {
     names[7] = U(u"又拍相册");
     ServedPages pages("14.09.25.01", "https://example.org/norvale", names);
     QTemporaryDir dir;
-    JobState state;
+    JobRunner runner;
     SettingsStore settings(dir.path() + "/");
-    MainWindow window(state, settings);
+    MainWindow window(runner, settings);
     Startup startup(window);
     StartAndWait(window, startup);
     EXPECT_EQ(WindowControls(window).siteBox->count(), names.size());
@@ -119,9 +119,9 @@ TEST(Startup, WithoutAServiceAddressNothingIsAsked) {
     ServedPages pages("99", "https://example.org/norvale", {"a", "b"});
     qunsetenv("NORVALE_SERVICE_URLS");
     QTemporaryDir dir;
-    JobState state;
+    JobRunner runner;
     SettingsStore settings(dir.path() + "/");
-    MainWindow window(state, settings);
+    MainWindow window(runner, settings);
     Startup startup(window);
     StartAndWait(window, startup);
     EXPECT_EQ(pages.site->stats().requests.load(), 0);
@@ -141,9 +141,9 @@ TEST(Startup, ANewerVersionOpensItsAddressAndEnds) {
         });
         MessageBox::QueueAnswer(true);
         QTemporaryDir dir;
-        JobState state;
+        JobRunner runner;
         SettingsStore settings(dir.path() + "/");
-        MainWindow window(state, settings);
+        MainWindow window(runner, settings);
         Startup startup(window);
         startup.run();
         std::_Exit(QCoreApplication::exec());

@@ -37,7 +37,7 @@ protected:
     void reopen() {
         controls.reset();
         window.reset();
-        window = std::make_unique<MainWindow>(*state, *settings);
+        window = std::make_unique<MainWindow>(*runner, *settings);
         window->initialise(QString(), false);
         controls = std::make_unique<WindowControls>(*window);
         window->startupDone(BuiltInSiteNames());

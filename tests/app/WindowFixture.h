@@ -5,10 +5,11 @@
 #include "AnswerNextBox.h"
 #include "DemoSiteFixture.h"
 #include "WindowControls.h"
+#include "app/JobController.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
 #include "base/Utf16.h"
-#include "core/JobState.h"
+#include "core/JobRunner.h"
 #include "net/CookieStore.h"
 #include "settings/Settings.h"
 #include "site/ClassifyAddress.h"
@@ -30,7 +31,7 @@
 
 class WindowTest : public DemoSiteFixture {
 protected:
-    std::unique_ptr<JobState> state;
+    std::unique_ptr<JobRunner> runner;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowControls> controls;
@@ -43,9 +44,9 @@ protected:
             if (HasFatalFailure()) return;
         }
         CookieStore::Shared().clear();
-        state = std::make_unique<JobState>();
+        runner = std::make_unique<JobRunner>();
         settings = std::make_unique<SettingsStore>(dataDir.path() + "/");
-        window = std::make_unique<MainWindow>(*state, *settings);
+        window = std::make_unique<MainWindow>(*runner, *settings);
         window->initialise(QString(), false);
         controls = std::make_unique<WindowControls>(*window);
         ui().addressBox->setEditText(site ? site->memberListAddress() : QString());
@@ -61,21 +62,18 @@ protected:
     void TearDown() override {
         controls.reset();
         window.reset(); // stops and waits for the jobs
-        state.reset();
+        runner.reset();
         settings.reset();
         DemoSiteFixture::TearDown();
     }
 
     bool waitFor(const std::function<bool()>& done, int ms = 30000) { return QTest::qWaitFor(done, ms); }
-    // A job's state goes idle after its last event was posted: this turn of the event loop hands the rest
-    // (its end, the looks it leaves) to the window.
+    // The window leaves a job's mode once the job's end reached it, after all the job said.
     void listingOver() {
-        ASSERT_TRUE(waitFor([&] { return state->listState.load() == LIST_IDLE; }));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitFor([&] { return !window->mode().testFlag(WindowMode::Listing); }));
     }
     void downloadOver() {
-        ASSERT_TRUE(waitFor([&] { return state->downloadState.load() == DOWN_IDLE; }));
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitFor([&] { return !window->mode().testFlag(WindowMode::Downloading); }));
     }
     QString stage() { return ui().stageLine->text(); }
 

@@ -73,7 +73,7 @@ TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {
     QTest::keyClick(ui().albumGrid, Qt::Key_Escape);
     EXPECT_EQ(asked, U(u"正在下载，确定退出？"));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(state->downloadState.load(), DOWN_IDLE) << "the download was cut";
+    EXPECT_TRUE(runner->running(JobKind::Download)) << "the download was cut";
     EXPECT_EQ(ui().downloadButton->text(), U(u"终止下载"));
 
     // The close box asks the same, and Enter there is No: the safe answer is the default.
@@ -90,7 +90,7 @@ TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {
     window->close();
     EXPECT_TRUE(*noIsDefault);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(state->downloadState.load(), DOWN_IDLE) << "the close box cut the download";
+    EXPECT_TRUE(runner->running(JobKind::Download)) << "the close box cut the download";
 }
 
 TEST_F(Keys, EnterBelongsToTheControlThatHasIt) {

@@ -135,8 +135,7 @@ TEST_F(Road, ClosingDuringAListingEndsTheJob) {
     ASSERT_TRUE(waitFor([&] { return ui().getAlbumsButton->text() == U(u"终止获取"); }));
     answerNextBox(QMessageBox::Yes); // quitting during a job asks first
     window->close();
-    EXPECT_FALSE(state->listThread.joinable()); // waited for, not left running
-    EXPECT_EQ(state->listState.load(), LIST_IDLE);
+    EXPECT_FALSE(runner->anyRunning()); // waited for, not left running
     EXPECT_LT(site->stats().listPages.load(), 40);
 }
 
@@ -152,7 +151,7 @@ TEST_F(Road, ClosingDuringADownloadLeavesWholeFilesOnly) {
     ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载")); }));
     answerNextBox(QMessageBox::Yes);
     window->close();
-    EXPECT_FALSE(state->downThread.joinable());
+    EXPECT_FALSE(runner->anyRunning());
     EXPECT_TRUE(temporaries().isEmpty());
     for (const QString& f : pictures())
         EXPECT_EQ(QFileInfo(f).size(), o.pictureBytes) << f.toStdString();

@@ -37,7 +37,7 @@ TEST_F(Cli, TheRateAndTheAuthoritiesAreCheckedBeforeAnyRequest) {
     }
     EXPECT_EQ(site->stats().requests.load(), requests);
 
-    // A stored rate that is none is said, and the job runs without a limit.
+    // A stored rate that is none stops the command as an option's would: it is named, nothing is fetched.
     QFile ini(data.path() + "/settings.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write("[download]\nlimit-rate=lots\n");
@@ -45,10 +45,12 @@ TEST_F(Cli, TheRateAndTheAuthoritiesAreCheckedBeforeAnyRequest) {
     const CliRun listed = cli({"list", site->memberListAddress(), "--limit-rate", "0"});
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_FALSE(listed.err.contains("limit-rate")); // the option wins over the setting
+    const int before = site->stats().requests.load();
     const CliRun stored = cli({"list", site->memberListAddress()});
-    EXPECT_EQ(stored.status, 0);
+    EXPECT_EQ(stored.status, 2);
     EXPECT_TRUE(stored.err.contains("the setting limit-rate \"lots\" is not a rate"))
         << stored.err.toStdString();
+    EXPECT_EQ(site->stats().requests.load(), before);
 }
 
 class CliSecondDomain : public Cli {

@@ -76,8 +76,7 @@ TEST_F(AlbumsSideBySide, AStopStartsNothingNewAndLeavesOnlyWholeAlbumsMarked) {
     events->onProgress = [this, &requestedAtStop](const DownloadProgress& p) {
         if (p.jobDone < 8) return;
         int none = -1;
-        if (requestedAtStop.compare_exchange_strong(none, site->stats().pictures.load()))
-            state->requestDownloadStop();
+        if (requestedAtStop.compare_exchange_strong(none, site->stats().pictures.load())) stopJobs();
     };
     downloadAll();
 

@@ -42,17 +42,19 @@ protected:
     const DownloadResult& downloadInto(const QString& saveFolder, const QList<int>& albums) {
         const DownloadRequest r = MakeDownloadRequest(listing.albums, albums, saveFolder, listing.member,
                                                       settings->downloadOptions());
-        OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
-        EXPECT_EQ(state->downloadState.load(), DOWN_IDLE);
+        runDownload(r);
+        EXPECT_FALSE(runner->anyRunning());
         return result;
     }
     const DownloadResult& download(const QList<int>& albums) { return downloadInto(save(), albums); }
-    // Downloads on the download thread, as the window does, and waits for the job: what it did is in the
+    // Downloads as a job of the runner, as the window does, and waits for the job: what it did is in the
     // events.
     void downloadOnThread(const QList<int>& albums) {
-        ASSERT_TRUE(StartDownloadJob(*state, request(albums), *events, *events));
-        state->downThread.join();
-        EXPECT_EQ(state->downloadState.load(), DOWN_IDLE);
+        const JobHandle<DownloadResult> job = runner->start(request(albums), *events, *events);
+        ASSERT_TRUE(job.valid());
+        job.wait();
+        EXPECT_FALSE(job.running());
+        EXPECT_FALSE(runner->running(JobKind::Download));
     }
     // The last album's outcome.
     AlbumOutcome last() const { return result.albums.isEmpty() ? AlbumOutcome() : result.albums.last(); }
@@ -270,7 +272,7 @@ TEST_F(DownloadJob, AStopDuringThePoolLeavesNoPartialFileAndNoHistory) {
     start(o, Options({DownloadOption::Large, DownloadOption::FixOrder}), 2);
     // Once the pool shows two pictures done.
     events->onProgress = [this](const DownloadProgress& p) {
-        if (p.step == DownloadProgress::Step::PictureDone && p.albumDone >= 2) state->requestDownloadStop();
+        if (p.step == DownloadProgress::Step::PictureDone && p.albumDone >= 2) stopJobs();
     };
     download({0, 1});
     EXPECT_EQ(result.ending, DownloadEnding::Stopped);
@@ -298,8 +300,7 @@ TEST_F(DownloadJob, AStopDuringTheParserDownloadsNothing) {
     start(o);
     // Once the album's second picture is named.
     events->onProgress = [this](const DownloadProgress& p) {
-        if (p.step == DownloadProgress::Step::PictureFound && p.albumPictures == 2)
-            state->requestDownloadStop();
+        if (p.step == DownloadProgress::Step::PictureFound && p.albumPictures == 2) stopJobs();
     };
     download({0, 1});
     EXPECT_EQ(result.ending, DownloadEnding::Stopped);

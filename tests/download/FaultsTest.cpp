@@ -82,7 +82,7 @@ TEST_F(Faults, EachBadPictureFailsAloneAndWritesNothing) {
     DownloadOptions options;
     options.limits.threads = 4;
     options.limits.timeoutSec = 1; // one second without data fails a picture
-    const PoolRun run = DownloadPictureList(pictures, options, *events, *events, *state);
+    const PoolRun run = DownloadPictureList(pictures, options, *events, *events);
 
     EXPECT_EQ(run.batch.done, int(pictures.pictures.size()));
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -110,7 +110,7 @@ TEST_F(Faults, AnAnnouncedBodyAboveTheMaximumIsRefusedBeforeItIsRead) {
     options.limits.timeoutSec = 30;
     options.limits.maxSizeK = 1024;
     const int64_t before = NetBytesReceived();
-    DownloadPictureList(pictures, options, *events, *events, *state);
+    DownloadPictureList(pictures, options, *events, *events);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_LT(NetBytesReceived() - before, 1 << 20); // the megabyte the server pushed was not taken
 }

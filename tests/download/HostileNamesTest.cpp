@@ -57,7 +57,7 @@ TEST_F(HostileNames, EverythingStaysInsideTheSaveFolder) {
     QDir().mkpath(save);
     const DownloadRequest r = MakeDownloadRequest(listing.albums, {0, 1, 2, 3, 4, 5, 6, 7}, save,
                                                   listing.member, settings->downloadOptions());
-    OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
+    runDownload(r);
     EXPECT_EQ(result.ending, DownloadEnding::Completed);
     ASSERT_EQ(result.albums.size(), 8);
 

@@ -102,7 +102,7 @@ TEST_F(JobProgress, AStopEndsTheAlbumInHandAsStopped) {
     start(o);
     // Once two pictures of the job are done.
     events->onProgress = [this](const DownloadProgress& p) {
-        if (p.jobDone >= 2) state->requestDownloadStop();
+        if (p.jobDone >= 2) stopJobs();
     };
     download({0, 1, 2});
     EXPECT_EQ(result.ending, DownloadEnding::Stopped);

@@ -50,7 +50,7 @@ TEST_F(KeepUp, AStoppedAlbumResumesWithOnlyItsMissingPictures) {
     ASSERT_EQ(listing.albums.size(), 4u);
     // Once the pool shows 18 of the album's pictures done.
     events->onProgress = [this](const DownloadProgress& p) {
-        if (p.step == DownloadProgress::Step::PictureDone && p.albumDone == 18) state->requestDownloadStop();
+        if (p.step == DownloadProgress::Step::PictureDone && p.albumDone == 18) stopJobs();
     };
     const int requestsBefore = site->stats().requests.load();
     download({0});
@@ -154,7 +154,7 @@ TEST_F(KeepUp, ARerunMarksTheAlbumsDownloadedWhole) {
 
     // Another save folder has its own record: nothing there yet.
     const ListRequest other{site->memberListAddress(), save() + "-other"};
-    OnItsOwnThread([&] { listing = RunListJob(*state, other, *events, *events); });
+    listing = runner->start(other, *events, *events).result();
     ASSERT_EQ(listing.albums.size(), 4u);
     EXPECT_FALSE(listing.albums[0].complete);
 }

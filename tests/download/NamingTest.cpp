@@ -3,7 +3,6 @@
 
 #include "RecordingJobEvents.h"
 #include "core/AlbumList.h"
-#include "core/JobState.h"
 #include "download/AlbumCollector.h"
 #include "download/AlbumFolder.h"
 #include "download/DownloadContext.h"
@@ -30,7 +29,6 @@ namespace {
 class Naming : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    JobState state;
     RecordingJobEvents events;
     std::unique_ptr<SettingsStore> settings;
     std::vector<AlbumRecord> listed;
@@ -62,7 +60,7 @@ protected:
         request = MakeDownloadRequest(listed, {0, 1, 2}, tmp.path() + "/save", {"member/", ""},
                                       settings->downloadOptions());
         if (!memberFolder.isEmpty()) request.memberFolder = memberFolder;
-        job = std::make_unique<DownloadContext>(request, events, events, state);
+        job = std::make_unique<DownloadContext>(request, events, events, StopToken());
         job->memberFolder = request.memberFolder; // as the job leaves it once the folder is made
         const QStringList folders = AlbumFolderNames(listed, request.options.naming);
         collector = std::make_unique<AlbumCollector>(*job, listed[size_t(album)], folders[album], 1);

@@ -39,7 +39,7 @@ protected:
         DownloadOptions options;
         options.limits.threads = threads;
         options.limits.timeoutSec = 30;
-        pool = DownloadPictureList(pictures, options, *events, *events, *state);
+        pool = DownloadPictureList(pictures, options, *events, *events);
     }
     int position(int j) const {
         const auto order = site->stats().order();
@@ -71,7 +71,6 @@ TEST_F(Pool, HandsOutInListOrderAtMostWAtATime) {
     EXPECT_EQ(events->progressSteps.last().albumPictures, 12);
     ASSERT_EQ(events->pools.size(), 1);
     EXPECT_EQ(events->pools[0].second, 12);
-    EXPECT_EQ(state->poolRunning.load(), 0);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 12);
 }
 
@@ -128,7 +127,6 @@ TEST_F(Pool, AnEmptyListStartsNoPool) {
     fill(0);
     run(4);
     EXPECT_TRUE(events->pools.isEmpty());
-    EXPECT_EQ(state->poolRunning.load(), 0);
 }
 
 } // namespace

@@ -48,8 +48,7 @@ protected:
     const DownloadResult& downloadInto(const QString& saveFolder, const QList<int>& albums) {
         const DownloadRequest r = MakeDownloadRequest(listing.albums, albums, saveFolder, listing.member,
                                                       settings->downloadOptions());
-        OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
-        return result;
+        return runDownload(r);
     }
     QByteArray expected(int album, int photo, bool big) const {
         const DemoPhoto& p = site->albums()[size_t(album)].photos[size_t(photo)];

@@ -18,11 +18,12 @@ protected:
     void shape(DemoSite& s) override {
         if (shaper) shaper(s);
     }
-    // Lists the address on the list thread, as the window does, and waits for the job.
+    // Lists the address as a job of the runner, as the window does, and waits for the job.
     void listOnThread(const QString& address) {
-        ASSERT_TRUE(StartListJob(*state, {address, save()}, *events, *events));
-        state->listThread.join();
-        EXPECT_EQ(state->listState.load(), LIST_IDLE);
+        const JobHandle<Listing> job = runner->start(ListRequest{address, save()}, *events, *events);
+        ASSERT_TRUE(job.valid());
+        job.wait();
+        EXPECT_FALSE(runner->running(JobKind::Listing));
         std::lock_guard g(events->lock);
         ASSERT_FALSE(events->listings.isEmpty());
         listing = events->listings.last();
@@ -97,7 +98,7 @@ TEST_F(ListJob, AStopRequestEndsAfterTheAlbumBeingAdded) {
     o.albums = 9;
     startSite(o);
     events->onRow = [this](const AlbumRecord& r) {
-        if (r.listIndex == 1) state->requestListStop(); // the button again: stop
+        if (r.listIndex == 1) stopJobs(); // the button again: stop
     };
     listOnThread(member());
     EXPECT_EQ(count(), 2);
@@ -174,7 +175,7 @@ TEST_F(ListJob, UnusableAddresses) {
         EXPECT_EQ(events->notices, QStringList{AddressProblem(address.trimmed())}) << address.toStdString();
         EXPECT_EQ(events->listingsStarted, 0) << address.toStdString();
         EXPECT_TRUE(events->listings.isEmpty()) << address.toStdString();
-        EXPECT_EQ(state->listState.load(), LIST_IDLE);
+        EXPECT_FALSE(runner->anyRunning());
     };
     refused("   ");
     EXPECT_EQ(AddressProblem(""), BadAddressNotice());
@@ -300,7 +301,7 @@ TEST_F(ListJob, AStopWhileStorePagesAreReadAheadEndsAtOnce) {
     o.latencyMs = 50;
     startSite(o);
     events->onRow = [this](const AlbumRecord& r) {
-        if (r.listIndex == 4) state->requestListStop(); // the button again: stop, on page 3
+        if (r.listIndex == 4) stopJobs(); // the button again: stop, on page 3
     };
     listOnThread(member());
     EXPECT_EQ(count(), 5);

@@ -113,7 +113,7 @@ TEST_F(StoreListing, APasswordNeverCheckedIsNotKept) {
 
     site->setFaults(false);
     events->passwords = {"1234"};
-    events->onPasswordAsked = [this] { state->requestListStop(); }; // a stop while the question is open
+    events->onPasswordAsked = [this] { stopJobs(); }; // a stop while the question is open
     list(store());
     EXPECT_TRUE(listing.albums.empty());
     EXPECT_TRUE(lockCookies().isEmpty());

@@ -3,9 +3,9 @@
 // address and cause of each picture that failed.
 #pragma once
 
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 #include "core/JobQuestions.h"
-#include "core/JobState.h"
+#include "core/StopToken.h"
 #include "download/DownloadContext.h"
 #include "download/DownloadPool.h"
 
@@ -19,10 +19,11 @@ struct PoolRun {
 };
 
 inline PoolRun DownloadPictureList(const AlbumPictures& pictures, const DownloadOptions& options,
-                                   JobEvents& events, JobQuestions& questions, JobState& state) {
+                                   DownloadEvents& events, JobQuestions& questions,
+                                   StopToken stop = StopToken()) {
     DownloadRequest request;
     request.options = options;
-    DownloadContext job(request, events, questions, state);
+    DownloadContext job(request, events, questions, std::move(stop));
     const int total = static_cast<int>(pictures.pictures.size());
     auto batch = std::make_shared<AlbumBatch>();
     batch->pics = pictures;

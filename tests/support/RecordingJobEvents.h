@@ -2,8 +2,9 @@
 // lets a test wait for an event instead of for time.
 #pragma once
 
-#include "core/JobEvents.h"
+#include "core/DownloadEvents.h"
 #include "core/JobQuestions.h"
+#include "core/ListEvents.h"
 #include "core/Listing.h"
 
 #include <QList>
@@ -15,7 +16,7 @@
 #include <functional>
 #include <mutex>
 
-class RecordingJobEvents : public JobEvents, public JobQuestions {
+class RecordingJobEvents : public ListEvents, public DownloadEvents, public JobQuestions {
 public:
     // Answers.
     bool answerYes = false;
@@ -38,6 +39,7 @@ public:
     QList<AlbumOutcome> albums;            // albums of a download as they ended
     QList<std::pair<int, int>> pools;
     QList<DownloadEnd> ends;
+    QStringList albumFolders; // each album's folder as it was made
     int listingsStarted = 0;
 
     // Waits until done holds (checked under the lock after every event), at most ms; false when it never did.
@@ -77,6 +79,9 @@ public:
         record([&] { progressSteps << p; });
         detailChanged(t);
         if (onProgress) onProgress(p);
+    }
+    void albumFolderReady(int, const QString& folder) override {
+        record([&] { albumFolders << folder; });
     }
     void albumFinished(const AlbumOutcome& o) override {
         record([&] { albums << o; });

@@ -1,11 +1,11 @@
-// The demo site on 127.0.0.1 with a job state, settings on a temporary data folder and recording events: what
-// every job test starts from. The site's hosts are set for both layouts (classic member pages and today's
-// stores) and put back when the test ends.
+// The demo site on 127.0.0.1 with a job runner, settings on a temporary data folder and recording events:
+// what every job test starts from. The site's hosts are set for both layouts (classic member pages and
+// today's stores) and put back when the test ends.
 #pragma once
 
 #include "DemoSiteFixture.h"
 #include "RecordingJobEvents.h"
-#include "core/JobState.h"
+#include "core/JobRunner.h"
 #include "core/Listing.h"
 #include "download/DownloadJob.h"
 #include "download/DownloadRequest.h"
@@ -15,7 +15,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <thread>
 
 // Option bits with these options on.
 inline DownloadOptionBits Options(std::initializer_list<DownloadOption> on) {
@@ -27,7 +26,7 @@ inline DownloadOptionBits Options(std::initializer_list<DownloadOption> on) {
 
 class SiteFixture : public DemoSiteFixture {
 protected:
-    std::unique_ptr<JobState> state;
+    std::unique_ptr<JobRunner> runner;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<RecordingJobEvents> events;
     Listing listing;       // the last listing of list()
@@ -36,7 +35,7 @@ protected:
     // Starts the site with the options, points the photo site's hosts at it, loads the settings.
     void startSite(const DemoOptions& options = {}) {
         DemoSiteFixture::startSite(options);
-        state = std::make_unique<JobState>();
+        runner = std::make_unique<JobRunner>();
         settings = std::make_unique<SettingsStore>(dataDir.path() + "/");
         settings->load();
         events = std::make_unique<RecordingJobEvents>();
@@ -50,11 +49,11 @@ protected:
 
     QString save() const { return dataDir.path() + "/save"; }
 
-    // Lists the address (the demo member's own by default) on a thread of its own, as the front ends do, and
+    // Lists the address (the demo member's own by default) as a job of the runner, as the front ends do, and
     // waits for it; albums downloaded whole into save() are marked.
     const Listing& list(const QString& address = {}) {
         const ListRequest request{address.isEmpty() ? site->memberListAddress() : address, save()};
-        OnItsOwnThread([&] { listing = RunListJob(*state, request, *events, *events); });
+        listing = runner->start(request, *events, *events).result();
         return listing;
     }
     // A request for these albums of the last listing, into save(), with the settings as they are now.
@@ -62,14 +61,14 @@ protected:
         return MakeDownloadRequest(listing.albums, albums, save(), listing.member,
                                    settings->downloadOptions());
     }
-    // Downloads these albums of the last listing on a thread of its own, and waits for it.
-    const DownloadResult& download(const QList<int>& albums) {
-        const DownloadRequest r = request(albums);
-        OnItsOwnThread([&] { result = RunDownload(r, *events, *events, *state); });
+    // Downloads these albums of the last listing as a job of the runner, and waits for it.
+    const DownloadResult& download(const QList<int>& albums) { return runDownload(request(albums)); }
+    const DownloadResult& runDownload(const DownloadRequest& r) {
+        result = runner->start(r, *events, *events).result();
         return result;
     }
-    // A thread's connections end with it: the site never waits for one a test thread keeps open.
-    template <class F> static void OnItsOwnThread(F f) { std::thread(f).join(); }
+    // The stop button: every job of the runner (from any thread, a job's events included).
+    void stopJobs() { runner->stopAll(); }
     // The albums of a download as they ended, the last one last.
     QList<AlbumOutcome> outcomes() const {
         std::lock_guard g(events->lock);
@@ -77,12 +76,8 @@ protected:
     }
 
     void TearDown() override {
-        if (state) {
-            state->requestStop();
-            state->waitForJobs();
-        }
+        runner.reset(); // stops its jobs and waits for them
         events.reset();
-        state.reset();
         settings.reset();
         DemoSiteFixture::TearDown();
         CookieStore::Shared().clear();

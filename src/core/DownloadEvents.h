@@ -1,17 +1,14 @@
-// What the jobs report while they run, and the values they report. The window turns these into its looks and
-// rows (on its own thread), the command line prints them, tests record them. Jobs call from their own
-// threads.
+// What the download job reports while it runs, and the values it reports. Every event does nothing unless a
+// sink wants it; the pool's workers call progress from their own threads.
 #pragma once
 
-#include "core/AlbumList.h"
+#include "core/JobTexts.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-
-struct Listing;
 
 // The counts of a download as they change, beside the text that shows them: a front end that shows progress
 // its own way (the command line's progress line) reads these, never the text.
@@ -82,34 +79,17 @@ struct DownloadEnd {
     QString folderToOpen; // with the option "打开文件夹" and pictures handed on: the folder to show
 };
 
-class JobEvents {
+class DownloadEvents : public virtual JobTexts {
 public:
-    virtual ~JobEvents() = default;
-
-    // Status lines: the stage of the job, and its detail (a busy site's wait, a count).
-    virtual void stageChanged(const QString& text) = 0;
-    virtual void detailChanged(const QString& text) = 0;
-    // Why a job could not do its work (a page that could not be read), shown where the detail text goes; a
-    // front end that shows little else still shows this.
-    virtual void problem(const QString& text) = 0;
-    // A word the user must see now: an error of the job or its input (the window shows it in a box).
-    virtual void notice(const QString& text) = 0;
-
-    // A listing: started, each album as it is found (named for its row), ended with what it found.
-    virtual void listingStarted() = 0;
-    virtual void albumListed(const AlbumRecord& album) = 0;
-    // A list page was taken: the albums so far, the page, the pages the site gives (0: not known). For a
-    // running count; a front end may let it pass.
-    virtual void listPageRead(int albums, int page, int lastPage) {
-        (void)albums, (void)page, (void)lastPage;
+    // Started (its member folder is there), its counts, each album's end, the pool's end after an album
+    // (seconds it ran, pictures it had), the job's end.
+    virtual void downloadStarted(const DownloadStart& start) { (void)start; }
+    virtual void progress(const DownloadProgress& progress, const QString& text) {
+        (void)progress, (void)text;
     }
-    virtual void listingEnded(const Listing& listing) = 0;
-
-    // A download: started (its member folder is there), its counts, each album's end, the pool's end after
-    // an album (seconds it ran, pictures it had), the job's end.
-    virtual void downloadStarted(const DownloadStart& start) = 0;
-    virtual void progress(const DownloadProgress& progress, const QString& text) = 0;
-    virtual void albumFinished(const AlbumOutcome& outcome) = 0;
-    virtual void poolFinished(int seconds, int pictures) = 0;
-    virtual void downloadEnded(const DownloadEnd& end) = 0;
+    // The album at this place (1-based among the job's albums) goes into this folder, which is there now.
+    virtual void albumFolderReady(int position, const QString& folder) { (void)position, (void)folder; }
+    virtual void albumFinished(const AlbumOutcome& outcome) { (void)outcome; }
+    virtual void poolFinished(int seconds, int pictures) { (void)seconds, (void)pictures; }
+    virtual void downloadEnded(const DownloadEnd& end) { (void)end; }
 };

@@ -1,0 +1,270 @@
+#include "app/JobController.h"
+
+#include "app/DesktopNotice.h"
+#include "app/GridFiller.h"
+#include "app/MainWindow.h"
+#include "app/TransferView.h"
+#include "app/WindowJobEvents.h"
+#include "core/MemberRecord.h"
+#include "download/DownloadJob.h"
+#include "listing/ListJob.h"
+#include "listing/ListingProblems.h"
+#include "settings/Settings.h"
+#include "settings/TextSettings.h"
+#include "ui/MessageBox.h"
+
+#include <QUrl>
+
+#include <utility>
+
+JobController::JobController(JobRunner& runner, MainWindow& window, SettingsStore& settings)
+    : QObject(&window), m_runner(runner), m_window(window), m_settings(settings),
+      m_events(new WindowJobEvents(window, *this)) {
+    // From the job's thread, after its last event: the end reaches the window after everything it said.
+    m_runner.setJobEnded([this](JobKind kind) {
+        QMetaObject::invokeMethod(
+            this, [this, kind] { jobEnded(kind); }, Qt::QueuedConnection);
+    });
+}
+
+JobController::~JobController() {
+    stopAllAndWait();
+    m_runner.setJobEnded({});
+}
+
+void JobController::stopAllAndWait() {
+    // Nothing of a job waits for the window any more; the stop ends transfers within about a second, and a
+    // picture in flight leaves no file.
+    m_events->beginClosing();
+    m_runner.close();
+    m_runner.waitAll();
+}
+
+QString JobController::quitQuestion() const {
+    if (m_runner.running(JobKind::Download) || (m_runner.running(JobKind::Sync) && m_syncDownloads))
+        return tr("正在下载，确定退出？");
+    if (m_runner.running(JobKind::Listing) || m_runner.running(JobKind::Sync))
+        return tr("正在获取相册，确定退出？");
+    if (m_runner.running(JobKind::Verify)) return tr("正在检查文件，确定退出？");
+    return {};
+}
+
+void JobController::setMode(WindowMode mode, bool on) {
+    const WindowModes before = m_mode;
+    m_mode.setFlag(mode, on);
+    if (m_mode != before) emit modeChanged();
+}
+
+void JobController::getAlbumsPressed() {
+    if (!m_started) return;
+    if (m_listing.valid()) {
+        m_listing.stop();
+        return;
+    }
+    // The list stays until the address is accepted.
+    const QString address = m_window.addressText().trimmed();
+    if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
+        MessageBox::Show(&m_window, problem);
+        return;
+    }
+    clearListing();
+    m_listing =
+        m_runner.start(ListRequest{address, m_window.savePathText(), ReadSkipTitles(m_settings.dataDir())},
+                       *m_events, *m_events);
+    if (!m_listing.valid()) {
+        MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
+        return;
+    }
+    setMode(WindowMode::Listing, true);
+}
+
+void JobController::clearListing() {
+    m_events->dropPendingRows();
+    m_window.clearSelectionBoxes();
+    ClearAlbums(m_albums);
+    m_member = {};
+    m_record.reset();
+    m_window.gridFiller().newListing();
+}
+
+void JobController::downloadPressed() {
+    if (m_download.valid()) {
+        m_download.stop();
+        return;
+    }
+    // Nothing chosen: a word, and nothing starts.
+    const QList<int> chosen = m_window.selectedAlbums();
+    if (chosen.isEmpty()) {
+        MessageBox::Show(&m_window, NoAlbumSelectedNotice());
+        return;
+    }
+    DownloadRequest request = MakeDownloadRequest(m_albums.records, chosen, m_window.savePathText(), m_member,
+                                                  m_settings.downloadOptions());
+    if (m_record && m_record->memberFolder() == request.memberFolder) request.record = m_record;
+    m_download = m_runner.start(std::move(request), *m_events, *m_events);
+    if (!m_download.valid()) {
+        MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
+        return;
+    }
+    setMode(WindowMode::Downloading, true);
+}
+
+void JobController::retry(const QList<int>& albums) {
+    if (albums.isEmpty() || m_mode & (WindowMode::Listing | WindowMode::Downloading)) return;
+    m_window.selectAlbums(albums);
+    downloadPressed();
+}
+
+bool JobController::openFollowed(const QString& address, const QString& save) {
+    if (m_mode & (WindowMode::Listing | WindowMode::Downloading)) {
+        MessageBox::Show(&m_window, tr("请等当前任务结束后再打开"));
+        return false;
+    }
+    m_window.setAddressText(address);
+    m_window.takeSaveFolder(save);
+    getAlbumsPressed();
+    m_selectNewWhenListed = m_listing.valid(); // nothing started: nothing to select
+    return true;
+}
+
+void JobController::checkFiles() {
+    if (m_check.valid()) return;
+    VerifyRequest request;
+    request.saveFolder = m_window.savePathText().trimmed();
+    if (!m_member.ownerFolder.isEmpty()) request.memberFolder = MemberFolderOf(request.saveFolder, m_member);
+    m_check = m_runner.start(request, *m_events, *m_events);
+    if (!m_check.valid()) {
+        MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
+        return;
+    }
+    m_stageBeforeCheck = m_window.stageText(); // back once the check is over
+    m_window.setStageText(tr("正在检查文件..."));
+    setMode(WindowMode::Checking, true);
+}
+
+void JobController::checkEnded(const VerifyResult& result) {
+    m_window.setStageText(m_stageBeforeCheck);
+    if (result.stopped) return;
+    if (result.folders.isEmpty()) {
+        MessageBox::Notify(&m_window, tr("这里还没有下载记录：%1").arg(m_window.savePathText().trimmed()));
+        return;
+    }
+    MessageBox::Notify(&m_window, result.problems == 0
+                                      ? tr("检查了%n个文件，都完好", nullptr, result.files)
+                                      : tr("检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，"
+                                           "勾选“只选新相册”再下载即可补回。")
+                                            .arg(result.files)
+                                            .arg(result.problems));
+}
+
+bool JobController::startSync(const SyncRequest& request, SyncEvents& events, JobQuestions& questions) {
+    if (m_sync.valid()) return false;
+    m_sync = m_runner.start(request, events, questions);
+    if (!m_sync.valid()) return false;
+    m_syncDownloads = !request.checkOnly;
+    setMode(WindowMode::Syncing, true);
+    return true;
+}
+
+void JobController::stopSync() {
+    m_sync.stop();
+}
+
+void JobController::jobEnded(JobKind kind) {
+    switch (kind) {
+    case JobKind::Listing:
+        if (!m_listing.valid() || m_listing.running()) return;
+        // Kept for the downloads of these albums: the member folder's record is opened once.
+        m_record = m_listing.result().record;
+        m_listing = {};
+        setMode(WindowMode::Listing, false);
+        break;
+    case JobKind::Download:
+        if (!m_download.valid() || m_download.running()) return;
+        m_download = {};
+        m_jobFolder.clear();
+        m_albumFolder.clear();
+        setMode(WindowMode::Downloading, false);
+        break;
+    case JobKind::Verify: {
+        if (!m_check.valid() || m_check.running()) return;
+        const VerifyResult result = m_check.result();
+        m_check = {};
+        setMode(WindowMode::Checking, false);
+        checkEnded(result);
+        break;
+    }
+    case JobKind::Sync: {
+        if (!m_sync.valid() || m_sync.running()) return;
+        const SyncResult result = m_sync.result();
+        m_sync = {};
+        setMode(WindowMode::Syncing, false);
+        emit syncEnded(result);
+        break;
+    }
+    }
+}
+
+QString JobController::downloadFolder() const {
+    return m_albumFolder.isEmpty() ? m_jobFolder : m_albumFolder;
+}
+
+void JobController::addAlbumRows(const QList<AlbumRecord>& rows) {
+    for (const AlbumRecord& record : rows) {
+        // The listing named it for its row already: kept as it is, at its place in the listing.
+        if (record.listIndex != AlbumCount(m_albums)) continue;
+        m_albums.records.push_back(record);
+        m_window.gridFiller().add(record.listIndex, record);
+    }
+}
+
+void JobController::listingStarted() {
+    m_window.clearSelectionBoxes();
+    m_window.updateAlbumCaption();
+    m_window.setStageText(tr("正在获取相册列表，请稍等..."));
+    m_window.setDetailText(QString());
+    m_window.hideNoticeLine();
+    m_window.transfers().clear();
+}
+
+void JobController::listingEnded(const Listing& listing) {
+    m_member = listing.member;
+    const int n = AlbumCount(m_albums);
+    if (n > 0) m_window.fitRowsToContents();
+    m_window.updateAlbumCaption();
+    if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))
+        m_window.addAddressEntry(listing.address);
+    if (std::exchange(m_selectNewWhenListed, false) && n > 0) m_window.selectNewAlbums();
+}
+
+void JobController::downloadStarted(const DownloadStart& start) {
+    m_jobFolder = start.memberFolder;
+    m_albumFolder.clear();
+    m_window.transfers().begin(start.albums, start.listedCounts);
+}
+
+void JobController::progress(const DownloadProgress& progress) {
+    // Until an album's own folder is there, "打开" opens the member folder.
+    if (progress.step == DownloadProgress::Step::AlbumStarted) m_albumFolder.clear();
+    m_window.transfers().progress(progress);
+}
+
+void JobController::albumFolderReady(const QString& folder) {
+    m_albumFolder = folder;
+}
+
+void JobController::albumFinished(const AlbumOutcome& outcome) {
+    // The grid's remark says so from the next layout or listing on.
+    if (outcome.recorded) SetAlbumComplete(m_albums, outcome.albumIndex);
+    m_window.transfers().albumFinished(outcome);
+}
+
+void JobController::downloadEnded(const DownloadEnd& end) {
+    m_lastDownloadEnd = end;
+    TransferView& transfers = m_window.transfers();
+    transfers.end(end.stopped, m_jobFolder, end.failedPictures);
+    if (!end.folderToOpen.isEmpty()) m_window.openOnDesktop(QUrl::fromLocalFile(end.folderToOpen));
+    // A long job that ended while the user looked elsewhere is worth a word on the desktop.
+    if (transfers.lastJobMs() > 60 * 1000 && !m_window.isActiveWindow() && !transfers.summaryText().isEmpty())
+        DesktopNotice::Send(QStringLiteral("Norvale"), transfers.summaryText());
+}

@@ -1,0 +1,28 @@
+#include "app/TransportProblems.h"
+
+#include <QCoreApplication>
+
+QString TransportProblemText(const TransportProblem& p) {
+    using What = TransportProblem::What;
+    switch (p.what) {
+    case What::Authorities:
+        return QCoreApplication::translate("TransportProblems",
+                                           "证书文件 %1 无法使用：%2。只信任系统的证书。")
+            .arg(p.value.text, p.why);
+    case What::Proxy:
+        if (p.value.source == TransportValue::Source::Environment)
+            return QCoreApplication::translate("TransportProblems",
+                                               "NORVALE_PROXY 不是可用的代理地址：%1。未使用代理。")
+                .arg(p.why);
+        return QCoreApplication::translate(
+                   "TransportProblems", "代理设置不是可用的代理地址：%1。未使用代理，请在“代理设置…”中修改。")
+            .arg(p.why);
+    case What::Rate:
+        return QCoreApplication::translate("TransportProblems",
+                                           "限速设置“%1”不是有效的速率，下载不限速。请在下载设置中修改。")
+            .arg(p.value.text);
+    case What::Cookies:
+        break;
+    }
+    return QCoreApplication::translate("TransportProblems", "无法读取 Cookie 文件：%1").arg(p.value.text);
+}

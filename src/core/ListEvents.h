@@ -1,0 +1,20 @@
+// What the list job reports while it runs. Every event does nothing unless a sink wants it.
+#pragma once
+
+#include "core/AlbumList.h"
+#include "core/JobTexts.h"
+
+struct Listing;
+
+class ListEvents : public virtual JobTexts {
+public:
+    // A listing started; each album as it is found (named for its row); a list page was taken: the albums so
+    // far, the page, the pages the site gives (0: not known), for a running count.
+    virtual void listingStarted() {}
+    virtual void albumListed(const AlbumRecord& album) { (void)album; }
+    virtual void listPageRead(int albums, int page, int lastPage) {
+        (void)albums, (void)page, (void)lastPage;
+    }
+    // The listing ended with what it found (not for an address refused before anything was fetched).
+    virtual void listingEnded(const Listing& listing) { (void)listing; }
+};
