@@ -1,17 +1,13 @@
 // norvale: the desktop program.
 #include "app/MainWindow.h"
-#include "app/MenuCommands.h"
 #include "app/Startup.h"
-#include "app/TransportProblems.h"
+#include "app/TransportStart.h"
 #include "base/DataDir.h"
 #include "base/UiLanguage.h"
 #include "base/Version.h"
 #include "core/JobRunner.h"
 #include "net/HttpFetch.h"
-#include "net/Proxy.h"
-#include "net/TransportSetup.h"
 #include "settings/Settings.h"
-#include "settings/TransportSettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,8 +49,7 @@ int main(int argc, char** argv) {
     const QString data = ResolveDataDir(args.value(dataDir));
     // The transport of every request, read once; what cannot be used is said once the window shows, and
     // left out meanwhile.
-    const QList<TransportProblem> problems = ApplyTransport(ReadTransportConfig(data));
-    ApplyBrowserProxy(Proxy());
+    const QStringList problems = StartTransport(data);
     JobRunner runner;
     SettingsStore settings(data);
 
@@ -62,8 +57,8 @@ int main(int argc, char** argv) {
     window.initialise(args.positionalArguments().value(0), desktop);
     Startup startup(window);
     QObject::connect(&startup, &Startup::windowShown, &window, [&window, problems] {
-        for (const TransportProblem& p : problems)
-            window.showProblem(TransportProblemText(p));
+        for (const QString& problem : problems)
+            window.showProblem(problem);
     });
     startup.run();
     return app.exec();

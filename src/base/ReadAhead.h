@@ -1,6 +1,7 @@
 // Read-ahead: work (page reads, mostly) done by a few threads at once and taken back by its ticket, usually
 // in the order it was added: the caller sees what doing it one item after another would give, only sooner.
-// The threads live as long as the read-ahead, so each keeps its connections for all the work it does.
+// The threads live as long as the read-ahead and only wait: their requests travel through the process's one
+// transfer loop, on the connection it keeps to each host.
 #pragma once
 
 #include <algorithm>

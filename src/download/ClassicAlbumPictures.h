@@ -10,7 +10,7 @@ class AlbumCollector;
 class DownloadContext;
 
 // Detail pages come through pages (the next one is asked for early). Original pages go through originals
-// (one for the whole job keeps its workers' connections); without it, or with the large size, none is read.
+// (one for the whole job reads several side by side); without it, or with the large size, none is read.
 void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& pages,
                                OriginalResolver* originals);
 QString ClassicDetailPageAddress(const QString& albumUrl, int page);

@@ -342,8 +342,8 @@ void DownloadRun::report(AlbumOutcome outcome) {
 void DownloadRun::downloadAlbums() {
     const bool anyClassic = std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
                                         [](const AlbumRecord& r) { return !IsStoreAddress(r.address); });
-    // With originals the collection is the slow part: pages are asked for early, original pages by workers
-    // that keep their connections for the job.
+    // With originals the collection is the slow part: pages are asked for early, original pages by a few
+    // workers side by side for the whole job.
     if (anyClassic) {
         const bool originals = !m_request.options.has(DownloadOption::Large);
         m_classicPages =

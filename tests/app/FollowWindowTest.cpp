@@ -15,9 +15,13 @@ namespace {
 
 class FollowWindow : public WindowTest {
 protected:
-    void SetUp() override {
+    virtual DemoOptions stores() const {
         DemoOptions o = StoreSite(4, 2);
         o.otherStores = {QStringLiteral("second")};
+        return o;
+    }
+    void SetUp() override {
+        const DemoOptions o = stores();
         open(&o);
     }
     QAction* action(const char* name) { return window->findChild<QAction*>(QLatin1String(name)); }
@@ -115,6 +119,34 @@ TEST_F(FollowWindow, ANoticeAlbumIsShownButNeverSelectedAsNew) {
     EXPECT_EQ(ui().albumGrid->item(0, 3)->text(), "");
     window->findChild<QCheckBox*>("newOnlyBox")->setChecked(true);
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 2, 3}));
+}
+
+class SlowFollowWindow : public FollowWindow {
+protected:
+    DemoOptions stores() const override {
+        DemoOptions o = FollowWindow::stores();
+        o.latencyMs = 300;
+        return o;
+    }
+};
+
+// The window's close box during "下载全部新相册" asks as during its own download: No keeps the sync running,
+// Yes ends it and waits for it.
+TEST_F(SlowFollowWindow, ClosingDuringTheDownloadOfNewAlbumsAsksFirst) {
+    action("actionFollowCurrent")->trigger();
+    action("actionDownloadFollowed")->trigger();
+    ASSERT_TRUE(window->mode().testFlag(WindowMode::Syncing));
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    window->close();
+    EXPECT_EQ(asked, U(u"正在下载，确定退出？"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(runner->running(JobKind::Sync)) << "the close box cut the sync";
+
+    answerNextBox(QMessageBox::Yes);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(runner->anyRunning());
 }
 
 } // namespace

@@ -195,6 +195,28 @@ TEST_F(Transfers, TheCauseOfAnEmptyListingAndAnAddressOfAnotherSite) {
     EXPECT_FALSE(told.contains(U(u"杀毒")));
 }
 
+// A job's notice is a box the job does not wait for: the listing has ended, and the window is back to its
+// idle look, while the box still waits for the user.
+TEST_F(Transfers, ANoticeHoldsNoJob) {
+    DemoOptions o;
+    o.albums = 1;
+    open(&o);
+    ui().addressBox->setEditText(QString::fromStdString(site->base()) + "/photos/nobody/albums/");
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        box = window->findChild<QMessageBox*>("messageBox");
+        return box && box->isVisible();
+    }));
+    EXPECT_TRUE(box->text().contains(QStringLiteral("404"))) << box->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !runner->anyRunning(); })) << "the listing waits for the box";
+    listingOver();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(ui().getAlbumsButton->text(), U(u"获取相册"));
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !window->findChild<QMessageBox*>("messageBox"); }));
+}
+
 // The transfer list after a download with one failing picture, the summary and its links; the export keeps
 // its four columns.
 TEST_F(Transfers, TheStateColumnAndTheSummaryAfterAFailedPicture) {

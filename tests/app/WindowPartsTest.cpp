@@ -2,6 +2,10 @@
 #include "WindowFixture.h"
 
 #include "app/MenuCommands.h"
+#include "app/TransportStart.h"
+#include "net/Proxy.h"
+#include "net/RateLimit.h"
+#include "net/TrustedAuthorities.h"
 #include "settings/Settings.h"
 #include "ui/DownloadSettingsDialog.h"
 #include "ui/FileNameSettingsDialog.h"
@@ -319,6 +323,35 @@ TEST_F(Parts, AFolderNothingOpensIsSaidInTheWindow) {
     EXPECT_TRUE(asked.first().isLocalFile());
     EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"无法打开文件夹：")))
         << ui().detailLine->text().toStdString();
+}
+
+// Transport values the window cannot use are named in its own words, each left out (no proxy, no limit, the
+// system's authorities alone), and a proxy's password is never part of what it says.
+TEST(WindowTransport, WhatCannotBeUsedIsNamedAndLeftOut) {
+    TransportConfig config;
+    using Source = TransportValue::Source;
+    config.authorities = {{QStringLiteral("/nonexistent/authorities.pem"), Source::Environment}};
+    config.proxy = {QStringLiteral("ftp://user:hidden@127.0.0.1:21"), Source::Environment};
+    config.rate = {QStringLiteral("lots"), Source::Setting};
+    QStringList said;
+    for (const TransportProblem& p : ApplyTransport(config))
+        said.append(TransportProblemText(p));
+    ASSERT_EQ(said.size(), 3) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains("/nonexistent/authorities.pem")) << said[0].toStdString();
+    EXPECT_TRUE(said[1].startsWith("NORVALE_PROXY")) << said[1].toStdString();
+    EXPECT_TRUE(said[2].contains(U(u"“lots”"))) << said[2].toStdString();
+    EXPECT_FALSE(said.join(' ').contains("hidden"));
+    EXPECT_TRUE(Proxy().isEmpty());
+    EXPECT_EQ(RateLimit(), 0);
+
+    config.proxy.source = Source::Setting; // the window's own setting names where to change it
+    config.authorities.clear();
+    config.rate = {};
+    const QList<TransportProblem> fromSetting = ApplyTransport(config);
+    ASSERT_EQ(fromSetting.size(), 1);
+    EXPECT_TRUE(TransportProblemText(fromSetting[0]).contains(U(u"代理设置…")));
+    SetProxy(QString());
+    ClearTrustedAuthorities();
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,6 +76,36 @@ TEST_F(Pool, HandsOutInListOrderAtMostWAtATime) {
     ASSERT_EQ(events->pools.size(), 1);
     EXPECT_EQ(events->pools[0].second, 12);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 12);
+}
+
+// A front end slow to take a count (a full terminal, a busy window) holds up no worker but the one reporting:
+// the others fetch on meanwhile, and the counts it is given never go back.
+TEST_F(Pool, ASlowProgressSinkHoldsUpNoOtherWorker) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 12;
+    o.latencyMs = 20;
+    startSite(o);
+    fill(12);
+    std::atomic<bool> first{true}, othersWentOn{false};
+    events->onProgress = [&](const DownloadProgress& p) {
+        if (p.step != DownloadProgress::Step::PictureDone || !first.exchange(false)) return;
+        // Held until the other workers have fetched more than their first pictures (or given up on).
+        for (int i = 0; i < 2000 && !othersWentOn; ++i) {
+            othersWentOn = site->stats().pictures.load() >= 9;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    run(4);
+    EXPECT_TRUE(othersWentOn) << "every worker waited for the one reporting";
+    EXPECT_EQ(pool.batch.done, 12);
+    int last = 0;
+    for (const DownloadProgress& p : events->progressSteps) {
+        if (p.step != DownloadProgress::Step::PictureDone) continue;
+        EXPECT_GT(p.albumDone, last);
+        last = p.albumDone;
+    }
+    EXPECT_EQ(last, 12); // the last count is reported, however many came while the first was
 }
 
 TEST_F(Pool, NoMoreWorkersThanPictures) {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 namespace {
@@ -36,6 +38,15 @@ protected:
         return QDir(folder).entryList({"*.jpg", "*.png", "*.mp4", "*.mov"}, QDir::Files, QDir::Name);
     }
     QSet<QString> complete() const { return CompleteAlbumsOf(member()); }
+    // Runs SQL on the member folder's record as another program would.
+    bool onRecord(const QString& sql) const {
+        sqlite3* db = nullptr;
+        const QByteArray path = QFile::encodeName(member() + MEMBER_RECORD_FILE_NAME);
+        bool ok = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
+                  sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    }
     // The same store on a site of its own: another port, the same member and save folder.
     void restartSite(const DemoOptions& o) {
         TearDown();
@@ -246,6 +257,55 @@ TEST_F(Record, AFolderOfAnEarlierVersionIsTakenIn) {
     EXPECT_EQ(site->stats().pictures.load(), before);
     EXPECT_EQ(complete().size(), 2);
     EXPECT_EQ(CheckMemberFolder(member()).files, 10);
+}
+
+// A write the record refuses (a full disk, a locked file), at each step an album's end depends on: the
+// album is not complete, says why, gets no history, and counts as a failure; once the record takes writes
+// again, the next run makes it complete.
+TEST_F(Record, AnAlbumTheRecordDidNotTakeIsNotComplete) {
+    const struct {
+        const char* step;
+        const char* trigger; // %1: the album's id
+    } cases[] = {
+        {"its folder", "BEFORE UPDATE OF folder ON albums WHEN NEW.album_id = '%1'"},
+        {"its files", "BEFORE INSERT ON files WHEN NEW.album_id = '%1'"},
+        {"its end", "BEFORE UPDATE OF state ON albums WHEN NEW.album_id = '%1' AND NEW.state = 'complete'"},
+    };
+    startSite(Store(2));
+    setOptions({});
+    list();
+    download({1}); // the record is there from now on
+    ASSERT_EQ(complete(), QSet<QString>{site->albums()[1].id});
+    const QString id = site->albums()[0].id;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_TRUE(
+            onRecord(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
+                         .arg(QString::fromLatin1(c.trigger).arg(id))));
+        list();
+        download({0});
+        ASSERT_EQ(result.albums.size(), 1);
+        const AlbumOutcome& o = result.albums[0];
+        EXPECT_EQ(o.end, AlbumOutcome::End::Failed);
+        EXPECT_EQ(o.cause, AlbumOutcome::Cause::NotWritten);
+        EXPECT_TRUE(o.causeDetail.contains("disk is full")) << o.causeDetail.toStdString();
+        EXPECT_FALSE(o.recorded);
+        EXPECT_EQ(result.failedPictures.filter("disk is full").size(), 1)
+            << result.failedPictures.join("\n").toStdString();
+        EXPECT_FALSE(QFile::exists(o.folder + HISTORY_FILE_NAME)) << "a history says the album is whole";
+        EXPECT_FALSE(complete().contains(id));
+
+        ASSERT_TRUE(onRecord("DROP TRIGGER refuse"));
+        list();
+        download({0});
+        EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+        EXPECT_TRUE(complete().contains(id));
+        EXPECT_TRUE(QFile::exists(result.albums[0].folder + HISTORY_FILE_NAME));
+        // Back to new for the next step, as after a check that found a file missing.
+        ASSERT_TRUE(
+            onRecord(QStringLiteral("UPDATE albums SET state = 'partial' WHERE album_id = '%1'").arg(id)));
+        ASSERT_TRUE(QFile::remove(result.albums[0].folder + HISTORY_FILE_NAME));
+    }
 }
 
 } // namespace

@@ -1,6 +1,18 @@
-#include "app/TransportProblems.h"
+#include "app/TransportStart.h"
+
+#include "app/MenuCommands.h"
+#include "net/Proxy.h"
+#include "settings/TransportSettings.h"
 
 #include <QCoreApplication>
+
+QStringList StartTransport(const QString& dataDir) {
+    QStringList said;
+    for (const TransportProblem& p : ApplyTransport(ReadTransportConfig(dataDir)))
+        said.append(TransportProblemText(p));
+    ApplyBrowserProxy(Proxy());
+    return said;
+}
 
 QString TransportProblemText(const TransportProblem& p) {
     using What = TransportProblem::What;
