@@ -98,7 +98,6 @@ MenuActions MainWindow::menuActions() const {
     MenuActions menus;
     menus.popups = {m_ui->menuLogin,        m_ui->menuSettings, m_ui->menuFollow,
                     m_ui->menuImportExport, m_ui->menuTools,    m_ui->menuHelp};
-    menus.importExportMenu = m_ui->menuImportExport;
     menus.spacer = m_ui->actionSpacer;
     menus.options = {{m_ui->actionFixFormat, DownloadOption::FixFormat},
                      {m_ui->actionFixOrder, DownloadOption::FixOrder},
@@ -405,6 +404,7 @@ void MainWindow::updateActionState() {
     const bool syncing = mode.testFlag(WindowMode::Syncing);
     m_ui->actionCheckFollowed->setEnabled(!syncing);
     m_ui->actionDownloadFollowed->setEnabled(!syncing);
+    m_ui->menuImportExport->menuAction()->setEnabled(false); // no import or export yet
     // Each login item opens its site's page whatever runs.
     for (QAction* login : m_ui->menuLogin->actions())
         login->setEnabled(true);

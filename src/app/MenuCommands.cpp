@@ -51,8 +51,7 @@ void MenuCommands::openHelp(HelpPage page) {
 
 MenuCommands::MenuCommands(MainWindow& window, SettingsStore& settings, const MenuActions& actions)
     : QObject(&window), m_window(window), m_settings(settings), m_actions(actions) {
-    m_actions.importExportMenu->menuAction()->setEnabled(false); // no import or export yet
-    m_actions.spacer->setText(QString(13, u' '));                // a gap on the menu bar
+    m_actions.spacer->setText(QString(13, u' ')); // a gap on the menu bar
     for (QMenu* m : m_actions.popups)
         connect(m, &QMenu::aboutToShow, this, &MenuCommands::updateStates);
     // Plain copies for the lambdas: clang before 16 cannot capture a structured binding.

@@ -19,7 +19,6 @@ class QMenu;
 // The items of the menu bar, as the main window's form holds them.
 struct MenuActions {
     QList<QMenu*> popups; // each brings its items up to date as it opens
-    QMenu* importExportMenu = nullptr;
     QAction* spacer = nullptr;
     QList<std::pair<QAction*, DownloadOption>> options; // option items, each with the option it flips
     QList<std::pair<QAction*, LoginSite>> logins;

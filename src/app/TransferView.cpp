@@ -72,7 +72,6 @@ void TransferView::clear() {
 
 void TransferView::begin(const QList<int>& albums, const QList<int>& listedCounts) {
     clear();
-    m_running = true;
     m_albums = albums;
     m_unfinished.clear();
     m_found.clear();
@@ -106,7 +105,6 @@ void TransferView::setState(int album, const QString& text, const QString& whole
 }
 
 void TransferView::progress(const DownloadProgress& p) {
-    if (!m_running) return;
     // Albums are read one after another but download side by side: each step names its album.
     const int position = p.albumPosition;
     const bool known = position >= 1 && position <= m_albums.size();
@@ -213,8 +211,6 @@ void TransferView::albumFinished(const AlbumOutcome& o) {
 }
 
 void TransferView::end(bool stopped, const QString& folder, int failed) {
-    if (!m_running) return;
-    m_running = false;
     m_tick->stop();
     m_lastJobMs = m_clock.elapsed();
     m_folder = folder;

@@ -1,6 +1,7 @@
 // The download as the window shows it: the grid's "状态" column, the progress bar under the grid with the
 // speed and the time left, the percentage in the window title, and at the end the summary line with
-// "打开文件夹" and "重试失败". Fed on the GUI thread by the job host.
+// "打开文件夹" and "重试失败". Fed on the GUI thread by the window's job controller, from a download's start
+// to its end.
 #pragma once
 
 #include "core/DownloadEvents.h"
@@ -44,7 +45,6 @@ public:
     // A listing starts: the last job's traces go.
     void clear();
 
-    bool running() const { return m_running; }
     qint64 lastJobMs() const { return m_lastJobMs; }
     // Albums of the last job that had pictures fail, in job order.
     QList<int> failedAlbums() const { return m_failedAlbums; }
@@ -69,7 +69,6 @@ private:
 
     TransferWidgets m_w;
     QString m_baseTitle;
-    bool m_running = false;
     QList<int> m_albums;      // in job order
     QList<int> m_unfinished;  // started, not yet ended, oldest first
     int m_started = 0;        // albums begun
