@@ -1103,6 +1103,18 @@ Files downloaded stay where they are.</translation>
         <source>下载记录无法写入：%1（%2）</source>
         <translation>The download record cannot be written: %1 (%2)</translation>
     </message>
+    <message>
+        <source>下载记录无法读取，已改名为 %1 并新建了下载记录</source>
+        <translation>The download record could not be read; it was renamed %1 and a new one was made</translation>
+    </message>
+    <message>
+        <source>下载记录无法读取：%1</source>
+        <translation>The record could not be read: %1</translation>
+    </message>
+    <message>
+        <source>%1 的下载记录属于另一个会员（%2），没有改动</source>
+        <translation>The download record of %1 belongs to another member (%2); it was left as it is</translation>
+    </message>
 </context>
 <context>
     <name>Naming</name>

@@ -146,7 +146,11 @@ void JobController::checkEnded(const VerifyResult& result) {
     m_window.setStageText(m_stageBeforeCheck);
     if (result.stopped) return;
     if (result.folders.isEmpty()) {
-        MessageBox::Notify(&m_window, tr("这里还没有下载记录：%1").arg(m_window.savePathText().trimmed()));
+        // A record that is there but cannot be read was said in the status line, and again here.
+        MessageBox::Notify(&m_window,
+                           result.unreadable.isEmpty()
+                               ? tr("这里还没有下载记录：%1").arg(m_window.savePathText().trimmed())
+                               : RecordUnreadableText(result.unreadable.first()));
         return;
     }
     MessageBox::Notify(&m_window, result.problems == 0

@@ -23,6 +23,7 @@ class CliVerifyEvents : public VerifyEvents {
 public:
     explicit CliVerifyEvents(bool json) : m_json(json) {}
 
+    // A record that could not be read, said as it is met.
     void problem(const QString& text) override { ErrorLine(text); }
     void folderChecked(const FolderCheck& check) override {
         for (const FileProblem& p : check.problems) {
@@ -61,17 +62,22 @@ int VerifyCommand(JobRunner& runner, const CommandLine& command) {
     }
     const VerifyResult& result = job.result();
     if (result.stopped) return kExitEndedEarly;
+    if (command.json)
+        for (const QString& folder : result.unreadable)
+            OutputLine(Line({{"type", "record"}, {"status", "unreadable"}, {"folder", folder}}));
     if (result.folders.isEmpty()) {
-        ErrorLine(CliText::NoRecordedFolder(command.savePath));
+        // Said already when a record is there but cannot be read: no "no record" then.
+        if (result.unreadable.isEmpty()) ErrorLine(CliText::NoRecordedFolder(command.savePath));
         return kExitEndedEarly;
     }
-    const int status = result.problems > 0 ? kExitPicturesFailed : kExitDone;
+    const int status = result.problems > 0 || !result.unreadable.isEmpty() ? kExitPicturesFailed : kExitDone;
     if (command.json)
         OutputLine(Line({{"type", "summary"},
                          {"exit_status", status},
                          {"folders", int(result.folders.size())},
                          {"files", result.files},
-                         {"problems", result.problems}}));
+                         {"problems", result.problems},
+                         {"unreadable", int(result.unreadable.size())}}));
     if (!command.quiet) ErrorLine(CliText::FilesChecked(result.files, result.problems));
     return status;
 }

@@ -5,9 +5,13 @@
 #include "core/CompleteAlbums.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace {
 
@@ -69,8 +73,14 @@ public:
         if (m_stmt) sqlite3_bind_int64(m_stmt, ++m_at, value);
         return *this;
     }
+    bool isValid() const { return m_stmt != nullptr; }
     // True while there is a row to read.
-    bool next() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    bool next() {
+        m_last = m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE;
+        return m_last == SQLITE_ROW;
+    }
+    // After next() gave false: whether that was the end of the rows rather than a failure.
+    bool done() const { return m_last == SQLITE_DONE; }
     // Runs a statement that returns no rows.
     bool run() {
         if (!m_stmt) return false;
@@ -87,9 +97,38 @@ public:
 private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_at = 0;
+    int m_last = SQLITE_OK;
 };
 
 } // namespace
+
+bool IsPlainRecordedName(const QString& name, bool mayBeEmpty) {
+    if (name.isEmpty()) return mayBeEmpty;
+    return name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+QString RecordSetAsideText(const QString& setAsidePath) {
+    return QCoreApplication::translate("MemberRecord", "下载记录无法读取，已改名为 %1 并新建了下载记录")
+        .arg(setAsidePath);
+}
+
+QString RecordUnreadableText(const QString& memberFolder) {
+    return QCoreApplication::translate("MemberRecord", "下载记录无法读取：%1")
+        .arg(memberFolder + QLatin1String(MEMBER_RECORD_FILE_NAME));
+}
+
+QString RecordOfAnotherMemberText(const QString& memberFolder, const QString& member) {
+    return QCoreApplication::translate("MemberRecord", "%1 的下载记录属于另一个会员（%2），没有改动")
+        .arg(memberFolder, member);
+}
+
+bool MemberRecord::plain(const QString& name, bool mayBeEmpty) {
+    if (IsPlainRecordedName(name, mayBeEmpty)) return true;
+    if (!std::exchange(m_saidBadName, true))
+        qCDebug(lcJob) << "record of" << m_folder << "names a path, not a name; its row is left out";
+    return false;
+}
 
 QString RecordNotWrittenText(const QString& memberFolder, const QString& why) {
     return QCoreApplication::translate("MemberRecord", "下载记录无法写入：%1（%2）")
@@ -101,9 +140,7 @@ MemberRecord::MemberRecord(const QString& memberFolder) : m_folder(memberFolder)
 }
 
 MemberRecord::~MemberRecord() {
-    for (sqlite3_stmt* stmt : std::as_const(m_statements))
-        sqlite3_finalize(stmt);
-    sqlite3_close(m_db);
+    close();
 }
 
 sqlite3_stmt* MemberRecord::prepared(const char* sql) {
@@ -134,29 +171,88 @@ bool MemberRecord::failed(const char* what) {
     return false;
 }
 
-bool MemberRecord::open(bool create) {
-    if (m_db) return true;
-    if (m_folder.isEmpty()) return false;
-    const QString path = m_folder + QLatin1String(MEMBER_RECORD_FILE_NAME);
-    if (!create && !QFile::exists(path)) return false;
-    // Made, switched to its log and taken in by one program at a time: a second program that opens the record
-    // meanwhile would find it busy in a way no busy time-out waits for.
-    const DataDirLock lock(m_folder);
+bool MemberRecord::connect(const QString& path, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         qCWarning(lcJob) << "record cannot be opened:" << (m_db ? sqlite3_errmsg(m_db) : "");
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        close();
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    return true;
+}
+
+void MemberRecord::close() {
+    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool MemberRecord::holdsNorvalesRecord() {
+    // A file that is no database fails here; a database of something else has tables but not ours.
+    QSet<QString> tables;
+    {
+        Statement s(prepared("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        if (!s.isValid()) return false;
+        while (s.next())
+            tables.insert(s.text(0));
+        if (!s.done()) return false;
+    }
+    if (tables.isEmpty()) return true; // nothing yet: ours to make
+    // Every version's record has these two; the others are added when missing.
+    if (!tables.contains(QStringLiteral("meta")) || !tables.contains(QStringLiteral("albums"))) return false;
+    Statement schema(prepared("SELECT value FROM meta WHERE key = 'schema'"));
+    return !schema.next() || schema.text(0) == QLatin1String("1");
+}
+
+bool MemberRecord::setUp() {
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") || !exec(kSchema) ||
-        !addMissingColumns()) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        !addMissingColumns())
+        return false;
+    importCompleteAlbums();
+    return true;
+}
+
+bool MemberRecord::open(bool create) {
+    if (m_db) return true;
+    m_unreadable = false;
+    m_setAside.clear();
+    if (m_folder.isEmpty()) return false;
+    const QString path = m_folder + QLatin1String(MEMBER_RECORD_FILE_NAME);
+    const QFileInfo there(path);
+    const bool exists = there.exists() || there.isSymLink();
+    if (!create && !exists) return false;
+    // Made, switched to its log and taken in by one program at a time: a second program that opens the record
+    // meanwhile would find it busy in a way no busy time-out waits for.
+    const DataDirLock lock(m_folder);
+    if (exists) {
+        if (connect(path, false)) {
+            if (holdsNorvalesRecord()) {
+                if (setUp()) return true;
+                close(); // a record of ours that cannot be written now (a full disk): the job runs without
+                return false;
+            }
+            close();
+        }
+        m_unreadable = true;
+        if (!create) return false;
+        // Never written into, never lost: it goes aside with its log, and a new record takes its place.
+        const QString aside = path + QStringLiteral(".bad-") +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::rename(path, aside)) return false;
+        for (const char* suffix : {"-wal", "-shm"})
+            if (QFileInfo::exists(path + QLatin1String(suffix)))
+                QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+        m_setAside = aside;
+        qCWarning(lcJob) << "record set aside:" << aside;
+    }
+    if (!connect(path, true)) return false;
+    if (!setUp()) {
+        close();
         return false;
     }
-    importCompleteAlbums();
     return true;
 }
 
@@ -232,7 +328,9 @@ std::optional<QString> MemberRecord::folderOf(const QString& albumId) {
     Statement s(prepared("SELECT folder FROM albums WHERE album_id = ?"));
     s.bind(albumId);
     if (!s.next() || s.isNull(0)) return std::nullopt;
-    return s.text(0);
+    const QString folder = s.text(0);
+    if (!plain(folder, true)) return std::nullopt;
+    return folder;
 }
 
 bool MemberRecord::folderOwnedByOther(const QString& folder, const QString& albumId) {
@@ -271,7 +369,7 @@ std::optional<AlbumState> MemberRecord::stateOf(const QString& albumId) {
 std::optional<RecordedFile> MemberRecord::fileOf(const QString& albumId, const QString& photoKey) {
     Statement s(prepared("SELECT file_name, bytes, type FROM files WHERE album_id = ? AND photo_key = ?"));
     s.bind(albumId).bind(photoKey);
-    if (!s.next()) return std::nullopt;
+    if (!s.next() || !plain(s.text(0), false)) return std::nullopt;
     return RecordedFile{photoKey, s.text(0), s.integer(1), s.text(2)};
 }
 
@@ -303,8 +401,9 @@ QList<RecordedFileOfAlbum> MemberRecord::allFiles() {
         prepared("SELECT files.album_id, albums.title, coalesce(albums.folder, ''), photo_key, file_name, "
                  "bytes, type FROM files JOIN albums USING(album_id) ORDER BY files.album_id, file_name"));
     while (s.next())
-        out.append(
-            {s.text(0), s.text(1), s.text(2), RecordedFile{s.text(3), s.text(4), s.integer(5), s.text(6)}});
+        if (plain(s.text(2), true) && plain(s.text(4), false))
+            out.append({s.text(0), s.text(1), s.text(2),
+                        RecordedFile{s.text(3), s.text(4), s.integer(5), s.text(6)}});
     return out;
 }
 

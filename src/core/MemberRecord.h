@@ -38,6 +38,16 @@ struct RecordedFileOfAlbum {
 
 // Why a write of the member folder's record failed, as a job says it.
 QString RecordNotWrittenText(const QString& memberFolder, const QString& why);
+// A record that could not be read, or was no record of Norvale's, as a job says it: set aside under this
+// name (a new one was made), or, when it was only read, left as it is.
+QString RecordSetAsideText(const QString& setAsidePath);
+QString RecordUnreadableText(const QString& memberFolder);
+// A record of another member than the job's, which the job leaves alone.
+QString RecordOfAnotherMemberText(const QString& memberFolder, const QString& member);
+
+// Whether a folder or file name read from a record is one plain name under its folder: no "/" nor "\", not
+// "." nor "..", no NUL. A folder may be empty (the member folder itself); a file name may not.
+bool IsPlainRecordedName(const QString& name, bool mayBeEmpty);
 
 class MemberRecord {
 public:
@@ -47,11 +57,16 @@ public:
     MemberRecord& operator=(const MemberRecord&) = delete;
 
     // Opens the record; with create, makes it in the member folder (which must exist) when there is none.
-    // A new record takes in ".complete-albums" (the record of earlier versions). False when it could not be
-    // opened: reads then find nothing and writes are dropped.
+    // A new record takes in ".complete-albums" (the record of earlier versions). A file there that cannot be
+    // read as a record, or is no record of Norvale's, is never written into: with create it is set aside
+    // (renamed ".norvale.db.bad-DATE", setAsidePath() says where) and a new record made; without, open fails
+    // and unreadable() says so. False when it could not be opened: reads then find nothing and writes are
+    // dropped.
     bool open(bool create);
     bool isOpen() const { return m_db != nullptr; }
     const QString& memberFolder() const { return m_folder; }
+    bool unreadable() const { return m_unreadable; }
+    const QString& setAsidePath() const { return m_setAside; }
 
     // Which member the folder holds (MemberKeyOf of its address).
     bool setMember(const QString& key);
@@ -93,9 +108,20 @@ private:
     bool addMissingColumns();
 
     bool failed(const char* what);
+    // The connection to the file (made when create), and whether what it holds is Norvale's record (or
+    // nothing yet).
+    bool connect(const QString& path, bool create);
+    bool holdsNorvalesRecord();
+    bool setUp();
+    void close();
+    // A name read from the record that is no plain name: the row is taken as absent, and said once.
+    bool plain(const QString& name, bool mayBeEmpty);
 
     QString m_folder; // ends in "/"
     QString m_error;
+    QString m_setAside;
+    bool m_unreadable = false;
+    bool m_saidBadName = false;
     sqlite3* m_db = nullptr;
     QHash<const char*, sqlite3_stmt*> m_statements; // by their text's address: each is one literal
 };

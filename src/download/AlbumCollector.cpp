@@ -73,7 +73,6 @@ void AlbumCollector::prepareFolder(const Picture& first) {
             m_folderName = freeFolder(first);
         if (!record->bindFolder(album.albumId, m_folderName))
             m_pictures.recordProblem = RecordNotWrittenText(record->memberFolder(), record->error());
-        m_recordKnows = record->hasFiles(album.albumId);
     }
     m_ownFolder = !m_folderName.isEmpty();
     m_pictures.folder = job.memberFolder + (m_folderName.isEmpty() ? QString() : m_folderName + u'/');
@@ -98,13 +97,16 @@ void AlbumCollector::name(Picture& picture, const QString& composed) {
         // again only when that file is gone or not as it was.
         if (const std::optional<RecordedFile> known = record->fileOf(album.albumId, picture.photoKey)) {
             picture.fileName = known->fileName;
-            picture.alreadyThere = !refetch && IsFileOfSize(folder + known->fileName, known->bytes);
+            // Damaged in place (the same size, other first bytes) is not there.
+            picture.alreadyThere = !refetch && IsFileOfSize(folder + known->fileName, known->bytes) &&
+                                   MediaTypeOfFile(folder + known->fileName) == known->type;
             return;
         }
     }
-    // A file the record does not know at a name is an earlier version's: in the album's own folder, before
-    // any of its files were recorded, it may be this picture; anywhere else it is somebody else's.
-    const bool earlierFolder = m_ownFolder && !m_recordKnows;
+    // A file the record does not know at a name no recorded picture holds: in the album's own folder it may
+    // be this picture (an earlier version's file, or one a killed run renamed before the record learned of
+    // it); anywhere else it is somebody else's.
+    const bool earlierFolder = m_ownFolder;
     const auto occupied = [&](const QString& candidate) {
         if (record && record->nameTakenByOther(m_folderName, candidate, album.albumId, picture.photoKey))
             return true;

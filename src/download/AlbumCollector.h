@@ -73,9 +73,8 @@ private:
     AlbumPictures m_pictures;
     AlbumFileNames m_names;
     bool m_folderReady = false;
-    bool m_ownFolder = false;   // the folder is the album's alone (not the member folder shared by all)
-    bool m_recordKnows = false; // the record holds files of this album: the folder is no earlier version's
-    QString m_newest;           // the first picture of the album's last complete download
+    bool m_ownFolder = false; // the folder is the album's alone (not the member folder shared by all)
+    QString m_newest;         // the first picture of the album's last complete download
     QString m_description;
 };
 

@@ -81,8 +81,8 @@ public:
     // The member folder made and its record opened. False when the job cannot run.
     bool prepare();
     // The member folder's record: the listing's, else its own; the albums noted as listed unless the listing
-    // did.
-    void openRecord();
+    // did. False when it is another member's: the job leaves it and the folder alone.
+    bool openRecord();
     void downloadAlbums();
     void finish();
     DownloadResult result() const;
@@ -170,7 +170,10 @@ bool DownloadRun::prepare() {
         m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
     }
     m_job.memberFolder = m_memberFolder;
-    openRecord();
+    if (!openRecord()) {
+        m_ending = DownloadEnding::OtherMembersFolder;
+        return false;
+    }
     m_lastFolder = m_memberFolder;
 
     DownloadStart start;
@@ -184,7 +187,7 @@ bool DownloadRun::prepare() {
     return true;
 }
 
-void DownloadRun::openRecord() {
+bool DownloadRun::openRecord() {
     // The record binds folders to albums and files to pictures; without it (a folder that cannot hold it)
     // the job still runs, as an earlier version did.
     const bool listed = m_request.record && m_request.record->memberFolder() == m_memberFolder;
@@ -192,22 +195,33 @@ void DownloadRun::openRecord() {
         m_record = m_request.record;
     } else {
         m_record = std::make_shared<MemberRecord>(m_memberFolder);
-        if (!m_record->open(true)) {
+        const bool opened = m_record->open(true);
+        if (!m_record->setAsidePath().isEmpty())
+            m_events.notice(RecordSetAsideText(m_record->setAsidePath()));
+        if (!opened) {
             m_record.reset();
-            return;
+            return true;
         }
+    }
+    const QString member =
+        m_request.albums.empty() ? QString() : MemberKeyOf(m_request.albums.front().address);
+    if (const QString held = m_record->member();
+        !held.isEmpty() && !member.isEmpty() && !SameMember(held, member)) {
+        m_events.notice(RecordOfAnotherMemberText(m_memberFolder, held));
+        m_record.reset();
+        return false;
     }
     m_job.record = m_record.get();
     const int64_t now = QDateTime::currentSecsSinceEpoch();
     bool written = m_record->begin();
-    if (!m_request.albums.empty())
-        written = m_record->setMember(MemberKeyOf(m_request.albums.front().address)) && written;
+    if (m_record->member().isEmpty()) written = m_record->setMember(member) && written;
     if (!listed)
         for (const AlbumRecord& r : m_request.albums)
             if (!r.albumId.isEmpty())
                 written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;
     written = m_record->commit() && written;
     if (!written) m_events.problem(RecordNotWrittenText(m_memberFolder, m_record->error()));
+    return true;
 }
 
 void DownloadRun::settle(size_t keep) {

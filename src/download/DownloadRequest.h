@@ -44,6 +44,9 @@ enum class DownloadEnding : int {
     NoSaveFolder,  // "请先设置保存路径"
     BadSaveFolder, // the member folder could not be made
     Stopped,       // a stop ended it
+    // The member folder's record is another member's (a store of another domain, a folder copied in): the
+    // job left it and the folder alone.
+    OtherMembersFolder,
 };
 
 struct DownloadResult {

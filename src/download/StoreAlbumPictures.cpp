@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QUrl>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // The item as a picture to fetch; false when there is none: a video left out (counted) or without a copy, an
@@ -67,10 +70,20 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
         album.notePageFailed(url, read.failure);
         return true;
     };
+    int announced = 0; // the last page page 1 announces
     for (int n = 1;; ++n) {
         const QString url = address.albumPageUrl(n);
         StoreAlbumPageRead read = size_t(n) <= ahead.size() ? std::move(ahead[size_t(n - 1)])
                                                             : ReadStoreAlbumPage(req, url, referer);
+        // A page before the end page 1 announced that shows no item is a busy site's: asked again twice, a
+        // second and two apart.
+        for (const int seconds : {1, 2}) {
+            if (n == 1 || n > announced || !read.fetched || read.removed || !read.page.items.empty()) break;
+            for (int waited = 0; waited < seconds * 1000 && !job.stopping(); waited += 50)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (job.stopping()) return;
+            read = ReadStoreAlbumPage(req, url, referer);
+        }
         if (unreadable(read, url)) return;
         StoreAlbumPage& page = read.page;
         if (n == 1 && page.locked) {
@@ -80,7 +93,10 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
             if (unreadable(read, url)) return;
             album.noteLeftLocked(page.locked);
         }
-        if (n == 1) album.setDescription(page.description);
+        if (n == 1) {
+            album.setDescription(page.description);
+            announced = page.lastPage;
+        }
         bool anyNew = false;
         for (const StoreItem& item : page.items) {
             if (seen.contains(item.id)) continue;
@@ -97,8 +113,11 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
         }
         if (!anyNew) {
             // A first page without items while the list showed some is a busy site's page, not an empty
-            // album.
+            // album; so is a later one before the end page 1 announced.
             if (n == 1 && r.pictureCount > 0 && !album.pictures().leftLocked) album.notePageEmpty(url);
+            if (n > 1 && n <= announced)
+                album.notePageFailed(url,
+                                     QStringLiteral("page %1 of %2 shows no item").arg(n).arg(announced));
             return; // past the last page the site repeats a page, or shows none
         }
         album.pageDone();

@@ -2,6 +2,7 @@
 
 #include "core/MemberRecord.h"
 #include "download/MediaType.h"
+#include "site/StoreAddress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,11 +24,16 @@ QStringList CandidateFolders(const QString& saveFolder) {
     return candidates;
 }
 
-// The folder's record, opened, when it keeps one (of that member, when memberKey is given).
-std::unique_ptr<MemberRecord> OpenRecord(const QString& folder, const QString& memberKey) {
+// The folder's record, opened, when it keeps one (of that member, when memberKey is given); unreadable says
+// whether a file is there that is no record that can be read.
+std::unique_ptr<MemberRecord> OpenRecord(const QString& folder, const QString& memberKey,
+                                         bool* unreadable = nullptr) {
     auto record = std::make_unique<MemberRecord>(folder);
-    if (!record->open(false)) return nullptr;
-    if (!memberKey.isEmpty() && record->member() != memberKey) return nullptr;
+    if (!record->open(false)) {
+        if (unreadable) *unreadable = record->unreadable();
+        return nullptr;
+    }
+    if (!memberKey.isEmpty() && !SameMember(record->member(), memberKey)) return nullptr;
     return record;
 }
 
@@ -71,7 +77,12 @@ VerifyResult RunJob(const VerifyRequest& request, VerifyEvents& events, JobQuest
                                                                : QStringList{request.memberFolder};
     for (const QString& folder : folders) {
         if (stop.stopRequested()) break;
-        const std::unique_ptr<MemberRecord> record = OpenRecord(folder, request.memberKey);
+        bool unreadable = false;
+        const std::unique_ptr<MemberRecord> record = OpenRecord(folder, request.memberKey, &unreadable);
+        if (unreadable) {
+            events.problem(RecordUnreadableText(folder));
+            result.unreadable.append(folder);
+        }
         if (!record) continue;
         FolderCheck check = Check(*record, stop);
         if (!check.notWritten.isEmpty()) events.problem(check.notWritten);

@@ -41,6 +41,7 @@ struct VerifyRequest {
 
 struct VerifyResult {
     QList<FolderCheck> folders; // every member folder checked, in order
+    QStringList unreadable;     // member folders whose record could not be read (left as they are)
     int files = 0;
     int problems = 0;
     bool stopped = false; // a stop ended it: not every file was checked

@@ -4,6 +4,7 @@
 #include "core/ListEvents.h"
 #include "core/MemberRecord.h"
 #include "net/HttpFetch.h"
+#include "site/StoreAddress.h"
 #include "text/CleanFileName.h"
 
 #include <QDateTime>
@@ -12,7 +13,8 @@
 ListingRun::ListingRun(const ListRequest& request, ListEvents& events, JobQuestions& questions,
                        StopToken stop)
     : events(events), questions(questions), stop(std::move(stop)), m_saveFolder(request.saveFolder),
-      m_skipTitles(request.skipTitles), m_keepRecord(request.keepRecord), m_warmUp(request.downloadFollows) {}
+      m_memberKey(MemberKeyOf(request.address.trimmed())), m_skipTitles(request.skipTitles),
+      m_keepRecord(request.keepRecord), m_warmUp(request.downloadFollows) {}
 
 QString FinishFolderText(QString text) {
     CleanFileName(text, false);
@@ -58,12 +60,22 @@ void ListingRun::openRecord() {
     if (folder.isEmpty()) return;
     if (m_keepRecord) QDir().mkpath(folder);
     auto record = std::make_shared<MemberRecord>(folder);
-    if (record->open(m_keepRecord)) {
-        m_record = std::move(record);
-        m_complete = m_record->completeAlbums();
-    } else {
+    if (!record->open(m_keepRecord)) {
+        if (record->unreadable()) {
+            events.problem(RecordUnreadableText(folder)); // nothing it holds counts, and it is left as it is
+            return;
+        }
         m_complete = ReadCompleteAlbums(folder); // a folder no version since has downloaded into
+        return;
     }
+    if (!record->setAsidePath().isEmpty()) events.notice(RecordSetAsideText(record->setAsidePath()));
+    // Another member's record says nothing of these albums, and is not written over.
+    if (const QString held = record->member(); !held.isEmpty() && !SameMember(held, m_memberKey)) {
+        events.problem(RecordOfAnotherMemberText(folder, held));
+        return;
+    }
+    m_record = std::move(record);
+    m_complete = m_record->completeAlbums();
 }
 
 Listing ListingRun::finish(const QString& address) {
@@ -71,6 +83,7 @@ Listing ListingRun::finish(const QString& address) {
     if (m_record && !m_albums.records.empty()) {
         const int64_t now = QDateTime::currentSecsSinceEpoch();
         bool written = m_record->begin();
+        if (m_record->member().isEmpty()) written = m_record->setMember(m_memberKey) && written;
         for (const AlbumRecord& r : m_albums.records)
             if (!r.albumId.isEmpty())
                 written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;

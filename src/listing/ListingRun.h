@@ -45,6 +45,7 @@ private:
     void openRecord();
 
     QString m_saveFolder;
+    QString m_memberKey; // whose albums these are (MemberKeyOf the address)
     SkipTitles m_skipTitles;
     bool m_keepRecord = false;
     bool m_warmUp = false; // the picture host's connection is still to be opened

@@ -12,8 +12,11 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QUrl>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,6 +97,29 @@ ReadPage ReadListPage(FetchRequest& req, const QString& url) {
     return read;
 }
 
+// A page at or before the last one the store announced that brought no album: the store has more, so a
+// missing or empty answer is a busy site's, not the end. Asked again twice, a second and two apart (a stop
+// ends the wait); what comes then is the page.
+bool CutShort(const ReadPage& read, int n, int last) {
+    return n <= last && (read.missing || (read.fetched && read.page.albums.empty()));
+}
+
+ReadPage ReadAgainIfCutShort(ListingRun& run, FetchRequest& req, const QString& url, int n, int last,
+                             ReadPage read) {
+    for (const int seconds : {1, 2}) {
+        if (!CutShort(read, n, last) || run.stopped()) break;
+        for (int waited = 0; waited < seconds * 1000 && !run.stopped(); waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (run.stopped()) break;
+        read = ReadListPage(req, url);
+    }
+    if (CutShort(read, n, last) && read.fetched) {
+        read.fetched = false;
+        read.failure = QUrl(url).host() + QStringLiteral(": page %1 of %2 shows no album").arg(n).arg(last);
+    }
+    return read;
+}
+
 // Adds a page's new albums; false when the listing ends with this page (no cards, nothing new, the last page
 // it announces, or a stop).
 bool TakePage(ListingRun& run, const StoreListPage& page, int n, QSet<QString>& seen) {
@@ -152,8 +178,10 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
         } else {
             read = ReadListPage(req, address.listPageUrl(n));
         }
-        // A page the store does not have is past its end, whatever the first page announced.
-        if (!read.fetched && read.missing) return {};
+        read = ReadAgainIfCutShort(run, req, address.listPageUrl(n), n, last, std::move(read));
+        if (run.stopped()) return {};
+        // Past the end the store announced (or without one), a page it does not have ends the listing.
+        if (!read.fetched && read.missing && n > last) return {};
         if (!read.fetched) {
             if (failure) *failure = read.failure;
             return {};
@@ -173,7 +201,7 @@ QString StoreSuspendedText() {
 }
 
 QString FetchStoreAlbumList(ListingRun& run, const StoreAddress& address, QString* failure) {
-    run.setOwner(address.store);
+    run.setOwner(StoreFolderName(address));
     FetchRequest req = SitePageRequest(run.stop.flag(), [&run](int seconds) { run.busyWait(seconds); });
     return address.albumId.isEmpty() ? ListPages(run, req, address, failure)
                                      : SingleAlbum(run, req, address, failure);

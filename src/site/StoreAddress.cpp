@@ -148,3 +148,14 @@ QString MemberKeyOf(const QString& address) {
     const auto m = member.match(address);
     return m.hasMatch() ? QStringLiteral("photos:") + m.captured(1).toLower() : QString();
 }
+
+bool SameMember(const QString& a, const QString& b) {
+    const auto name = [](const QString& key) { return key.mid(key.indexOf(u':') + 1); };
+    return name(a) == name(b);
+}
+
+QString StoreFolderName(const StoreAddress& store) {
+    const QList<AltHost> hosts = StoreHosts();
+    if (hosts.isEmpty() || store.host == hosts.first().name) return store.store;
+    return store.store + u'@' + store.host;
+}

@@ -36,3 +36,9 @@ QString WithPageScheme(const QString& address, const QString& pageUrl);
 // host (either host form), "store:NAME@HOST" on another store host, "photos:NAME" for a member of the
 // classic pages; empty for any other address.
 QString MemberKeyOf(const QString& address);
+// Whether two member keys name one member: the classic pages' "photos:NAME" and the store "store:NAME" of the
+// second host are one account; a store of a further domain is another.
+bool SameMember(const QString& a, const QString& b);
+// The folder a store's albums go under: its name, with "@" and its host for a store of a further domain, so
+// that two stores of one name never share a folder.
+QString StoreFolderName(const StoreAddress& store);

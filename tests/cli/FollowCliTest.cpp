@@ -235,4 +235,30 @@ TEST_F(CliFollowSlow, AStopEndsTheSyncAndBeginsNoFurtherDownload) {
     EXPECT_EQ(lines.last()["exit_status"].toInt(), 1);
 }
 
+class CliFollowCut : public CliFollow {
+    void configure(DemoOptions& o) override {
+        CliFollow::configure(o);
+        o.albumsPerPage = 2; // two pages of each store
+        o.emptyListPage = 2; // while the faults are on: page 2 shows no album
+    }
+};
+
+// A check whose listing was cut short (a page before the announced end with no album) says so with the
+// list's own status and marks nothing as no longer listed: the albums of the page it missed are still there.
+TEST_F(CliFollowCut, AListingCutShortMarksNothingUnlisted) {
+    follow(storeA());
+    site->setFaults(false);
+    ASSERT_EQ(cli({"sync", "-q"}).status, 0);
+    site->setFaults(true);
+    const CliRun check = cli({"sync", "--check-only", "--json"});
+    EXPECT_EQ(check.status, 5) << check.err.toStdString();
+    const QList<QJsonObject> lines = JsonLines(check.out);
+    ASSERT_EQ(lines.size(), 2) << check.out.toStdString();
+    EXPECT_EQ(lines[0]["unlisted"].toInt(), 0);
+    EXPECT_EQ(lines[0]["albums"].toInt(), 2);
+    EXPECT_TRUE(lines[0]["problem"].toString().contains("page 2 of 2 shows no album"))
+        << check.out.toStdString();
+    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[0]["unlisted"].toInt(), 0);
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 #include "TestProxy.h"
 #include "core/MemberRecord.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -63,7 +65,8 @@ class CliSecondDomain : public Cli {
 };
 
 // A store on a further store domain is listed and downloaded as one of the second host: its pictures arrive
-// and its member folder's record names it as a store of that domain.
+// into a member folder of its own, named with its domain, whose record names it as a store of that domain;
+// the store of the same name on the second host keeps its own folder and record beside it.
 TEST_F(CliSecondDomain, AStoreOfTheSecondDomainIsListedAndDownloaded) {
     extraEnv["NORVALE_SITE_STORE_HOSTS"] = QString::fromStdString(site->secondStoreHost());
     const QString address = QString::fromStdString(site->secondStoreBaseOf("demo")) + "/albums";
@@ -72,10 +75,44 @@ TEST_F(CliSecondDomain, AStoreOfTheSecondDomainIsListedAndDownloaded) {
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(site->stats().pictures.load(), 2 * 3);
     EXPECT_EQ(site->stats().refused.load(), 0);
+    const QString other =
+        save + "/demo@" + QString::fromStdString(site->secondStoreHost()).section(':', 0, 0) + "/";
+    {
+        MemberRecord record(other);
+        ASSERT_TRUE(record.open(false)) << other.toStdString();
+        EXPECT_EQ(record.member(), "store:demo@zx.localhost");
+        EXPECT_EQ(record.completeAlbums().size(), 2);
+    }
+    EXPECT_FALSE(QFileInfo::exists(save + "/demo/"));
+
+    // The second host's store of that name: nothing of the other is taken as downloaded.
+    const CliRun own = cli({"download", site->memberListAddress(), "--save", save, "--new-only"});
+    EXPECT_EQ(own.status, 0) << own.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 2 * 2 * 3);
     MemberRecord record(save + "/demo/");
     ASSERT_TRUE(record.open(false));
-    EXPECT_EQ(record.member(), "store:demo@zx.localhost");
-    EXPECT_EQ(record.completeAlbums().size(), 2);
+    EXPECT_EQ(record.member(), "store:demo");
+}
+
+// A member folder whose record is another member's (a folder copied in, renamed by hand) is left alone: the
+// job says whose it is, writes nothing and ends early.
+TEST_F(CliSecondDomain, AnotherMembersRecordIsNeverWrittenOver) {
+    const QString save = data.path() + "/p";
+    ASSERT_TRUE(QDir().mkpath(save + "/demo"));
+    {
+        MemberRecord planted(save + "/demo/");
+        ASSERT_TRUE(planted.open(true));
+        ASSERT_TRUE(planted.setMember("store:someone"));
+    }
+    const CliRun run = cli({"download", site->memberListAddress(), "--save", save});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("store:someone")) << run.err.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+    MemberRecord record(save + "/demo/");
+    ASSERT_TRUE(record.open(false));
+    EXPECT_EQ(record.member(), "store:someone");
+    EXPECT_TRUE(record.completeAlbums().isEmpty());
+    EXPECT_EQ(QDir(save + "/demo").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
 }
 
 // Through a proxy: every request the site gets came through it, with the proxy's credentials, and the

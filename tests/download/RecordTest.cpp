@@ -308,4 +308,149 @@ TEST_F(Record, AnAlbumTheRecordDidNotTakeIsNotComplete) {
     }
 }
 
+// A record is data from outside (a folder copied or downloaded): a folder or file name in it that is a path
+// is taken as absent, so nothing is written or counted outside the member folder, and the album is made
+// whole again in its own folder.
+TEST_F(Record, APlantedRecordCannotPointOutside) {
+    startSite(Store(1));
+    setOptions(
+        Options({DownloadOption::RefetchExisting})); // "skip-existing off": every file is written again
+    list();
+    download({0});
+    ASSERT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    const QString id = site->albums()[0].id;
+    const QString folder = result.albums[0].folder;
+    const QString outside = dataDir.path() + "/victim.txt";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    // The planted rows: the album bound to a folder two levels up, a picture recorded as a file outside.
+    ASSERT_TRUE(
+        onRecord(QStringLiteral("UPDATE albums SET folder = '../../escaped' WHERE album_id = '%1'").arg(id)));
+    ASSERT_TRUE(
+        onRecord(QStringLiteral("UPDATE files SET file_name = '../../../victim.txt' WHERE album_id = '%1' "
+                                "AND photo_key = (SELECT min(photo_key) FROM files WHERE album_id = '%1')")
+                     .arg(id)));
+    EXPECT_EQ(CheckMemberFolder(member()).files, 0); // nothing of a folder that is a path is looked at
+
+    list();
+    download({0});
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(result.albums[0].folder, folder);
+    EXPECT_EQ(Read(outside), "not a picture");
+    EXPECT_FALSE(QFileInfo::exists(dataDir.path() + "/escaped"));
+    EXPECT_FALSE(QFileInfo::exists(save() + "/escaped"));
+    EXPECT_EQ(pictureFiles(folder).size(), 5);
+    const FolderCheck check = CheckMemberFolder(member());
+    EXPECT_EQ(check.files, 5);
+    EXPECT_TRUE(check.problems.isEmpty());
+}
+
+// A record that is no record (other bytes, another program's database) is set aside with a word, never
+// written into, and a new one is made; a check only reads, and says it cannot.
+TEST_F(Record, ARecordThatCannotBeReadIsSetAside) {
+    const struct {
+        const char* kind;
+        std::function<bool(const QString& path)> plant;
+    } cases[] = {
+        {"other bytes",
+         [](const QString& path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'x')) == 4096;
+         }},
+        {"another program's database",
+         [](const QString& path) {
+             sqlite3* db = nullptr;
+             const bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+                             sqlite3_exec(db, "CREATE TABLE photos(x); INSERT INTO photos VALUES(1)", nullptr,
+                                          nullptr, nullptr) == SQLITE_OK;
+             sqlite3_close(db);
+             return ok;
+         }},
+    };
+    startSite(Store(1));
+    setOptions({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QDir(save()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(member()));
+        const QString path = member() + MEMBER_RECORD_FILE_NAME;
+        ASSERT_TRUE(c.plant(path));
+        const QByteArray planted = Read(path);
+
+        events->problems.clear();
+        const VerifyResult checked = runner->start(VerifyRequest{save(), {}, {}}, *events, *events).result();
+        EXPECT_TRUE(checked.folders.isEmpty());
+        EXPECT_EQ(checked.unreadable, QStringList{member()});
+        EXPECT_EQ(events->problems, QStringList{RecordUnreadableText(member())});
+        EXPECT_EQ(Read(path), planted); // a check leaves it as it is
+
+        events->notices.clear();
+        list();
+        download({0});
+        EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+        const QStringList aside = QDir(member()).entryList({".norvale.db.bad-*"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(aside.size(), 1) << aside.join(",").toStdString();
+        EXPECT_EQ(Read(member() + aside[0]), planted);
+        EXPECT_EQ(events->notices.filter(aside[0]).size(), 1) << events->notices.join("\n").toStdString();
+        EXPECT_EQ(complete(), QSet<QString>{site->albums()[0].id});
+    }
+}
+
+// A picture damaged in place (its size kept, its first bytes not a picture's) is found by the check and
+// fetched again by the next download of the new albums, which makes the album whole again.
+TEST_F(Record, APictureDamagedInPlaceIsFetchedAgain) {
+    startSite(Store(1));
+    setOptions({});
+    list();
+    download({0});
+    const QString folder = result.albums[0].folder;
+    const QString damaged = folder + pictureFiles(folder)[2];
+    const qint64 size = QFileInfo(damaged).size();
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(QByteArray(16, '\0')), 16);
+    }
+    ASSERT_EQ(QFileInfo(damaged).size(), size);
+    const FolderCheck check = CheckMemberFolder(member());
+    ASSERT_EQ(check.problems.size(), 1);
+    EXPECT_EQ(check.problems[0].kind, FileProblem::Kind::NotAPicture);
+
+    list();
+    ASSERT_FALSE(listing.albums[0].complete);
+    const int before = site->stats().pictures.load();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - before, 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_TRUE(CheckMemberFolder(member()).problems.isEmpty());
+}
+
+// An album page before the last one page 1 announces that shows no item (a busy site) is asked again and,
+// still so, a failed page: the album is not complete and the next run fetches the rest.
+TEST_F(Record, AnAlbumPageCutShortIsNoCompleteAlbum) {
+    DemoOptions o = Store(1, 25);
+    o.photosPerPage = 10; // three pages
+    o.emptyAlbumPage = 2;
+    startSite(o);
+    setOptions({});
+    list();
+    download({0});
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(result.albums[0].cause, AlbumOutcome::Cause::PageUnreadable);
+    EXPECT_EQ(result.failedPictures.filter("page 2 of 3 shows no item").size(), 1)
+        << result.failedPictures.join("\n").toStdString();
+    EXPECT_TRUE(complete().isEmpty());
+
+    site->setFaults(false);
+    list();
+    download({0});
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(complete(), QSet<QString>{site->albums()[0].id});
+    EXPECT_EQ(result.albums[0].arrived, result.albums[0].pictures); // the videos left out aside
+}
+
 } // namespace

@@ -311,9 +311,10 @@ TEST_F(ListJob, AStopWhileStorePagesAreReadAheadEndsAtOnce) {
     EXPECT_LT(site->stats().listPages.load(), 20);
 }
 
-// A store whose first page announces far more pages than it has: the listing reads a few pages ahead only,
-// ends at the first page past the store's end (the last page again, a page without albums, a 404) with every
-// album and no failure, as it would with the true count.
+// A store whose first page announces far more pages than it has: the listing reads a few pages ahead only and
+// ends at the first page past the store's end with every album. The last page again ends it as it would with
+// the true count; a page without albums or a 404 before the announced end cannot be told from a busy site's,
+// so the listing says it was cut there.
 TEST_F(ListJob, AStoreThatAnnouncesMorePagesThanItHasEndsAtItsLastPage) {
     using Past = DemoOptions::PastLastPage;
     for (const Past past : {Past::Repeat, Past::Empty, Past::NotFound}) {
@@ -324,11 +325,13 @@ TEST_F(ListJob, AStoreThatAnnouncesMorePagesThanItHasEndsAtItsLastPage) {
         startSite(o);
         list(member());
         EXPECT_EQ(count(), 5) << int(past);
-        EXPECT_TRUE(listing.failure.isEmpty()) << int(past) << " " << listing.failure.toStdString();
+        EXPECT_EQ(listing.failure.isEmpty(), past == Past::Repeat)
+            << int(past) << " " << listing.failure.toStdString();
         EXPECT_FALSE(listing.stopped);
-        // Three pages and the one past them; the read-ahead asks for a dozen more at most.
+        // Three pages and the one past them (asked again when it showed nothing); the read-ahead asks for a
+        // dozen more at most.
         EXPECT_GE(site->stats().listPages.load(), 4) << int(past);
-        EXPECT_LE(site->stats().listPages.load(), 16) << int(past);
+        EXPECT_LE(site->stats().listPages.load(), 18) << int(past);
         TearDown();
     }
 }

@@ -230,4 +230,34 @@ TEST_F(StoreListing, SearchResultsAndThePathFormListLikeTheStore) {
     }
 }
 
+// A list page at or before the last page the store announces that answers without an album (200 with no card,
+// or 404) is a busy site's: asked again, and still so, the listing is cut and says which page; never called
+// complete with a part of the store. Once the page shows its albums, the whole store is listed.
+TEST_F(StoreListing, APageCutShortBeforeTheAnnouncedEndCutsTheListing) {
+    const struct {
+        const char* kind;
+        int DemoOptions::*page;
+        const char* says;
+    } cases[] = {
+        {"no album card", &DemoOptions::emptyListPage, "page 2 of 3 shows no album"},
+        {"404", &DemoOptions::missingListPage, "HTTP 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        DemoOptions o = Options();
+        o.*c.page = 2;
+        begin(o);
+        list(store());
+        EXPECT_EQ(listing.albums.size(), 2u);
+        EXPECT_TRUE(listing.failure.contains(QString::fromLatin1(c.says))) << listing.failure.toStdString();
+        EXPECT_EQ(site->stats().listPages.load(), 1 + 3 + 1); // page 2 asked three times, page 3 ahead of it
+
+        site->setFaults(false);
+        list(store());
+        EXPECT_EQ(names(), allNames());
+        EXPECT_TRUE(listing.failure.isEmpty()) << listing.failure.toStdString();
+        TearDown();
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/JobQuestions.h"
 #include "core/ListEvents.h"
 #include "core/Listing.h"
+#include "download/VerifyFiles.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,10 @@
 #include <functional>
 #include <mutex>
 
-class RecordingJobEvents : public ListEvents, public DownloadEvents, public JobQuestions {
+class RecordingJobEvents : public ListEvents,
+                           public DownloadEvents,
+                           public VerifyEvents,
+                           public JobQuestions {
 public:
     // Answers.
     bool answerYes = false;

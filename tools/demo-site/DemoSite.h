@@ -94,6 +94,11 @@ struct DemoOptions {
     int failingListPage = 0;
     int failingAlbumPage = 0;
     int slowListPage = 0; // this list page (both layouts) answers 300 ms later than the others (0: none)
+    // While the faults are on, in the store markup: this list page answers 200 without an album card, or 404;
+    // this page of every album shows no item (a busy site's pages; 0: none).
+    int emptyListPage = 0;
+    int missingListPage = 0;
+    int emptyAlbumPage = 0;
     // The port the site's addresses name, in its pages and in the Referer it wants (0: the port it listens
     // on): a front before it, such as a TLS proxy, is reached there.
     int publicPort = 0;

@@ -124,11 +124,14 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
     const int pages = std::max(1, int((shown.size() + per - 1) / per));
     const int asked = PageParam(req);
     using Past = DemoOptions::PastLastPage;
-    if (asked > pages && m_options.pastLastListPage == Past::NotFound) {
+    const bool faults = m_faults.load();
+    if ((asked > pages && m_options.pastLastListPage == Past::NotFound) ||
+        (faults && asked == m_options.missingListPage)) {
         res.status = 404;
         return sendPage(res, "<html><head><title>404</title></head><body><p>No such page.</p></body></html>");
     }
-    const bool empty = asked > pages && m_options.pastLastListPage == Past::Empty;
+    const bool empty = (asked > pages && m_options.pastLastListPage == Past::Empty) ||
+                       (faults && asked == m_options.emptyListPage);
     const int n = std::min(asked, pages);
     std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + storeName +
                        " | Demo Store</title></head><body><script>window[\"show-layout\"]=\"album\"</script>"
@@ -239,7 +242,8 @@ void DemoSite::storeRoutes() {
                 S(a->description) + "<br />店铺链接：<a href=\"" + WrappedLink(altHost(), *a) +
                 "\" target=\"_blank\">https://example.com/shop?id=" + S(a->id) +
                 "&amp;from=demo</a></div></div>\n<div class=\"showalbum__parent showalbum__nor nor\">\n";
-        const int shown = a->busy && m_faults.load() ? 0 : int(a->photos.size());
+        const bool busy = m_faults.load() && (a->busy || n == m_options.emptyAlbumPage);
+        const int shown = busy ? 0 : int(a->photos.size());
         for (int j = (n - 1) * per; j < std::min<int>(n * per, shown); ++j) {
             const DemoPhoto& p = a->photos[size_t(j)];
             QString alt = p.title.isEmpty() ? p.description : p.title;
