@@ -624,6 +624,14 @@ Files downloaded stay where they are.</translation>
         <source>这是一个相册的网址：请关注店铺、分类或搜索的网址</source>
         <translation>this is one album&apos;s address: follow a store&apos;s, a category&apos;s or a search&apos;s address</translation>
     </message>
+    <message>
+        <source>关注列表里这个地址没有保存文件夹：%1</source>
+        <translation>the follow list gives no save folder for %1</translation>
+    </message>
+    <message>
+        <source>关注列表里这个地址的保存文件夹不是完整路径：%1</source>
+        <translation>the follow list&apos;s save folder is not a full path: %1</translation>
+    </message>
 </context>
 <context>
     <name>HttpFetch</name>

@@ -305,6 +305,14 @@ QString MemberRecord::member() {
     return s.next() ? s.text(0) : QString();
 }
 
+QHash<QString, int32_t> MemberRecord::completeAlbumCounts() {
+    QHash<QString, int32_t> counts;
+    Statement s(prepared("SELECT album_id, listed_count FROM albums WHERE state = 'complete'"));
+    while (s.next())
+        counts.insert(s.text(0), int32_t(s.integer(1)));
+    return counts;
+}
+
 QSet<QString> MemberRecord::completeAlbums() {
     QSet<QString> ids;
     Statement s(prepared("SELECT album_id FROM albums WHERE state = 'complete'"));

@@ -73,6 +73,8 @@ public:
     QString member();
 
     QSet<QString> completeAlbums();
+    // The complete albums with the picture count the listing showed when they were listed last (-1: none).
+    QHash<QString, int32_t> completeAlbumCounts();
     // An album as a listing showed it: its title and count, first and last listed (and listed again, when it
     // had vanished).
     bool noteListed(const QString& albumId, const QString& title, int32_t listedCount, int64_t now);

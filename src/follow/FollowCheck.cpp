@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -95,17 +96,18 @@ FollowEntry FollowCheck::checkedEntry(int64_t now) const {
     return e;
 }
 
-std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, SyncEvents& events,
-                                       JobQuestions& questions, const StopToken& stop) {
+void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQuestions& questions,
+                   const StopToken& stop, const std::function<void(FollowCheck&&)>& taken) {
     const qsizetype n = request.entries.size();
-    std::vector<FollowCheck> checks(static_cast<size_t>(n));
     std::vector<bool> begun(static_cast<size_t>(n), false);
     QSet<QString> busyHosts;
+    std::deque<FollowCheck> ended; // checks that ended, not yet taken
+    int working = 0;               // checking threads still at work
     std::mutex lock;
-    std::condition_variable hostFreed;
+    std::condition_variable changed;
 
     // The next entry whose host no other listing holds; -1 when every entry is begun.
-    const auto take = [&](std::unique_lock<std::mutex>& held) -> int {
+    const auto next = [&](std::unique_lock<std::mutex>& held) -> int {
         for (;;) {
             bool left = false;
             for (qsizetype i = 0; i < n; ++i) {
@@ -117,38 +119,60 @@ std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, SyncEv
                 return int(i);
             }
             if (!left || stop.stopRequested()) return -1;
-            hostFreed.wait(held);
+            changed.wait(held);
         }
     };
-    std::atomic<int> recordsKept{0};
+    std::atomic<int> recordsKept{0}; // records open between a check and its download
     const auto work = [&] {
         std::unique_lock held(lock);
-        for (int i = take(held); i >= 0; i = take(held)) {
+        for (int i = next(held); i >= 0; i = next(held)) {
             held.unlock();
             FollowCheck check = CheckOne(request.entries[i], request.skipTitles, questions, stop);
             check.entry = i;
             // The record goes on to the entry's download, if one follows and not too many are open.
-            if (!request.downloadFollows || check.fresh.isEmpty() || recordsKept++ >= FOLLOW_RECORDS_KEPT)
-                check.listing.record.reset();
+            if (!request.downloadFollows || check.fresh.isEmpty() || recordsKept++ >= FOLLOW_RECORDS_KEPT) {
+                if (check.listing.record) check.listing.record.reset();
+            }
             if (!check.listing.stopped) events.checked(check);
             held.lock();
-            checks[size_t(i)] = std::move(check);
+            ended.push_back(std::move(check));
             busyHosts.remove(HostOf(request.entries[i].address));
-            hostFreed.notify_all();
+            changed.notify_all();
         }
+        --working;
+        changed.notify_all();
     };
     const int workers = int(std::min<qsizetype>(std::max(1, request.atOnce), n));
     std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the threads there are do the work
+    {
+        std::lock_guard held(lock);
+        for (int w = 0; w < workers; ++w) {
+            try {
+                threads.emplace_back(work);
+                ++working;
+            } catch (const std::system_error&) {
+                break; // the threads there are do the work
+            }
         }
     }
-    work();
+    if (threads.empty()) { // no thread at all: the caller checks, then takes
+        ++working;
+        work();
+    }
+    // Each check is taken as it ends, while the others go on.
+    std::unique_lock held(lock);
+    for (;;) {
+        changed.wait(held, [&] { return !ended.empty() || working == 0; });
+        if (ended.empty()) break;
+        FollowCheck check = std::move(ended.front());
+        ended.pop_front();
+        held.unlock();
+        const bool kept = check.listing.record != nullptr;
+        taken(std::move(check));
+        if (kept) --recordsKept;
+        held.lock();
+    }
+    held.unlock();
     for (std::thread& t : threads)
         t.join();
-    std::erase_if(checks, [](const FollowCheck& c) { return c.entry < 0; });
-    return checks;
 }

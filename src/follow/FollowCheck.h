@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
+#include <functional>
 
 class JobQuestions;
 class SyncEvents;
@@ -44,7 +44,9 @@ struct FollowCheckRequest {
     bool downloadFollows = false;
 };
 
-// Checks every entry and returns the checks in the entries' order; events.checked is called as each ends,
-// from the thread that listed it. A stop ends the listings at once (the checks not begun are left out).
-std::vector<FollowCheck> CheckFollowed(const FollowCheckRequest& request, SyncEvents& events,
-                                       JobQuestions& questions, const StopToken& stop);
+// Checks every entry, several side by side on threads of their own; events.checked is called as each ends,
+// from the thread that listed it, and taken gets each check on the caller's thread as it ends (in the order
+// they end) while the others go on. Returns once every check begun was taken. A stop ends the listings at
+// once (the checks not begun are left out).
+void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQuestions& questions,
+                   const StopToken& stop, const std::function<void(FollowCheck&&)>& taken);

@@ -6,6 +6,7 @@
 #include "site/ListScope.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,6 +105,17 @@ int FindFollowed(const QList<FollowEntry>& entries, const QString& addressOrNumb
     for (qsizetype i = 0; i < entries.size(); ++i)
         if (SameFollowAddress(entries[i].address, addressOrNumber)) return int(i);
     return -1;
+}
+
+QString FollowEntryProblem(const FollowEntry& entry) {
+    if (const QString problem = FollowAddressProblem(entry.address); !problem.isEmpty()) return problem;
+    if (entry.save.trimmed().isEmpty())
+        return QCoreApplication::translate("FollowList", "关注列表里这个地址没有保存文件夹：%1")
+            .arg(entry.address);
+    if (!QDir::isAbsolutePath(entry.save.trimmed()))
+        return QCoreApplication::translate("FollowList", "关注列表里这个地址的保存文件夹不是完整路径：%1")
+            .arg(entry.save);
+    return {};
 }
 
 QString FollowAddressProblem(const QString& address) {

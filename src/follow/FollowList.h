@@ -36,3 +36,6 @@ bool SameFollowAddress(const QString& a, const QString& b);
 int FindFollowed(const QList<FollowEntry>& entries, const QString& addressOrNumber);
 // Why an address cannot be followed (not the photo site's, or one album); empty when it can.
 QString FollowAddressProblem(const QString& address);
+// Why an entry as the list holds it (a hand-edited file) cannot be synced: its address, or a save folder that
+// is empty or not absolute; empty when it can.
+QString FollowEntryProblem(const FollowEntry& entry);

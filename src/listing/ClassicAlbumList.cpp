@@ -35,6 +35,10 @@ void AlbumPages(ListingRun& run, FetchRequest& req, FetchResponse& resp, const Q
     QString separator = QStringLiteral("class=\"set-case\">");
     for (int n = 1;; ++n) {
         req.url = QStringLiteral("%1page%2/").arg(address).arg(n);
+        if (const QString bound = run.boundReached(req.url, n); !bound.isEmpty()) {
+            if (failure) *failure = bound;
+            return;
+        }
         req.headers = QStringLiteral("Accept-Encoding: gzip, deflate\r\nReferer: %1").arg(req.url);
         if (!Fetched(req, resp, failure)) return;
         const QString text = ResponseToText(resp, kPageText);

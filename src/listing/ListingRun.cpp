@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QUrl>
 
 ListingRun::ListingRun(const ListRequest& request, ListEvents& events, JobQuestions& questions,
                        StopToken stop)
@@ -35,7 +36,14 @@ void ListingRun::add(const AlbumRecord& album) {
     }
     AlbumRecord marked = album;
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
-    marked.complete = !marked.albumId.isEmpty() && m_complete.contains(marked.albumId);
+    const auto known = marked.albumId.isEmpty() ? m_complete.cend() : m_complete.constFind(marked.albumId);
+    marked.complete = known != m_complete.cend();
+    // An album that gained pictures since it was downloaded whole is new again: only what it lacks is
+    // fetched.
+    if (marked.complete && *known >= 0 && marked.pictureCount > *known) {
+        marked.complete = false;
+        m_grown.append(marked.albumId);
+    }
     marked.ignored = m_skipTitles.skips(marked.name);
     // The covers come from the pictures' host: its handshakes overlap the rest of the list and the first
     // album pages, as soon as an album to download is seen.
@@ -45,6 +53,14 @@ void ListingRun::add(const AlbumRecord& album) {
     }
     const int count = AddAlbum(m_albums, marked);
     events.albumListed(CutAlbumNameForRow(m_albums, count - 1));
+}
+
+QString ListingRun::boundReached(const QString& pageUrl, int page) const {
+    if (page <= LISTING_MAX_PAGES && count() < LISTING_MAX_ALBUMS) return {};
+    return QUrl(pageUrl).host() +
+           QStringLiteral(": more than %1 list pages or %2 albums; the listing stops there")
+               .arg(LISTING_MAX_PAGES)
+               .arg(LISTING_MAX_ALBUMS);
 }
 
 void ListingRun::busyWait(int seconds) {
@@ -65,7 +81,8 @@ void ListingRun::openRecord() {
             events.problem(RecordUnreadableText(folder)); // nothing it holds counts, and it is left as it is
             return;
         }
-        m_complete = ReadCompleteAlbums(folder); // a folder no version since has downloaded into
+        for (const QString& id : ReadCompleteAlbums(folder)) // a folder no version since has downloaded into
+            m_complete.insert(id, -1);
         return;
     }
     if (!record->setAsidePath().isEmpty()) events.notice(RecordSetAsideText(record->setAsidePath()));
@@ -75,7 +92,7 @@ void ListingRun::openRecord() {
         return;
     }
     m_record = std::move(record);
-    m_complete = m_record->completeAlbums();
+    m_complete = m_record->completeAlbumCounts();
 }
 
 Listing ListingRun::finish(const QString& address) {
@@ -84,6 +101,8 @@ Listing ListingRun::finish(const QString& address) {
         const int64_t now = QDateTime::currentSecsSinceEpoch();
         bool written = m_record->begin();
         if (m_record->member().isEmpty()) written = m_record->setMember(m_memberKey) && written;
+        for (const QString& id : std::as_const(m_grown))
+            written = m_record->setState(id, AlbumState::Partial, now) && written;
         for (const AlbumRecord& r : m_albums.records)
             if (!r.albumId.isEmpty())
                 written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;

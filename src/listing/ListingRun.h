@@ -7,7 +7,8 @@
 #include "core/SkipTitles.h"
 #include "core/StopToken.h"
 
-#include <QSet>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,9 @@ public:
     void busyWait(int seconds);
     // Reports a list page taken: the albums so far, the page, and the pages the site gives (0: not known).
     void pageRead(int page, int lastPage);
+    // Before list page `page` is read: why the listing stops here, when it has read as many pages or found as
+    // many albums as any real store holds (a store whose pages never end); empty otherwise.
+    QString boundReached(const QString& pageUrl, int page) const;
 
 private:
     void openRecord();
@@ -51,11 +55,17 @@ private:
     bool m_warmUp = false; // the picture host's connection is still to be opened
     QString m_owner;
     AlbumList m_albums;
-    // The member folder's record and its complete albums, read when the first album comes.
+    // The member folder's record and its complete albums (with the count each was listed with), read when the
+    // first album comes.
     bool m_recordOpened = false;
     std::shared_ptr<MemberRecord> m_record;
-    QSet<QString> m_complete;
+    QHash<QString, int32_t> m_complete;
+    QList<QString> m_grown; // complete albums that list more pictures now: new again
 };
+
+// Far above any real store: past them a listing is cut, whatever the store's pages announce.
+constexpr int LISTING_MAX_PAGES = 2000;
+constexpr int LISTING_MAX_ALBUMS = 200000;
 
 // A folder text as a listing leaves it: cleaned, and ending in "/" unless empty.
 QString FinishFolderText(QString text);

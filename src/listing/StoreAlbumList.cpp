@@ -170,6 +170,10 @@ QString ListPages(ListingRun& run, FetchRequest& req, const StoreAddress& addres
         }
     };
     for (int n = 2;; ++n) {
+        if (const QString bound = run.boundReached(address.listPageUrl(n), n); !bound.isEmpty()) {
+            if (failure) *failure = bound;
+            return {};
+        }
         if (n <= last) {
             addUpTo(n + 2 * kListPagesAtOnce - 1);
             std::optional<ReadPage> got = ahead.take(tickets[size_t(n - 2)]);

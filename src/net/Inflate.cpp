@@ -2,8 +2,9 @@
 
 #include <zlib.h>
 
-std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes, qsizetype limit) {
+std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes, qsizetype limit, bool* tooLarge) {
     QByteArray out;
+    if (tooLarge) *tooLarge = false;
     z_stream zs{};
     // 15 + 32: zlib or gzip header detected automatically; raw deflate is not accepted.
     if (inflateInit2(&zs, 47) != Z_OK) return {out, false};
@@ -18,6 +19,7 @@ std::pair<QByteArray, bool> InflateBody(const QByteArray& bytes, qsizetype limit
         out.append(reinterpret_cast<const char*>(buf), static_cast<qsizetype>(sizeof buf - zs.avail_out));
         if (out.size() > limit) {
             out = QByteArray();
+            if (tooLarge) *tooLarge = true;
             break;
         }
         if (rc == Z_STREAM_END) {

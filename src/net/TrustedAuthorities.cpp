@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <curl/curl.h>
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <mutex>
 
@@ -46,6 +49,26 @@ void ApplySystemFolder(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_PROXY_CAPATH, folder);
 }
 
+// Why the file's certificates cannot all be used, naming the first block (from 1) that does not parse as one;
+// empty when every block does. One broken block would make the TLS library drop the whole bundle, the
+// system's authorities with it.
+QString BrokenCertificateBlock(const QByteArray& pem) {
+    static const QByteArray begin = "-----BEGIN CERTIFICATE-----", end = "-----END CERTIFICATE-----";
+    int number = 0;
+    for (qsizetype at = pem.indexOf(begin); at >= 0; at = pem.indexOf(begin, at + begin.size())) {
+        ++number;
+        const qsizetype stop = pem.indexOf(end, at + begin.size());
+        if (stop < 0) return QStringLiteral("certificate block %1 has no end line").arg(number);
+        const QByteArray block = pem.mid(at, stop + end.size() - at);
+        BIO* bio = BIO_new_mem_buf(block.constData(), int(block.size()));
+        X509* certificate = bio ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+        X509_free(certificate);
+        BIO_free(bio);
+        if (!certificate) return QStringLiteral("certificate block %1 is not a certificate").arg(number);
+    }
+    return {};
+}
+
 } // namespace
 
 bool AddTrustedAuthorities(const QString& pemFile, QString* error) {
@@ -57,6 +80,10 @@ bool AddTrustedAuthorities(const QString& pemFile, QString* error) {
     const QByteArray pem = f.read(kMaxBundleBytes);
     if (!pem.contains("-----BEGIN CERTIFICATE-----")) {
         if (error) *error = QStringLiteral("no PEM certificate in it");
+        return false;
+    }
+    if (const QString broken = BrokenCertificateBlock(pem); !broken.isEmpty()) {
+        if (error) *error = broken;
         return false;
     }
     std::lock_guard guard(g_lock);

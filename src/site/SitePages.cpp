@@ -1,5 +1,6 @@
 #include "site/SitePages.h"
 
+#include "net/Inflate.h"
 #include "net/ResponseText.h"
 #include "site/StoreHeaders.h"
 
@@ -65,6 +66,15 @@ QString DescribeFailure(const QString& url, const FetchResponse& resp) {
     const QString host = u.port() == -1 ? u.host() : QStringLiteral("%1:%2").arg(u.host()).arg(u.port());
     QString cause = resp.status == kRefused ? StoreRefusedText() : resp.error;
     if (cause.isEmpty() && resp.status >= 400) cause = QStringLiteral("HTTP %1").arg(resp.status);
+    // A small compressed body that came to nothing: it grew past the page limit, or was no compressed text.
+    if (cause.isEmpty() && resp.gzipped && !resp.body.isEmpty()) {
+        bool tooLarge = false;
+        const QByteArray text = InflateBody(resp.body, MAX_PAGE_BYTES, &tooLarge).first;
+        if (tooLarge)
+            cause = QStringLiteral("the page is larger than %1 MB when expanded").arg(MAX_PAGE_BYTES >> 20);
+        else if (text.isEmpty())
+            cause = QStringLiteral("a compressed page that does not expand");
+    }
     if (cause.isEmpty()) cause = QStringLiteral("an empty page");
     return host + QStringLiteral(": ") + cause;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
@@ -214,7 +215,8 @@ class CliFollowSlow : public CliFollow {
     }
 };
 
-// Ctrl-C during the first store's download ends the sync (exit 1): the second store's download never begins.
+// Ctrl-C during the first store's download (whichever store's check ended first) ends the sync (exit 1): the
+// other store's download never begins.
 TEST_F(CliFollowSlow, AStopEndsTheSyncAndBeginsNoFurtherDownload) {
     follow(storeA());
     follow(storeB());
@@ -228,8 +230,10 @@ TEST_F(CliFollowSlow, AStopEndsTheSyncAndBeginsNoFurtherDownload) {
     ::kill(static_cast<pid_t>(p.processId()), SIGINT);
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
+    bool first = false, second = false;
     for (const std::string& path : site->stats().order())
-        EXPECT_EQ(path.find("/second/"), std::string::npos) << path;
+        (path.find("/second/") == 0 ? second : first) = true;
+    EXPECT_NE(first, second) << "pictures of both stores were fetched";
     const QList<QJsonObject> lines = JsonLines(QString::fromUtf8(p.readAllStandardOutput()));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last()["exit_status"].toInt(), 1);
@@ -259,6 +263,44 @@ TEST_F(CliFollowCut, AListingCutShortMarksNothingUnlisted) {
     EXPECT_TRUE(lines[0]["problem"].toString().contains("page 2 of 2 shows no album"))
         << check.out.toStdString();
     EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[0]["unlisted"].toInt(), 0);
+}
+
+// A follow list edited by hand: an address there twice is checked once, and an entry whose save folder is
+// empty or relative, or whose address is one album's, is refused with a word naming it; the others sync.
+TEST_F(CliFollow, AHandEditedListIsCheckedAsFarAsItCanBe) {
+    const QString album =
+        QString::fromStdString(site->storeBase()) + "/albums/" + site->albums()[0].id + "?uid=1";
+    QJsonArray list;
+    const auto entry = [&](const QString& address, const QString& save) {
+        list.append(QJsonObject{{"address", address}, {"save", save}});
+    };
+    entry(storeA(), save());
+    entry(storeA() + "/", save()); // the same list
+    entry(storeB(), QStringLiteral("relative/folder"));
+    entry(storeB(), QString());
+    entry(album, save());
+    QFile f(data.path() + "/follow.json");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(QJsonObject{{"follow", list}}).toJson());
+    f.close();
+
+    const CliRun run = cli({"sync", "--check-only", "--json"});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    const QList<QJsonObject> lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 5) << run.out.toStdString(); // four entries and the summary
+    EXPECT_EQ(lines[0]["number"].toInt(), 1);
+    EXPECT_EQ(lines[0]["albums"].toInt(), 4);
+    EXPECT_TRUE(lines[0]["problem"].isNull()) << run.out.toStdString();
+    const struct {
+        int line, number;
+        const char* says;
+    } refused[] = {{1, 3, "not a full path: relative/folder"}, {2, 4, "no save folder"}, {3, 5, "one album"}};
+    for (const auto& r : refused) {
+        EXPECT_EQ(lines[r.line]["number"].toInt(), r.number);
+        EXPECT_EQ(lines[r.line]["exit_status"].toInt(), 1);
+        EXPECT_TRUE(lines[r.line]["problem"].toString().contains(QString::fromUtf8(r.says)))
+            << lines[r.line]["problem"].toString().toStdString();
+    }
 }
 
 } // namespace

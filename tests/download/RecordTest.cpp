@@ -453,4 +453,60 @@ TEST_F(Record, AnAlbumPageCutShortIsNoCompleteAlbum) {
     EXPECT_EQ(result.albums[0].arrived, result.albums[0].pictures); // the videos left out aside
 }
 
+// A run killed after a picture's file got its name but before the record learned of it: the next run takes
+// that file in as the picture (its bytes are a picture's, its name the one the naming gives it) instead of
+// fetching it again under a numbered name beside it.
+TEST_F(Record, AFileAKilledRunLeftUnrecordedIsTakenIn) {
+    startSite(Store(1));
+    setOptions({});
+    list();
+    download({0});
+    const QString id = site->albums()[0].id;
+    const QString folder = result.albums[0].folder;
+    const QStringList files = pictureFiles(folder);
+    ASSERT_TRUE(onRecord(QStringLiteral("DELETE FROM files WHERE album_id = '%1' AND photo_key = "
+                                        "(SELECT max(photo_key) FROM files WHERE album_id = '%1')")
+                             .arg(id)));
+    ASSERT_TRUE(
+        onRecord(QStringLiteral("UPDATE albums SET state = 'partial' WHERE album_id = '%1'").arg(id)));
+
+    const int before = site->stats().pictures.load();
+    list();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - before, 0);
+    EXPECT_EQ(pictureFiles(folder), files);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(CheckMemberFolder(member()).files, int(files.size()));
+}
+
+// An album that gained pictures after it was downloaded whole (its card counts more) is new again, on every
+// listing until it is whole again, and its download fetches only what it lacks.
+TEST_F(Record, AnAlbumThatGainedPicturesIsNewAgain) {
+    startSite(Store(2));
+    setOptions({});
+    list();
+    download({0, 1});
+    ASSERT_EQ(complete().size(), 2);
+    DemoAlbum& grown = site->albums()[0];
+    for (const int k : {901, 902}) { // a photo's number is its album's times 1000 and its own
+        DemoPhoto extra = grown.photos[0];
+        extra.id = QString::number(grown.id.toLongLong() * 1000 + k);
+        extra.title = QStringLiteral("new %1").arg(k);
+        extra.video = false;
+        grown.photos.push_back(extra);
+    }
+    grown.listedCount += 2;
+    for (int pass = 0; pass < 2; ++pass) {
+        list();
+        EXPECT_FALSE(listing.albums[0].complete) << pass;
+        EXPECT_TRUE(listing.albums[1].complete) << pass;
+    }
+    const int before = site->stats().pictures.load();
+    download({0});
+    EXPECT_EQ(site->stats().pictures.load() - before, 2);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    list();
+    EXPECT_TRUE(listing.albums[0].complete);
+}
+
 } // namespace

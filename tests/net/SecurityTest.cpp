@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QFile>
+
 #include <mutex>
 
 namespace {
@@ -48,6 +50,54 @@ TEST(Https, AnUntrustedCertificateFailsUnlessItsAuthorityIsAdded) {
     EXPECT_EQ(resp.body, "secret page");
     ClearTrustedAuthorities();
     EXPECT_FALSE(fetch(resp));
+}
+
+// An authorities file is read as the TLS library will read it: one block that is no certificate (after good
+// ones too) refuses the whole file, naming the block, and adds nothing; the good one alone is trusted.
+TEST(Https, AnAuthoritiesFileWithABrokenBlockIsRefusedWhole) {
+    SelfSignedServer server("page");
+    QFile certificate(server.certificate());
+    ASSERT_TRUE(certificate.open(QIODevice::ReadOnly));
+    const QByteArray good = certificate.readAll();
+    const QByteArray broken =
+        "-----BEGIN CERTIFICATE-----\nTm90IGEgY2VydGlmaWNhdGU=\n-----END CERTIFICATE-----\n";
+    const struct {
+        const char* kind;
+        QByteArray pem;
+        const char* says;
+    } cases[] = {
+        {"a marker and no certificate", broken, "block 1 is not a certificate"},
+        {"a good one, then a broken one", good + broken, "block 2 is not a certificate"},
+        {"a good one, then one without its end", good + "-----BEGIN CERTIFICATE-----\nMIIB\n",
+         "block 2 has no end"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/authorities.pem";
+    const auto trusted = [&server] {
+        FetchResponse resp;
+        bool ok = false;
+        std::thread([&] {
+            FetchRequest req(QString("https://127.0.0.1:%1/").arg(server.port()), QString(), 5000);
+            req.retryPauseSec = 0;
+            ok = FetchUrl(req, resp, 0);
+        }).join();
+        return ok;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.pem);
+        f.close();
+        QString why;
+        EXPECT_FALSE(AddTrustedAuthorities(path, &why));
+        EXPECT_TRUE(why.contains(QString::fromLatin1(c.says))) << why.toStdString();
+        EXPECT_FALSE(trusted()); // nothing of the file was added
+    }
+    QString why;
+    ASSERT_TRUE(AddTrustedAuthorities(server.certificate(), &why)) << why.toStdString();
+    EXPECT_TRUE(trusted());
+    ClearTrustedAuthorities();
 }
 
 std::mutex g_logLock;

@@ -7,6 +7,7 @@
 #include "TestServers.h"
 #include "base/Config.h"
 #include "net/CookieStore.h"
+#include "net/PageLimits.h"
 #include "site/StoreAddress.h"
 #include "site/StoreHeaders.h"
 #include "site/StoreLock.h"
@@ -145,6 +146,23 @@ TEST_F(StorePages, AnErrorPageIsKeptBesideTheFailure) {
         FetchStorePage(req, QString::fromStdString(s.base() + "/albums/1"), QString(), text, failure));
     EXPECT_TRUE(failure.endsWith(": HTTP 404")) << failure.toStdString();
     EXPECT_TRUE(IsRemovedAlbumPage(text)) << text.toStdString();
+}
+
+// A small compressed page that would expand past the page limit fails, and says so: not "an empty page".
+TEST_F(StorePages, ACompressedPageTooLargeWhenExpandedIsNamed) {
+    const std::string bomb = Gzip(std::string(size_t(MAX_PAGE_BYTES) * 2, '<'));
+    HttpTestServer s;
+    s.server.Get("/albums", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(bomb, "application/octet-stream"); // a type the test server never compresses again
+    });
+    s.start();
+    FetchRequest req = SitePageRequest(nullptr, {});
+    req.attempts = 1;
+    req.retryPauseSec = 0;
+    QString text, failure;
+    EXPECT_FALSE(FetchStorePage(req, QString::fromStdString(s.base() + "/albums"), QString(), text, failure));
+    EXPECT_TRUE(failure.endsWith("larger than 8 MB when expanded")) << failure.toStdString();
 }
 
 TEST_F(StorePages, TheAgentIsOneLineAndCanBeSet) {

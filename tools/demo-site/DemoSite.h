@@ -99,6 +99,9 @@ struct DemoOptions {
     int emptyListPage = 0;
     int missingListPage = 0;
     int emptyAlbumPage = 0;
+    // The store markup, the member's store only: pages that never end: list page N shows one album of its own
+    // and announces N + 1 pages.
+    bool endlessListPages = false;
     // The port the site's addresses name, in its pages and in the Referer it wants (0: the port it listens
     // on): a front before it, such as a TLS proxy, is reached there.
     int publicPort = 0;

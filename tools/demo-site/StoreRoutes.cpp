@@ -123,6 +123,19 @@ void DemoSite::sendStoreList(const httplib::Request& req, httplib::Response& res
     const int per = std::max(1, m_options.albumsPerPage);
     const int pages = std::max(1, int((shown.size() + per - 1) / per));
     const int asked = PageParam(req);
+    if (m_options.endlessListPages && store.name == m_options.member) {
+        const std::string id = std::to_string(9000000 + asked);
+        return sendPage(res,
+                        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Home | " + storeName +
+                            "</title></head><body><div class=\"showindex__parent\"><div "
+                            "class=\"showindex__children\"><a class=\"album__main\" title=\"Endless " +
+                            id + "\" href=\"/albums/" + id +
+                            "?uid=1\"><div class=\"album__imgwrap\"><div class=\"text_overflow "
+                            "album__photonumber\">1</div></div><div class=\"text_overflow album__title\">"
+                            "Endless " +
+                            id + "</div></a></div></div>\n" + PaginationNav(path, 1, 1, asked + 1) +
+                            "</body></html>");
+    }
     using Past = DemoOptions::PastLastPage;
     const bool faults = m_faults.load();
     if ((asked > pages && m_options.pastLastListPage == Past::NotFound) ||

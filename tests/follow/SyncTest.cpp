@@ -1,0 +1,72 @@
+// The sync of the followed addresses: each store's new albums are downloaded as soon as its own check ended,
+// so a store that is slow to list (here one whose pages never end, until the listing's bound) holds up only
+// itself; the entries are still reported in the list's order.
+#include "follow/FollowSync.h"
+
+#include "SiteFixture.h"
+#include "listing/ListingRun.h"
+
+#include <QStringList>
+
+#include <mutex>
+
+namespace {
+
+// What a sync said, in the order it said it.
+class SequenceEvents : public SyncEvents, public DownloadEvents {
+public:
+    void checked(const FollowCheck& c) override { say("checked " + c.followed.address); }
+    void downloadStarting(const FollowCheck& c) override { say("download " + c.followed.address); }
+    DownloadEvents& downloadEvents() override { return *this; }
+    void synced(const FollowSync& s) override { say("synced " + s.check.followed.address); }
+
+    QStringList said() {
+        std::lock_guard g(m_lock);
+        return m_said;
+    }
+
+private:
+    void say(const QString& text) {
+        std::lock_guard g(m_lock);
+        m_said << text;
+    }
+    std::mutex m_lock;
+    QStringList m_said;
+};
+
+class Sync : public SiteFixture {};
+
+TEST_F(Sync, AStoreSlowToListHoldsUpOnlyItself) {
+    DemoOptions o = StoreSite(3, 2);
+    o.otherStores = {QStringLiteral("second")};
+    o.endlessListPages = true; // the member's store
+    startSite(o);
+    const QString endless = QString::fromStdString(site->storeBase()) + "/albums";
+    const QString second = QString::fromStdString(site->storeBaseOf("second")) + "/albums";
+    SyncRequest request;
+    request.dataDir = dataDir.path() + "/";
+    for (const QString& address : {endless, second}) {
+        FollowEntry e;
+        e.address = address;
+        e.save = save();
+        request.entries.append(e);
+    }
+    request.options = settings->downloadOptions();
+    SequenceEvents sequence;
+    const SyncResult synced = runner->start(request, sequence, *events).result();
+
+    const QStringList said = sequence.said();
+    ASSERT_TRUE(said.contains("download " + second)) << said.join('\n').toStdString();
+    EXPECT_LT(said.indexOf("download " + second), said.indexOf("checked " + endless))
+        << said.join('\n').toStdString();
+    EXPECT_LT(said.indexOf("synced " + endless), said.indexOf("synced " + second)); // the list's order
+    ASSERT_EQ(synced.entries.size(), 2u);
+    const FollowSync& stuck = synced.entries[0];
+    EXPECT_EQ(int(stuck.check.listing.albums.size()), LISTING_MAX_PAGES);
+    EXPECT_TRUE(
+        stuck.check.problem.contains(QStringLiteral("more than %1 list pages").arg(LISTING_MAX_PAGES)))
+        << stuck.check.problem.toStdString();
+    EXPECT_EQ(synced.entries[1].downloaded(), 3);
+}
+
+} // namespace
