@@ -7,6 +7,7 @@
 #include "net/Inflate.h"
 #include "net/Proxy.h"
 #include "net/RateLimit.h"
+#include "net/StalledConnections.h"
 #include "net/TransferLoop.h"
 #include "net/TrustedAuthorities.h"
 
@@ -82,7 +83,9 @@ struct Transfer {
     FetchRequest& req;
     FetchResponse& resp;
     CURL* curl;
-    Clock::time_point lastActivity = Clock::now();
+    QString site; // the transfers that may share its connection
+    const Clock::time_point began = Clock::now();
+    Clock::time_point lastActivity = began;
     bool headerBlockEnded = false;
     bool bodyStarted = false;
     bool failed = false;
@@ -227,12 +230,23 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     if (t.req.abortFlag && t.req.abortFlag->load()) return 1;
+    // Another transfer found the connection this one shares dead: nothing more comes on it.
+    if (StalledConnections::BeganBeforeStall(t.site, t.began)) {
+        t.resp.error = QStringLiteral("the connection stopped answering");
+        t.resp.stalled = true;
+        return 1;
+    }
     // Each wait has its own limit: a slow but steady body is never cut.
     const int32_t limitMs =
         (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
     const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
     if (limitMs <= 0 || idle.count() <= limitMs) return 0;
     t.resp.error = QStringLiteral("no data for %1 s").arg(limitMs / 1000.0);
+    // On a connection every transfer to the site shares, the silence is the connection's.
+    if (StalledConnections::Multiplexes(t.site)) {
+        StalledConnections::NoteStall(t.site);
+        t.resp.stalled = true;
+    }
     return 1;
 }
 
@@ -312,6 +326,7 @@ void ResetResponse(const FetchRequest& request, FetchResponse& response) {
     response.status = 0;
     response.refusedBySize = false;
     response.untrusted = false;
+    response.stalled = false;
     response.error.clear();
 }
 
@@ -353,6 +368,7 @@ void SetUpConnection(CURL* curl, const QByteArray& url) {
     ApplyProxy(curl);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     ApplyTrustedAuthorities(curl);
+    StalledConnections::AvoidStalled(curl, StalledConnections::SiteOf(QString::fromUtf8(url)));
 }
 
 // Every option of one request; the handle keeps none of an earlier request's.
@@ -424,6 +440,10 @@ bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
                 QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(int(osError))));
     }
     if (!ok) qCDebug(lcNet) << "try failed:" << response.error;
+    long version = 0;
+    if (response.status > 0 && curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+        version != 0)
+        StalledConnections::NoteProtocol(t.site, version >= CURL_HTTP_VERSION_2_0);
     if (t.mostSetCookieLines >= kCurlSetCookieCap) {
         curl_easy_cleanup(t_handle.curl);
         t_handle.curl = nullptr;
@@ -446,6 +466,7 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
     CURL* curl = ThreadCurl();
     if (!curl) return false;
     Transfer t(request, response, curl);
+    t.site = StalledConnections::SiteOf(request.url);
     qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
     const HeaderList headers = HeaderLines(request.headers);
     const QByteArray verb = request.verb.toUtf8();
@@ -515,13 +536,6 @@ namespace {
 std::mutex g_busyLock;
 std::map<QString, Clock::time_point> g_busyUntil;
 
-QString SiteKey(const QString& url) {
-    const QUrl u(url);
-    return u.scheme().toLower() + QStringLiteral("://") + u.host().toLower() + u':' +
-           QString::number(
-               u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) ? 80 : 443));
-}
-
 void NoteBusy(const QString& site, int seconds) {
     const auto now = Clock::now();
     std::lock_guard guard(g_busyLock);
@@ -547,8 +561,9 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
                 std::min<Clock::duration>(std::chrono::milliseconds(50), until - Clock::now()));
     };
     const auto pause = [&](std::chrono::milliseconds ms) { pauseUntil(Clock::now() + ms); };
-    const QString site = SiteKey(request.url);
+    const QString site = StalledConnections::SiteOf(request.url);
     int waited = 0;
+    bool triedFresh = false; // the one try more after a connection found dead
     for (unsigned tries = 1;;) {
         pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
         if (aborted()) return false;
@@ -576,6 +591,10 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
         const long s = response.status;
         if (s == 403 || s == 404 || s == 410 || s == 567 || response.untrusted)
             return false; // asking again changes nothing
+        if (response.stalled && !std::exchange(triedFresh, true)) {
+            if (aborted()) return false;
+            continue; // the site never answered it: a new connection is asked at once, and it is no try
+        }
         // The pause follows every failed try, the last one included.
         pause(std::chrono::seconds(request.retryPauseSec));
         if (tries >= request.attempts || aborted()) return false;

@@ -68,7 +68,10 @@ struct FetchResponse {
     long status = 0;            // HTTP status of the final response, 0 when none arrived
     bool refusedBySize = false; // the body was outside the size limits: refused on purpose, not a fault
     bool untrusted = false;     // the site's certificate was refused: no further try could change that
-    QString error;              // why the last try failed, for messages; empty after success
+    // The try ended because the connection it shared stopped passing data: one more try, on a new
+    // connection, is worth it whatever the attempts.
+    bool stalled = false;
+    QString error; // why the last try failed, for messages; empty after success
 };
 
 // Every try of the request, with the busy waits and pauses between them. flags: FETCH_MEASURE_INFLATED.

@@ -1,11 +1,13 @@
 // norvale-cli over TLS with HTTP/2, as the live site is reached: the demo site's store behind nginx
 // (tools/tls-front), whose certificate an authority of the front's own signed, trusted only when given.
 #include "CliFixture.h"
+#include "FreezingRelay.h"
 #include "TlsFront.h"
 
 #include <QDirIterator>
 #include <QMap>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 
 #include <memory>
@@ -107,6 +109,57 @@ TEST_F(Https, TheCertificateIsTrustedOnlyWithItsAuthority) {
         EXPECT_TRUE(run.err.contains("certificate") && run.err.contains("--cacert")) << run.err.toStdString();
         EXPECT_EQ(site->stats().requests.load(), requests);
     }
+}
+
+class HttpsStall : public Https {
+protected:
+    void configure(DemoOptions& o) override {
+        Https::configure(o);
+        o.albums = 2;
+        o.photos = 12;
+        o.latencyMs = 60;
+    }
+};
+
+// Over HTTP/2 the picture host's one connection stops passing data and stays open (a relay between Norvale
+// and the front freezes it): one time-out later the transfers on it are asked again on a new connection, and
+// every picture arrives; none is lost to the dead connection.
+TEST_F(HttpsStall, AConnectionThatStopsAnsweringCostsOneTimeOut) {
+    FreezingRelay relay(front->port());
+    site->setPublicPort(relay.port());
+    environment.setMainHost(QByteArray::fromStdString(site->hostPort()));
+    environment.setAltHost(QByteArray::fromStdString(site->altHost()));
+    extraEnv["NORVALE_SITE_VIDEO_HOST"] = QString::fromStdString(site->videoHost());
+    ASSERT_EQ(cli({"settings", "set", "timeout", "10"}).status, 0);
+    ASSERT_EQ(cli({"settings", "set", "threads", "4"}).status, 0);
+    int pictures = 0;
+    for (const DemoAlbum& a : site->albums())
+        for (const DemoPhoto& p : a.photos)
+            pictures += p.video ? 0 : 1;
+
+    QProcess p;
+    QProcessEnvironment e = env(site->hostPort());
+    e.insert("QT_LOGGING_RULES", "norvale.net.debug=true");
+    p.setProcessEnvironment(e);
+    p.start(NORVALE_CLI_PATH, {"--data-dir", data.path(), "download",
+                               QStringLiteral("https://demo.x.localhost:%1/albums").arg(relay.port()),
+                               "--save", data.path() + "/p", "--cacert", front->ca(), "--verbose"});
+    ASSERT_TRUE(p.waitForStarted());
+    for (int i = 0; i < 3000 && site->stats().pictures.load() < 3; ++i)
+        QThread::msleep(5);
+    ASSERT_GE(site->stats().pictures.load(), 3);
+    const int before = relay.connections();
+    relay.freeze();
+    const bool finished = p.waitForFinished(60000);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_TRUE(finished) << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_GT(relay.connections(), before); // the new connection
+    int saved = 0;
+    for (QDirIterator it(data.path() + "/p", {"*.jpg", "*.png"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++saved;
+    EXPECT_EQ(saved, pictures) << err.toStdString();
 }
 
 } // namespace
