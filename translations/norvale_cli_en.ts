@@ -101,5 +101,12 @@
             <numerusform>%n new albums</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n originals did not arrive and were replaced by their big copy</source>
+        <translation>
+            <numerusform>%n original did not arrive and was replaced by its big copy</numerusform>
+            <numerusform>%n originals did not arrive and were replaced by their big copy</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

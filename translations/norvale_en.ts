@@ -155,6 +155,13 @@
         <source>提示</source>
         <translation>Notice</translation>
     </message>
+    <message numerus="yes">
+        <source>%n张原图没有下载到，已改下大图</source>
+        <translation>
+            <numerusform>%n original did not arrive; its big copy was downloaded</numerusform>
+            <numerusform>%n originals did not arrive; their big copies were downloaded</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DownloadPool</name>
@@ -742,6 +749,10 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>无法写入文件：</source>
         <translation>Cannot write the file: </translation>
+    </message>
+    <message>
+        <source>(未完成)</source>
+        <translation> (incomplete)</translation>
     </message>
 </context>
 <context>

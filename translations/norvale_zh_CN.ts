@@ -268,6 +268,26 @@
         <translation>--limit-rate &quot;%1&quot; 不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
     </message>
     <message>
+        <source>--proxy is no proxy address: %1</source>
+        <translation>--proxy 不是代理地址：%1</translation>
+    </message>
+    <message>
+        <source>NORVALE_PROXY is no proxy address: %1</source>
+        <translation>NORVALE_PROXY 不是代理地址：%1</translation>
+    </message>
+    <message>
+        <source>the window&apos;s proxy setting is no proxy address: %1</source>
+        <translation>窗口的代理设置不是可用的代理地址：%1</translation>
+    </message>
+    <message>
+        <source>cannot read the cookie store %1</source>
+        <translation>无法读取 Cookie 文件 %1</translation>
+    </message>
+    <message>
+        <source>the setting limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
+        <translation>设置 limit-rate “%1”不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
+    </message>
+    <message>
         <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
                    [--verbose] [--json] [--store-password TEXT]
@@ -315,6 +335,8 @@ Options:
 Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
 folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
 skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).
+yupoo-large on (the default) fetches a store picture&apos;s big copy; off fetches the original upload,
+replaced by its big copy when it does not arrive.
 
 follow keeps the addresses you keep up with (a store, a category, a search) with their save folders;
 sync lists each of them (or those named) and downloads the albums not downloaded whole before, as
@@ -380,6 +402,7 @@ the follow list unreadable), 2 on a usage error.
 设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
 folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
 skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate（见 norvale-cli(1)）。
+yupoo-large 为 on（默认）时下载店铺图片的大图；为 off 时下载原图，原图下载不到时改下大图。
 
 follow 记下你关注的地址（店铺、分类、搜索）及其保存文件夹；sync 获取每个关注地址（或指定的）
 的列表，并像 download --new-only 一样下载以前未完整下载的相册；标题含有 skip-titles 中任一词的
@@ -398,25 +421,11 @@ sync 的退出状态为各关注地址中最差的一个，按上面的顺序（
 follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读取）为 1，用法错误为 2。
 </translation>
     </message>
-    <message>
-        <source>--proxy is no proxy address: %1</source>
-        <translation>--proxy 不是代理地址：%1</translation>
-    </message>
-    <message>
-        <source>NORVALE_PROXY is no proxy address: %1</source>
-        <translation>NORVALE_PROXY 不是代理地址：%1</translation>
-    </message>
-    <message>
-        <source>the window&apos;s proxy setting is no proxy address: %1</source>
-        <translation>窗口的代理设置不是可用的代理地址：%1</translation>
-    </message>
-    <message>
-        <source>cannot read the cookie store %1</source>
-        <translation>无法读取 Cookie 文件 %1</translation>
-    </message>
-    <message>
-        <source>the setting limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
-        <translation>设置 limit-rate “%1”不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
+    <message numerus="yes">
+        <source>%n originals did not arrive and were replaced by their big copy</source>
+        <translation>
+            <numerusform>%n 张原图没有下载到，已改下大图</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -83,6 +83,7 @@ void JobController::clearListing() {
     m_window.clearSelectionBoxes();
     ClearAlbums(m_albums);
     m_member = {};
+    m_listingCut = false;
     m_record.reset();
     m_window.gridFiller().newListing();
 }
@@ -234,6 +235,7 @@ void JobController::listingStarted() {
 void JobController::listingEnded(const Listing& listing) {
     m_member = listing.member;
     const int n = AlbumCount(m_albums);
+    m_listingCut = n > 0 && !listing.failure.isEmpty();
     if (n > 0) m_window.fitRowsToContents();
     m_window.updateAlbumCaption();
     if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))

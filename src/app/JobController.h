@@ -61,6 +61,8 @@ public:
     AlbumList& albums() { return m_albums; }
     const AlbumList& albums() const { return m_albums; }
     const MemberFacts& member() const { return m_member; }
+    // The last listing was cut short: a page after the first could not be read.
+    bool listingCut() const { return m_listingCut; }
     // How the last download ended (none yet: not stopped, nothing failed).
     const DownloadEnd& lastDownloadEnd() const { return m_lastDownloadEnd; }
     // While a download runs: the folder of the album being downloaded, else its member folder; empty when
@@ -105,6 +107,7 @@ private:
 
     AlbumList m_albums;   // the last listing's albums: the grid's rows
     MemberFacts m_member; // the last listing's member: where its albums go
+    bool m_listingCut = false;
     // The last listing's record, handed to the downloads of its albums into the same member folder.
     std::shared_ptr<MemberRecord> m_record;
     bool m_selectNewWhenListed = false; // a followed address was opened: "只选新相册" once it is listed

@@ -60,7 +60,9 @@ void ListTools::updateCaption() {
         const int shown = m_filler.thumbnails() ? n : m_w.grid->rowCount();
         m_w.group->setTitle(tr("相册列表(显示%1个，共%2个)").arg(shown).arg(n));
     } else {
-        m_w.group->setTitle(tr("相册列表(共%n个)", nullptr, n));
+        // A list cut short says so beside its count: it is not the whole store.
+        m_w.group->setTitle(tr("相册列表(共%n个)", nullptr, n) +
+                            (m_jobs.listingCut() ? tr("(未完成)") : QString()));
     }
     m_w.clearFilter->setVisible(!listing && !m_filler.shownFilter().isEmpty());
 }

@@ -58,6 +58,8 @@ QString Help() {
         "Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,\n"
         "folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,\n"
         "skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).\n"
+        "yupoo-large on (the default) fetches a store picture's big copy; off fetches the original upload,\n"
+        "replaced by its big copy when it does not arrive.\n"
         "\n"
         "follow keeps the addresses you keep up with (a store, a category, a search) with their save "
         "folders;\n"
@@ -377,6 +379,11 @@ QString PicturesFailed(int count, bool listed) {
 QString VideosSkipped(int count) {
     return QCoreApplication::translate("CliText", "%n videos skipped (the setting videos downloads them)",
                                        nullptr, count);
+}
+
+QString BigCopiesTaken(int count) {
+    return QCoreApplication::translate(
+        "CliText", "%n originals did not arrive and were replaced by their big copy", nullptr, count);
 }
 
 QString VideosFetched(int count) {

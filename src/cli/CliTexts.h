@@ -81,6 +81,7 @@ QString Received(double megabytes, double seconds, double downloadSeconds);
 QString PicturesFailed(int count, bool listed);
 QString VideosSkipped(int count);
 QString VideosFetched(int count);
+QString BigCopiesTaken(int count);
 QString ProtectedSkipped(int count);
 
 } // namespace CliText

@@ -42,6 +42,7 @@ void PrintSummary(const DownloadSummary& s, bool verbose) {
                 ErrorLine(QStringLiteral("  ") + f);
     }
     if (s.videosFetched > 0) ErrorLine(CliText::VideosFetched(s.videosFetched));
+    if (s.bigCopiesTaken > 0) ErrorLine(CliText::BigCopiesTaken(s.bigCopiesTaken));
     if (s.videosSkipped > 0) ErrorLine(CliText::VideosSkipped(s.videosSkipped));
     if (const int locked = s.albumsThatEnded(AlbumOutcome::End::Protected); locked > 0)
         ErrorLine(CliText::ProtectedSkipped(locked));

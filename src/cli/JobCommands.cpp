@@ -102,6 +102,7 @@ int DownloadCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& ev
     summary.failedPictures = result.failedPictures;
     summary.videosSkipped = result.videosSkipped;
     summary.videosFetched = result.videosFetched;
+    summary.bigCopiesTaken = result.bigCopiesTaken;
     summary.bytes = NetBytesReceived() - bytesBefore;
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.downloadSeconds = events.downloadPhaseSeconds();

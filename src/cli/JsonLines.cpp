@@ -76,6 +76,7 @@ QString SummaryJson(const DownloadSummary& s) {
         {"failures", failures},
         {"videos_skipped", s.videosSkipped},
         {"videos", s.videosFetched},
+        {"originals_replaced", s.bigCopiesTaken},
         {"bytes", static_cast<qint64>(s.bytes)},
         {"seconds", s.seconds},
     });

@@ -55,7 +55,8 @@ public:
     void noteFailure(const QString& addressAndCause);
     QStringList failures() const;
     std::atomic<int> videosSkipped{0};
-    std::atomic<int> videosFetched{0}; // arrived (or written to the download-manager lists)
+    std::atomic<int> videosFetched{0};  // arrived (or written to the download-manager lists)
+    std::atomic<int> bigCopiesTaken{0}; // originals that did not arrive, replaced by their big copy
 
 private:
     int64_t m_bytesAtStart = 0;

@@ -50,9 +50,12 @@ QString FailedPicturesText(int failed) {
     return QCoreApplication::translate("DownloadJob", "%n张图片下载失败", nullptr, failed);
 }
 
-QString JobSummaryText(int failed, int videos, int fetchedVideos) {
+QString JobSummaryText(int failed, int videos, int fetchedVideos, int bigCopies) {
     QStringList parts;
     if (failed > 0) parts.append(FailedPicturesText(failed));
+    if (bigCopies > 0)
+        parts.append(
+            QCoreApplication::translate("DownloadJob", "%n张原图没有下载到，已改下大图", nullptr, bigCopies));
     if (fetchedVideos > 0)
         parts.append(QCoreApplication::translate("DownloadJob", "%n个视频", nullptr, fetchedVideos));
     if (videos > 0) parts.append(QCoreApplication::translate("DownloadJob", "跳过%n个视频", nullptr, videos));
@@ -574,7 +577,8 @@ void DownloadRun::finish() {
     m_events.stageChanged(stopped ? QCoreApplication::translate("DownloadJob", "下载已终止")
                                   : QCoreApplication::translate("DownloadJob", "下载完毕"));
     m_events.progress(m_job.progress(DownloadProgress::Step::JobEnded, 0),
-                      JobSummaryText(failed, m_job.videosSkipped.load(), m_job.videosFetched.load()));
+                      JobSummaryText(failed, m_job.videosSkipped.load(), m_job.videosFetched.load(),
+                                     m_job.bigCopiesTaken.load()));
     DownloadEnd end;
     end.stopped = stopped;
     end.failedPictures = failed;
@@ -589,6 +593,7 @@ DownloadResult DownloadRun::result() const {
     r.failedPictures = m_job.failures();
     r.videosSkipped = m_job.videosSkipped.load();
     r.videosFetched = m_job.videosFetched.load();
+    r.bigCopiesTaken = m_job.bigCopiesTaken.load();
     for (const AlbumOutcome& o : m_outcomes)
         r.picturesHandedOn += o.pictures;
     return r;

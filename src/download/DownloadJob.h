@@ -21,4 +21,4 @@ QString ProtectedAlbumQuestion(const QString& albumName);
 QString FailedPicturesText(int failed);
 // The detail line at the end of a job: failed pictures, videos downloaded and skipped; empty when there were
 // none.
-QString JobSummaryText(int failed, int videos, int fetchedVideos = 0);
+QString JobSummaryText(int failed, int videos, int fetchedVideos = 0, int bigCopies = 0);

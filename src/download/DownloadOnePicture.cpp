@@ -20,7 +20,7 @@ bool StillThere(const QString& path) {
 
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure,
-                             const std::function<void(int)>& onBusyWait) {
+                             const std::function<void(int)>& onBusyWait, bool* tookBigCopy) {
     const DownloadLimits& limits = options.limits;
     try {
         FetchRequest req(QString(), QString(), 20000);
@@ -40,6 +40,12 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
         if (resp.bodyLength == 0 && !picture.fallback.isEmpty() && !(abort && abort->load())) {
             req.url = picture.fallback;
             ok = FetchUrl(req, resp);
+        }
+        // An original that the host does not give (gone, refused, no picture): its big copy, once.
+        if (!ok && !resp.refusedBySize && !picture.bigCopy.isEmpty() && !(abort && abort->load())) {
+            req.url = picture.bigCopy;
+            ok = FetchUrl(req, resp);
+            if (ok && tookBigCopy) *tookBigCopy = true;
         }
         if (ok) return PicResult::Arrived;
         if (abort && abort->load()) return PicResult::Stopped;

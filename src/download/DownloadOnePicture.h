@@ -19,10 +19,10 @@ enum class PicResult {
     Stopped,
     AlreadyThere, // its file was there, whole, from an earlier run: done without a request
 };
-// The address, then the fallback when nothing arrived, into folder + the picture's file name, within the
-// options' limits; only a body that is a picture or video gets the name. A picture the collector found
-// already there is done without a request. A failure's reason goes to failure (address and cause), for the
-// job's report.
+// The address, then the fallback when nothing arrived, then an original's big copy when the original did not
+// arrive (tookBigCopy says it did), into folder + the picture's file name, within the options' limits; only
+// a body that is a picture or video gets the name. A picture the collector found already there is done
+// without a request. A failure's reason goes to failure (address and cause), for the job's report.
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure = nullptr,
-                             const std::function<void(int)>& onBusyWait = {});
+                             const std::function<void(int)>& onBusyWait = {}, bool* tookBigCopy = nullptr);

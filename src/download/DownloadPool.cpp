@@ -156,8 +156,10 @@ void DownloadPool::work() {
             if (now - last >= 1000 && m_lastBusyNoticeMs.compare_exchange_strong(last, now))
                 m_job.busyWait(seconds);
         };
-        const PicResult result =
-            DownloadOnePicture(picture, folder, m_job.options, m_job.stopFlag(), &failure, busy);
+        bool tookBigCopy = false;
+        const PicResult result = DownloadOnePicture(picture, folder, m_job.options, m_job.stopFlag(),
+                                                    &failure, busy, &tookBigCopy);
+        if (tookBigCopy) ++m_job.bigCopiesTaken;
         if (result == PicResult::Failed) m_job.noteFailure(failure);
         // A video counts once its file is there: one whose every copy failed is a failure only.
         if (picture.video && (result == PicResult::Arrived || result == PicResult::AlreadyThere))

@@ -56,4 +56,5 @@ struct DownloadResult {
     int videosSkipped = 0;      // videos found and left out (the option "下载视频" is off, or no address)
     int videosFetched = 0;      // videos that arrived (with the list option: written to the lists)
     int picturesHandedOn = 0;   // pictures downloaded, or written to the download-manager lists
+    int bigCopiesTaken = 0;     // originals that did not arrive, replaced by their big copy
 };

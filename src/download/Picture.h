@@ -9,6 +9,9 @@
 struct Picture {
     QString address;  // what is fetched
     QString fallback; // fetched when nothing arrived from address (a video's uploaded file); empty: none
+    // A store original's big copy: fetched once when the original does not arrive (a 404, a 403, a body that
+    // is no picture); no part of the history.
+    QString bigCopy;
     QString nameText; // the page's text the file is named after (a title, a description, an upload's name)
     QString extension = QStringLiteral(".jpg"); // the file's extension when its name brings none
     QString photoKey;         // the site's key of the photo in its album; empty when the page gives none

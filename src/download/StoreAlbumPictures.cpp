@@ -39,7 +39,9 @@ bool PictureOfItem(DownloadContext& job, const StoreItem& item, const QString& s
         return true;
     }
     if (item.address.isEmpty()) return false;
-    picture.address = job.options.has(DownloadOption::Large) ? BigPictureAddress(item.address) : item.address;
+    const bool big = job.options.has(DownloadOption::Large);
+    picture.address = big ? BigPictureAddress(item.address) : item.address;
+    if (!big) picture.bigCopy = BigPictureAddress(item.address);
     picture.extension = StorePictureExtension(picture.address);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "site/StoreAddress.h"
 
 #include "base/Config.h"
+#include "text/HtmlScan.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -126,8 +127,19 @@ QString UnwrapExternalLink(const QString& address) {
             return host == alt.name || host.endsWith(u'.' + alt.name);
         }))
         return address;
-    const QString target = QUrlQuery(url).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded).trimmed();
-    return target.isEmpty() ? address : target;
+    QString target = QUrlQuery(url).queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded).trimmed();
+    // The site encodes the target once more than the query needs, an HTML entity or two inside: decoded until
+    // it no longer changes (a few rounds at most), then its entities once.
+    for (int round = 0; round < 4; ++round) {
+        const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+        if (decoded == target) break;
+        target = decoded;
+    }
+    target = DecodeHtmlText(target).trimmed();
+    // Only a web address is written in its place; anything else stays as the page had it.
+    const QString scheme = QUrl(target).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return address;
+    return target;
 }
 
 QString WithPageScheme(const QString& address, const QString& pageUrl) {

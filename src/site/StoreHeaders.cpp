@@ -6,13 +6,17 @@ namespace {
 
 QString Common(const QString& accept, const QString& referer) {
     QString lines = QStringLiteral("User-Agent: ") + Config::StoreUserAgent() +
-                    QStringLiteral("\r\nAccept: ") + accept +
-                    QStringLiteral("\r\nAccept-Language: zh-CN,zh;q=0.9,en;q=0.8");
+                    QStringLiteral("\r\nAccept: ") + accept + QStringLiteral("\r\nAccept-Language: ") +
+                    StoreAcceptLanguage();
     if (!referer.isEmpty()) lines += QStringLiteral("\r\nReferer: ") + referer;
     return lines;
 }
 
 } // namespace
+
+QString StoreAcceptLanguage() {
+    return QStringLiteral("zh-CN,zh;q=0.9,en;q=0.8");
+}
 
 QString StorePageHeaders(const QString& referer) {
     return Common(QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,"

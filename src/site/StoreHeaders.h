@@ -8,3 +8,5 @@
 QString StorePageHeaders(const QString& referer);
 // A picture or a cover, with its page as Referer (the photo host refuses a picture without it).
 QString StorePictureHeaders(const QString& referer);
+// The languages a browser of the site's users asks for: the front refuses a request without them.
+QString StoreAcceptLanguage();

@@ -1,6 +1,8 @@
 #include "ui/LoginProfile.h"
 
+#include "base/Config.h"
 #include "net/CookieStore.h"
+#include "site/StoreHeaders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +18,9 @@ LoginProfile::LoginProfile(const QString& folder, QObject* parent) : QObject(par
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(folder + QStringLiteral("/cache"));
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    // A browser's languages and agent, as the jobs send them: the store's front lets nothing else in.
+    m_profile->setHttpAcceptLanguage(StoreAcceptLanguage());
+    m_profile->setHttpUserAgent(Config::StoreUserAgent());
     QWebEngineCookieStore* store = m_profile->cookieStore();
     // Every change at once, so the next request of a running job carries it. Values are never logged.
     connect(store, &QWebEngineCookieStore::cookieAdded, this,

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "SelfSignedServer.h"
+#include "base/Config.h"
 #include "ui/LoginBrowserDialog.h"
 
 #include <QDir>
@@ -140,6 +141,21 @@ TEST_F(Login, CookiesGoBothWays) {
     // The profile lives in the data folder, readable by the user only.
     EXPECT_EQ(QFileInfo(dataDir.path() + "/browser").permissions() & (QFile::ReadGroup | QFile::ReadOther),
               0);
+}
+
+// The store's front refuses a request without a browser's languages (HTTP 567): the login browser sends the
+// jobs' languages and agent, so a store's page opens in it (to unlock a protected album there).
+TEST_F(Login, TheStoresFrontLetsTheBrowserIn) {
+    const DemoOptions o = StoreSite(1, 2);
+    open(&o);
+    window->openLoginWindow(QString::fromStdString(site->storeBase()) + "/albums");
+    LoginBrowserDialog* browser = window->loginWindow();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(loaded(browser->view(), "/albums"));
+    EXPECT_EQ(site->stats().storeRefused.load(), 0);
+    EXPECT_TRUE(js(browser->view(), "document.title").toString().startsWith("Home"))
+        << js(browser->view(), "document.title").toString().toStdString();
+    EXPECT_EQ(js(browser->view(), "navigator.userAgent").toString(), Config::StoreUserAgent());
 }
 
 TEST_F(Login, TheAddressBoxOpensWebAddressesOnly) {

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QFile>
+#include <QGroupBox>
 #include <QProgressBar>
 
 namespace {
@@ -193,6 +194,26 @@ TEST_F(Transfers, TheCauseOfAnEmptyListingAndAnAddressOfAnotherSite) {
         << stage().toStdString() << " / " << ui().detailLine->text().toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("404"))) << told.toStdString();
     EXPECT_FALSE(told.contains(U(u"杀毒")));
+}
+
+// A listing cut short (a page before the announced end without albums) says so in the list's caption, beside
+// the albums it found.
+TEST_F(Transfers, AListingCutShortSaysSoInTheCaption) {
+    DemoOptions o = StoreSite(6, 2);
+    o.albumsPerPage = 2;
+    o.emptyListPage = 2;
+    open(&o);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    listingOver();
+    EXPECT_EQ(ui().albumGrid->rowCount(), 2);
+    EXPECT_EQ(window->findChild<QGroupBox*>("albumGroup")->title(), U(u"相册列表(共2个)(未完成)"));
+    EXPECT_TRUE(ui().detailLine->text().contains("page 2 of 3 shows no album"))
+        << ui().detailLine->text().toStdString();
+
+    site->setFaults(false);
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    listingOver();
+    EXPECT_EQ(window->findChild<QGroupBox*>("albumGroup")->title(), U(u"相册列表(共6个)"));
 }
 
 // A job's notice is a box the job does not wait for: the listing has ended, and the window is back to its

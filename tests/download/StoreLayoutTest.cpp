@@ -170,6 +170,28 @@ TEST_F(StoreLayout, AMissingPictureIsCountedAndLeavesTheAlbumUnfinished) {
     EXPECT_EQ(events->details.last(), U(u"1张图片下载失败，跳过1个视频"));
 }
 
+// An original the photo host does not give (404) is replaced by its big copy, once: the album is complete,
+// and the job counts the replacement.
+TEST_F(StoreLayout, AMissingOriginalIsReplacedByItsBigCopy) {
+    int photo = 0;
+    shaper = [&photo](DemoSite& s) {
+        while (s.albums()[0].photos[size_t(photo)].video)
+            ++photo;
+        s.albums()[0].photos[size_t(photo)].originalMissing = true;
+    };
+    begin(Store(), Options({})); // originals
+    list();
+    download({0});
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
+    EXPECT_EQ(result.bigCopiesTaken, 1);
+    const QString file = albumDir(0) + result.albums[0].files[photo];
+    EXPECT_EQ(Read(file), expected(0, photo, true));
+    EXPECT_TRUE(events->details.last().contains(U(u"1张原图没有下载到，已改下大图")))
+        << events->details.last().toStdString();
+}
+
 // "Only list the addresses": the .lst as always, and beside it an aria2 input file that carries each
 // picture's Referer and file name.
 TEST_F(StoreLayout, ListOnlyWritesAnAria2FileWithReferers) {

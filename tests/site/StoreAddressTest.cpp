@@ -142,6 +142,13 @@ TEST(StoreAddress, WrappedLinksBecomeTheirTargets) {
          "https://shop.example/item?id=1&c=2"},
         {"http://x.yupoo.com/external?url=http%3A%2F%2Fa.example%2F", "http://a.example/"},
         {"https://s.x.yupoo.com/external?url=https%3A%2F%2Fb.example", "https://b.example"},
+        // the live site's: encoded twice, an entity inside
+        {"https://x.yupoo.com/external?url=https%253A%252F%252Fweidian.com%252Fitem.html%253FitemID%253D123"
+         "%2526amp%253Bspider_token%253D77",
+         "https://weidian.com/item.html?itemID=123&spider_token=77"},
+        // a target that is no web address stays as the page had it
+        {"https://x.yupoo.com/external?url=javascript%253Aalert(1)",
+         "https://x.yupoo.com/external?url=javascript%253Aalert(1)"},
         // not a wrapper: another host, another path, no target
         {"https://evil.example/external?url=https%3A%2F%2Fb.example",
          "https://evil.example/external?url=https%3A%2F%2Fb.example"},

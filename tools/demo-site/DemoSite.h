@@ -33,7 +33,8 @@ struct DemoPhoto {
     // file) and the extension of its uploaded file (".mp4" or ".mov").
     QString videoFormats;
     QString videoExt;
-    bool missing = false; // the store markup: the picture (or every copy of the video) answers 404
+    bool missing = false;         // the store markup: the picture (or every copy of the video) answers 404
+    bool originalMissing = false; // the store markup: its original answers 404, its big copy is there
     // The store markup, while the site's faults are on: the picture answers 200 with a page of text, or with
     // nothing at all.
     enum class WrongBody { None, Html, Empty } wrongBody = WrongBody::None;

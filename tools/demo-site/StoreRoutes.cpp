@@ -69,9 +69,11 @@ bool HoldsCookie(const httplib::Request& req, const std::string& name, const std
 }
 
 // "https://example.com/shop?id=ID&from=demo" wrapped as the site wraps the links of a description.
+// As the live site wraps a link: the target's "&" as an entity, the whole encoded twice.
 std::string WrappedLink(const std::string& altHost, const DemoAlbum& a) {
-    const QByteArray target = "https://example.com/shop?id=" + a.id.toUtf8() + "&from=demo";
-    return "http://" + altHost + "/external?url=" + target.toPercentEncoding().toStdString();
+    const QByteArray target = "https://example.com/shop?id=" + a.id.toUtf8() + "&amp;from=demo";
+    return "http://" + altHost +
+           "/external?url=" + target.toPercentEncoding().toPercentEncoding().toStdString();
 }
 
 } // namespace
@@ -367,6 +369,7 @@ void DemoSite::storeRoutes() {
             for (const DemoPhoto& p : a->photos)
                 if (S(p.id) == id) photo = &p;
         if (!photo || photo->missing || (kind != "big" && kind != "cover" && kind != OriginalName(*photo)) ||
+            (photo->originalMissing && kind == OriginalName(*photo)) ||
             (!photo->video && "." + req.matches[4].str() != Extension(*photo))) {
             ++m_stats.refused;
             return notFound(res);
