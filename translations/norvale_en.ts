@@ -162,6 +162,10 @@
             <numerusform>%n originals did not arrive; their big copies were downloaded</numerusform>
         </translation>
     </message>
+    <message>
+        <source>相册「%1」的页面有%2项，列表显示%3项</source>
+        <translation>The album &quot;%1&quot;: its pages hold %2 items, the list showed %3</translation>
+    </message>
 </context>
 <context>
     <name>DownloadPool</name>

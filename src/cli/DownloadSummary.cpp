@@ -43,6 +43,8 @@ void PrintSummary(const DownloadSummary& s, bool verbose) {
     }
     if (s.videosFetched > 0) ErrorLine(CliText::VideosFetched(s.videosFetched));
     if (s.bigCopiesTaken > 0) ErrorLine(CliText::BigCopiesTaken(s.bigCopiesTaken));
+    for (const AlbumOutcome& o : s.ended)
+        if (o.countedOnList >= 0) ErrorLine(o.causeDetail); // a list's count out of date, said by the job
     if (s.videosSkipped > 0) ErrorLine(CliText::VideosSkipped(s.videosSkipped));
     if (const int locked = s.albumsThatEnded(AlbumOutcome::End::Protected); locked > 0)
         ErrorLine(CliText::ProtectedSkipped(locked));

@@ -45,16 +45,18 @@ QString AlbumRowJson(int number, const AlbumRecord& r) {
 }
 
 QString AlbumOutcomeJson(const AlbumOutcome& o, const AlbumRecord& r) {
-    return Line({
-        {"type", "album"},
-        {"number", o.albumIndex + 1},
-        {"name", r.name},
-        {"status", StatusName(o.end)},
-        {"pictures", o.pictures},
-        {"arrived", o.arrived},
-        {"failed", o.failed},
-        {"folder", o.folder},
-    });
+    QJsonObject album{
+        {"type", "album"},        {"number", o.albumIndex + 1},
+        {"name", r.name},         {"status", StatusName(o.end)},
+        {"pictures", o.pictures}, {"arrived", o.arrived},
+        {"failed", o.failed},     {"folder", o.folder},
+    };
+    // Complete with fewer items than the list counted: the list's count, and the items its pages held.
+    if (o.countedOnList >= 0) {
+        album.insert("listed", o.countedOnList);
+        album.insert("page_items", o.pageItems);
+    }
+    return Line(album);
 }
 
 QString SummaryJson(const DownloadSummary& s) {

@@ -62,6 +62,10 @@ struct AlbumOutcome {
     QString folder;        // the album's folder, ends in "/"
     QStringList files;     // the album's pictures as they ended up (after the format fix), relative to folder
     bool recorded = false; // the member folder's record now holds the album as downloaded whole
+    // Complete with fewer items than the list counted: a second reading of its pages held the same items, so
+    // the list's count (this) was out of date; -1 otherwise.
+    int countedOnList = -1;
+    int pageItems = -1; // then: the items its pages held
 };
 
 // A download began: its albums (places in the listing, in job order) with the picture counts the listing gave

@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS albums(
     first_listed INTEGER,
     last_listed INTEGER,
     completed_at INTEGER,
-    unlisted_since INTEGER);
+    unlisted_since INTEGER,
+    page_items INTEGER);
 CREATE INDEX IF NOT EXISTS albums_by_folder ON albums(folder);
 CREATE TABLE IF NOT EXISTS files(
     album_id TEXT NOT NULL,
@@ -257,10 +258,19 @@ bool MemberRecord::open(bool create) {
 }
 
 bool MemberRecord::addMissingColumns() {
-    // A record made before albums could vanish from a listing lacks the column.
-    Statement has(prepared("SELECT 1 FROM pragma_table_info('albums') WHERE name = 'unlisted_since'"));
-    if (has.next()) return true;
-    return exec("ALTER TABLE albums ADD COLUMN unlisted_since INTEGER");
+    // A record made before albums could vanish from a listing, or before a list's count could be out of
+    // date, lacks the column.
+    const auto has = [this](const char* sql) {
+        Statement s(prepared(sql));
+        return s.next();
+    };
+    if (!has("SELECT 1 FROM pragma_table_info('albums') WHERE name = 'unlisted_since'") &&
+        !exec("ALTER TABLE albums ADD COLUMN unlisted_since INTEGER"))
+        return false;
+    if (!has("SELECT 1 FROM pragma_table_info('albums') WHERE name = 'page_items'") &&
+        !exec("ALTER TABLE albums ADD COLUMN page_items INTEGER"))
+        return false;
+    return true;
 }
 
 void MemberRecord::importCompleteAlbums() {
@@ -362,6 +372,18 @@ bool MemberRecord::setState(const QString& albumId, AlbumState state, int64_t no
     else
         s.bind(int64_t(0));
     return s.run() || failed("state");
+}
+
+bool MemberRecord::notePageItems(const QString& albumId, int32_t items) {
+    Statement s(prepared("UPDATE albums SET page_items = ? WHERE album_id = ?"));
+    return s.bind(int64_t(items)).bind(albumId).run() || failed("page items");
+}
+
+std::optional<int32_t> MemberRecord::pageItemsOf(const QString& albumId) {
+    Statement s(prepared("SELECT page_items FROM albums WHERE album_id = ?"));
+    s.bind(albumId);
+    if (!s.next() || s.isNull(0)) return std::nullopt;
+    return int32_t(s.integer(0));
 }
 
 std::optional<AlbumState> MemberRecord::stateOf(const QString& albumId) {

@@ -88,6 +88,10 @@ public:
     bool bindFolder(const QString& albumId, const QString& folder);
     bool setState(const QString& albumId, AlbumState state, int64_t now);
     std::optional<AlbumState> stateOf(const QString& albumId);
+    // An album complete with fewer items than the list counted (the list's count was out of date): the items
+    // its pages held, beside the listed count.
+    bool notePageItems(const QString& albumId, int32_t items);
+    std::optional<int32_t> pageItemsOf(const QString& albumId);
 
     std::optional<RecordedFile> fileOf(const QString& albumId, const QString& photoKey);
     // Whether the record has a file of this name (any case) in the folder that is not this picture's.

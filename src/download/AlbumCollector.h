@@ -38,7 +38,10 @@ public:
     bool unlockAt(const QString& pageUrl);
 
     // An item of the album's pages: every one counts, those left out too.
-    void noteItem() { ++m_pictures.itemsSeen; }
+    void noteItem(const QString& key = {}) {
+        ++m_pictures.itemsSeen;
+        if (!key.isEmpty()) m_pictures.itemKeys.append(key);
+    }
     // Hands a found picture on under its name; the album's first one gives it its folder. The album ends
     // here (see ended) at the picture its last complete download began with, with the option "跳过已下载".
     void add(Picture picture);

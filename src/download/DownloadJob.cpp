@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +46,13 @@ QString NoAlbumSelectedNotice() {
 
 QString ProtectedAlbumQuestion(const QString& albumName) {
     return QCoreApplication::translate("DownloadJob", "相册「%1」已加密，是否输入密码？").arg(albumName);
+}
+
+QString CountOutOfDateText(const QString& albumName, int pageItems, int listed) {
+    return QCoreApplication::translate("DownloadJob", "相册「%1」的页面有%2项，列表显示%3项")
+        .arg(albumName)
+        .arg(pageItems)
+        .arg(listed);
 }
 
 QString FailedPicturesText(int failed) {
@@ -148,6 +157,9 @@ private:
         std::vector<AlbumOutcome> after;
     };
     std::deque<InPool> m_inPool;
+    // Albums whose pages held fewer items than the list counted, twice alike: by position, the items they
+    // held.
+    QHash<int, int> m_countsOutOfDate;
 };
 
 bool DownloadRun::prepare() {
@@ -297,6 +309,17 @@ bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position,
     const AlbumRecord& album = m_request.albums[size_t(position - 1)];
     if (pictures.endedAtKnown || album.pictureCount < 0 || pictures.itemsSeen >= album.pictureCount)
         return true;
+    // A list's count can lag behind an edited album: a second reading of its pages that holds the same items
+    // proves them whole. One that differs (a page a busy site cut short) leaves the shortfall a failure.
+    if (!pictures.pageFailed && IsStoreAddress(album.address) && !pictures.itemKeys.isEmpty() &&
+        !stopping()) {
+        const std::optional<QStringList> again = ReadStoreAlbumItemKeys(m_job, album.address);
+        if (again && QSet<QString>(again->cbegin(), again->cend()) ==
+                         QSet<QString>(pictures.itemKeys.cbegin(), pictures.itemKeys.cend())) {
+            m_countsOutOfDate.insert(position, pictures.itemsSeen);
+            return true;
+        }
+    }
     const QString problem =
         album.address + QStringLiteral(" (the album's pages showed %1 of the %2 the list showed)")
                             .arg(pictures.itemsSeen)
@@ -333,6 +356,13 @@ void DownloadRun::failNotWritten(AlbumOutcome& outcome, const QString& why) {
 void DownloadRun::recordEnd(AlbumOutcome& outcome) {
     // Whole as the history says it (a list file is no download): the store's record keeps it.
     const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
+    if (outcome.end == AlbumOutcome::End::Complete && m_countsOutOfDate.contains(outcome.position)) {
+        outcome.countedOnList = album.pictureCount;
+        outcome.pageItems = m_countsOutOfDate.value(outcome.position);
+        outcome.causeDetail = CountOutOfDateText(album.name, outcome.pageItems, album.pictureCount);
+        m_events.detailChanged(outcome.causeDetail);
+        if (m_record && !album.albumId.isEmpty()) m_record->notePageItems(album.albumId, outcome.pageItems);
+    }
     if (!m_record || album.albumId.isEmpty() || m_request.options.has(DownloadOption::ListOnly)) return;
     const bool complete = outcome.end == AlbumOutcome::End::Complete;
     if (m_record->setState(album.albumId, complete ? AlbumState::Complete : AlbumState::Partial,

@@ -17,6 +17,8 @@ DownloadResult RunJob(const DownloadRequest& request, DownloadEvents& events, Jo
 QString NoAlbumSelectedNotice();
 // The question before a protected album's password, naming the album.
 QString ProtectedAlbumQuestion(const QString& albumName);
+// An album complete with fewer items than the list counted (its count out of date), as the job says it.
+QString CountOutOfDateText(const QString& albumName, int pageItems, int listed);
 // The detail line at the end of a job in which pictures failed.
 QString FailedPicturesText(int failed);
 // The detail line at the end of a job: failed pictures, videos downloaded and skipped; empty when there were

@@ -94,6 +94,7 @@ void DownloadPool::seal(const std::shared_ptr<AlbumBatch>& batch, const AlbumPic
         std::lock_guard guard(m_lock);
         batch->pics.pageFailed = pics.pageFailed;
         batch->pics.itemsSeen = pics.itemsSeen;
+        batch->pics.itemKeys = pics.itemKeys;
         batch->pics.endedAtKnown = pics.endedAtKnown;
         batch->pics.recordProblem = pics.recordProblem;
         batch->collectedWhole = !stopping();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,7 @@ struct AlbumPictures {
     // last complete download began with (the rest is known).
     int itemsSeen = 0;
     bool endedAtKnown = false;
+    QStringList itemKeys; // the site's key of each item its pages held, in order (store albums)
     // Why the member folder's record did not take what it was told of the album (its folder); empty when it
     // did. Such an album is not complete.
     QString recordProblem;

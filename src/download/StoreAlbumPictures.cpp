@@ -48,6 +48,27 @@ bool PictureOfItem(DownloadContext& job, const StoreItem& item, const QString& s
 
 } // namespace
 
+std::optional<QStringList> ReadStoreAlbumItemKeys(DownloadContext& job, const QString& albumAddress) {
+    StoreAddress address;
+    if (!ParseStoreAddress(albumAddress, address) || address.albumId.isEmpty()) return std::nullopt;
+    const QString referer = address.albumUrl();
+    FetchRequest req = SitePageRequest(job.stopFlag(), [&job](int seconds) { job.busyWait(seconds); });
+    QStringList keys;
+    QSet<QString> seen;
+    for (int n = 1;; ++n) {
+        StoreAlbumPageRead read = ReadStoreAlbumPage(req, address.albumPageUrl(n), referer);
+        if (!read.fetched || read.removed || job.stopping() || read.page.locked) return std::nullopt;
+        bool anyNew = false;
+        for (const StoreItem& item : read.page.items)
+            if (!seen.contains(item.id)) {
+                seen.insert(item.id);
+                keys.append(item.id);
+                anyNew = true;
+            }
+        if (!anyNew || (read.page.lastPage > 0 && n >= read.page.lastPage)) return keys;
+    }
+}
+
 void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRead> ahead) {
     DownloadContext& job = album.job;
     const AlbumRecord& r = album.album;
@@ -104,7 +125,7 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
             if (seen.contains(item.id)) continue;
             seen.insert(item.id);
             anyNew = true;
-            album.noteItem();
+            album.noteItem(item.id);
             Picture picture;
             picture.nameText = StoreNameText(item.alt, r.name);
             picture.photoKey = item.id;

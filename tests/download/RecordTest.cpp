@@ -509,4 +509,40 @@ TEST_F(Record, AnAlbumThatGainedPicturesIsNewAgain) {
     EXPECT_TRUE(listing.albums[0].complete);
 }
 
+// A list's count can lag behind an edited album: when the pages hold fewer items than the card counts, they
+// are read once more, and a second reading that holds the same items makes the album complete (the record
+// keeps both numbers, the outcome names the list's). A second reading that differs (a page a busy site cut
+// short the first time) leaves it a failure, as before.
+TEST_F(Record, AListsCountOutOfDateIsReadAgain) {
+    shaper = [](DemoSite& s) {
+        s.albums()[0].listedCount += 2; // edited since the list was made
+        s.albums()[1].shortReads = 2;   // page 1 and the look at page 2 cut short
+        s.albums()[1].shortTo = 3;
+    };
+    startSite(Store(2));
+    setOptions({});
+    list();
+    download({0, 1});
+    ASSERT_EQ(result.albums.size(), 2);
+    const AlbumOutcome& edited = result.albums[0];
+    EXPECT_EQ(edited.end, AlbumOutcome::End::Complete);
+    EXPECT_EQ(edited.countedOnList, site->albums()[0].listedCount);
+    EXPECT_EQ(edited.pageItems, int(site->albums()[0].photos.size()));
+    EXPECT_TRUE(edited.causeDetail.contains(site->albums()[0].name)) << edited.causeDetail.toStdString();
+    const AlbumOutcome& cut = result.albums[1];
+    EXPECT_EQ(cut.end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(cut.cause, AlbumOutcome::Cause::FewerThanListed);
+    {
+        MemberRecord record(member());
+        ASSERT_TRUE(record.open(false));
+        EXPECT_EQ(record.pageItemsOf(site->albums()[0].id), int(site->albums()[0].photos.size()));
+    }
+
+    list();
+    EXPECT_TRUE(listing.albums[0].complete); // never new again for its out-of-date count
+    EXPECT_FALSE(listing.albums[1].complete);
+    download({1});
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
+}
+
 } // namespace

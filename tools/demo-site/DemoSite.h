@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,6 +58,10 @@ struct DemoAlbum {
     bool removed = false; // the store markup: still listed, its page says "该相册已不存在" (404)
     bool busy =
         false; // the store markup, while the site's faults are on: its pages show no item (a busy site)
+    // The store markup: the first this many reads of its pages show only its first shortTo items (pages a
+    // busy site cut short).
+    int shortReads = 0;
+    int shortTo = 0;
     std::vector<DemoPhoto> photos;
 };
 
@@ -236,6 +241,8 @@ private:
     std::vector<Store> m_stores; // the member's first; never resized after construction
     DemoStats m_stats;
     std::atomic<bool> m_faults{true};
+    std::mutex m_readsLock;
+    std::map<QString, int> m_albumReads; // reads of each album's pages so far
     std::mutex m_rateLock;
     int64_t m_rateSecond = 0;
     int m_rateCount = 0;

@@ -258,7 +258,11 @@ void DemoSite::storeRoutes() {
                 "\" target=\"_blank\">https://example.com/shop?id=" + S(a->id) +
                 "&amp;from=demo</a></div></div>\n<div class=\"showalbum__parent showalbum__nor nor\">\n";
         const bool busy = m_faults.load() && (a->busy || n == m_options.emptyAlbumPage);
-        const int shown = busy ? 0 : int(a->photos.size());
+        int shown = busy ? 0 : int(a->photos.size());
+        if (a->shortReads > 0) {
+            std::lock_guard guard(m_readsLock);
+            if (m_albumReads[a->id]++ < a->shortReads) shown = std::min(shown, a->shortTo);
+        }
         for (int j = (n - 1) * per; j < std::min<int>(n * per, shown); ++j) {
             const DemoPhoto& p = a->photos[size_t(j)];
             QString alt = p.title.isEmpty() ? p.description : p.title;
