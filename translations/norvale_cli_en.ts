@@ -108,5 +108,19 @@
             <numerusform>%n originals did not arrive and were replaced by their big copy</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n albums removed by the site (never asked for again)</source>
+        <translation>
+            <numerusform>%n album removed by the site (never asked for again)</numerusform>
+            <numerusform>%n albums removed by the site (never asked for again)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the failed pictures removed by the site</source>
+        <translation>
+            <numerusform>%n of the failed pictures removed by the site</numerusform>
+            <numerusform>%n of the failed pictures removed by the site</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -88,6 +88,10 @@
         <source>已忽略</source>
         <translation>ignored</translation>
     </message>
+    <message>
+        <source>已删除</source>
+        <translation>removed</translation>
+    </message>
 </context>
 <context>
     <name>ClassicAlbumPhotos</name>
@@ -165,6 +169,20 @@
     <message>
         <source>相册「%1」的页面有%2项，列表显示%3项</source>
         <translation>The album &quot;%1&quot;: its pages hold %2 items, the list showed %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n张图片已被删除</source>
+        <translation>
+            <numerusform>%n picture removed by the site</numerusform>
+            <numerusform>%n pictures removed by the site</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个相册已被删除</source>
+        <translation>
+            <numerusform>%n album removed by the site</numerusform>
+            <numerusform>%n albums removed by the site</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1436,10 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>未开始</source>
         <translation>Not started</translation>
+    </message>
+    <message>
+        <source>图片已被删除</source>
+        <translation>pictures removed</translation>
     </message>
 </context>
 <context>

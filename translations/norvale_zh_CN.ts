@@ -427,5 +427,17 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
             <numerusform>%n 张原图没有下载到，已改下大图</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n albums removed by the site (never asked for again)</source>
+        <translation>
+            <numerusform>%n 个相册已被网站删除（不再请求）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the failed pictures removed by the site</source>
+        <translation>
+            <numerusform>失败的图片中有 %n 张已被网站删除</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -37,6 +37,8 @@ QString TransferView::StateText(const AlbumOutcome& o) {
             return tr("图片少于列表所示");
         case AlbumOutcome::Cause::NotWritten:
             return tr("文件写入失败");
+        case AlbumOutcome::Cause::PicturesRemoved:
+            return tr("图片已被删除");
         case AlbumOutcome::Cause::PicturesFailed:
         case AlbumOutcome::Cause::None:
             break;
@@ -44,6 +46,8 @@ QString TransferView::StateText(const AlbumOutcome& o) {
         return o.failed > 0 ? tr("失败 %1").arg(o.failed) : tr("失败");
     case AlbumOutcome::End::Protected:
         return tr("加密");
+    case AlbumOutcome::End::Removed:
+        return tr("相册已不存在");
     case AlbumOutcome::End::Stopped:
         break;
     }
@@ -202,11 +206,14 @@ void TransferView::setTitlePercent(int percent) {
 void TransferView::albumFinished(const AlbumOutcome& o) {
     m_unfinished.removeOne(o.albumIndex);
     setState(o.albumIndex, StateText(o), o.causeDetail);
-    if (o.end == AlbumOutcome::End::Complete || o.end == AlbumOutcome::End::Failed) ++m_albumsDone;
+    if (o.end == AlbumOutcome::End::Complete || o.end == AlbumOutcome::End::Failed ||
+        o.end == AlbumOutcome::End::Removed)
+        ++m_albumsDone;
     m_pictures += o.arrived; // what is there, not what was found: a stop leaves some unfetched
     m_failedPictures += o.failed;
-    // Asking again cannot bring back an album the site removed.
-    const bool lasting = o.cause == AlbumOutcome::Cause::Removed;
+    // Asking again cannot bring back an album or pictures the site removed.
+    const bool lasting =
+        o.cause == AlbumOutcome::Cause::Removed || o.cause == AlbumOutcome::Cause::PicturesRemoved;
     if ((o.failed > 0 || o.end == AlbumOutcome::End::Failed) && !lasting) m_failedAlbums.append(o.albumIndex);
 }
 

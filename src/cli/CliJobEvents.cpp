@@ -11,6 +11,7 @@ namespace {
 // The list's fifth column: a notice album, else an album downloaded whole before.
 QString MarkText(const AlbumRecord& r) {
     if (r.ignored) return ShownAlbumText(IgnoredRemarkText());
+    if (r.removed) return ShownAlbumText(RemovedRemarkText());
     return r.complete ? ShownAlbumText(CompleteRemarkText()) : QString();
 }
 
@@ -83,7 +84,9 @@ void CliJobEvents::albumListed(const AlbumRecord& r) {
         std::lock_guard guard(m_outLock);
         m_listed.insert(r.listIndex, r);
     }
-    if (!printRows || (rowWanted && !rowWanted(number)) || (newOnly && (r.complete || r.ignored))) return;
+    if (!printRows || (rowWanted && !rowWanted(number)) ||
+        (newOnly && (r.complete || r.ignored || r.removed)))
+        return;
     if (json) {
         OutputLine(AlbumRowJson(number, r));
         return;

@@ -381,6 +381,16 @@ QString VideosSkipped(int count) {
                                        nullptr, count);
 }
 
+QString AlbumsRemoved(int count) {
+    return QCoreApplication::translate("CliText", "%n albums removed by the site (never asked for again)",
+                                       nullptr, count);
+}
+
+QString PicturesRemoved(int count) {
+    return QCoreApplication::translate("CliText", "%n of the failed pictures removed by the site", nullptr,
+                                       count);
+}
+
 QString BigCopiesTaken(int count) {
     return QCoreApplication::translate(
         "CliText", "%n originals did not arrive and were replaced by their big copy", nullptr, count);

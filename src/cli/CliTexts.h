@@ -82,6 +82,8 @@ QString PicturesFailed(int count, bool listed);
 QString VideosSkipped(int count);
 QString VideosFetched(int count);
 QString BigCopiesTaken(int count);
+QString AlbumsRemoved(int count);
+QString PicturesRemoved(int count);
 QString ProtectedSkipped(int count);
 
 } // namespace CliText

@@ -43,6 +43,9 @@ void PrintSummary(const DownloadSummary& s, bool verbose) {
     }
     if (s.videosFetched > 0) ErrorLine(CliText::VideosFetched(s.videosFetched));
     if (s.bigCopiesTaken > 0) ErrorLine(CliText::BigCopiesTaken(s.bigCopiesTaken));
+    if (const int removed = s.albumsThatEnded(AlbumOutcome::End::Removed); removed > 0)
+        ErrorLine(CliText::AlbumsRemoved(removed));
+    if (s.picturesRemoved > 0) ErrorLine(CliText::PicturesRemoved(s.picturesRemoved));
     for (const AlbumOutcome& o : s.ended)
         if (o.countedOnList >= 0) ErrorLine(o.causeDetail); // a list's count out of date, said by the job
     if (s.videosSkipped > 0) ErrorLine(CliText::VideosSkipped(s.videosSkipped));

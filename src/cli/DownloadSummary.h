@@ -17,7 +17,8 @@ struct DownloadSummary {
     QStringList failedPictures; // address and cause of each failure
     int videosSkipped = 0;
     int videosFetched = 0;
-    int bigCopiesTaken = 0; // originals that did not arrive, replaced by their big copy
+    int bigCopiesTaken = 0;  // originals that did not arrive, replaced by their big copy
+    int picturesRemoved = 0; // of the failed pictures, the ones the photo host no longer has
     int64_t bytes = 0;
     double seconds = 0, downloadSeconds = 0;
 

@@ -66,7 +66,7 @@ int DownloadCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& ev
     if (command.newOnly) // the listing marked the albums its member folder's record holds, and notice albums
         chosen.removeIf([&listing](int i) {
             const AlbumRecord& r = listing.albums[size_t(i)];
-            return r.complete || r.ignored;
+            return r.complete || r.ignored || r.removed;
         });
     if (chosen.isEmpty()) {
         if (!command.newOnly) return kExitEndedEarly;
@@ -103,6 +103,7 @@ int DownloadCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& ev
     summary.videosSkipped = result.videosSkipped;
     summary.videosFetched = result.videosFetched;
     summary.bigCopiesTaken = result.bigCopiesTaken;
+    summary.picturesRemoved = result.picturesRemoved;
     summary.bytes = NetBytesReceived() - bytesBefore;
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     summary.downloadSeconds = events.downloadPhaseSeconds();

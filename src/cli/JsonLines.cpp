@@ -22,6 +22,8 @@ QString StatusName(AlbumOutcome::End end) {
         return QStringLiteral("failed");
     case AlbumOutcome::End::Protected:
         return QStringLiteral("protected");
+    case AlbumOutcome::End::Removed:
+        return QStringLiteral("removed");
     case AlbumOutcome::End::Stopped:
         break;
     }
@@ -39,6 +41,7 @@ QString AlbumRowJson(int number, const AlbumRecord& r) {
         {"protected", (r.flags & ALBUM_ENCRYPTED) != 0},
         {"downloaded", r.complete},
         {"ignored", r.ignored},
+        {"removed", r.removed},
         {"address", r.address},
         {"cover", r.coverAddress},
     });
@@ -72,6 +75,7 @@ QString SummaryJson(const DownloadSummary& s) {
         {"albums_failed", s.albumsThatEnded(End::Failed)},
         {"albums_protected", s.albumsThatEnded(End::Protected)},
         {"albums_stopped", s.albumsThatEnded(End::Stopped)},
+        {"albums_removed", s.albumsThatEnded(End::Removed)},
         {"pictures", s.picturesHandedOn()},
         {"pictures_arrived", s.picturesArrived()},
         {"pictures_failed", static_cast<int>(s.failedPictures.size())},
@@ -79,6 +83,7 @@ QString SummaryJson(const DownloadSummary& s) {
         {"videos_skipped", s.videosSkipped},
         {"videos", s.videosFetched},
         {"originals_replaced", s.bigCopiesTaken},
+        {"pictures_removed", s.picturesRemoved},
         {"bytes", static_cast<qint64>(s.bytes)},
         {"seconds", s.seconds},
     });

@@ -118,6 +118,10 @@ QString IgnoredRemarkText() {
     return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "已忽略"));
 }
 
+QString RemovedRemarkText() {
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("AlbumList", "已删除"));
+}
+
 QString ShownAlbumText(const QString& text) {
     return QCoreApplication::translate("AlbumList", text.toUtf8().constData());
 }
@@ -126,5 +130,6 @@ QString RowRemarkText(const AlbumRecord& record) {
     const QString site = RemarkText(record.flags);
     if (!site.isEmpty()) return site;
     if (record.ignored) return IgnoredRemarkText();
+    if (record.removed) return RemovedRemarkText();
     return record.complete ? CompleteRemarkText() : QString();
 }

@@ -29,6 +29,7 @@ struct AlbumRecord {
     int32_t imageIndex = -1; // its cover in the window's image list; -1: none yet
     bool complete = false;   // in the member folder's record of albums downloaded whole
     bool ignored = false;    // a notice album by its title: never new
+    bool removed = false;    // the member folder's record holds it as removed by the site: never new
 };
 
 struct AlbumList {
@@ -65,5 +66,6 @@ QString RemarkText(uint32_t flags);
 QString RowRemarkText(const AlbumRecord& record);
 QString CompleteRemarkText();
 QString IgnoredRemarkText();
+QString RemovedRemarkText();
 // One of the texts above as the interface shows it.
 QString ShownAlbumText(const QString& text);

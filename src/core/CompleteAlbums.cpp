@@ -59,9 +59,13 @@ QSet<QString> CompleteAlbumsOf(const QString& memberFolder) {
 }
 
 QList<int> NewAlbums(const AlbumList& list, const QString& memberFolder) {
-    const QSet<QString> complete = CompleteAlbumsOf(memberFolder);
+    QSet<QString> done;
+    if (MemberRecord record(memberFolder); record.open(false))
+        done = record.completeAlbums().unite(record.removedAlbums()); // removed: asking again brings nothing
+    else
+        done = ReadCompleteAlbums(memberFolder);
     QList<int> out;
     for (const AlbumRecord& r : list.records)
-        if (!r.ignored && (r.albumId.isEmpty() || !complete.contains(r.albumId))) out.append(r.listIndex);
+        if (!r.ignored && (r.albumId.isEmpty() || !done.contains(r.albumId))) out.append(r.listIndex);
     return out;
 }

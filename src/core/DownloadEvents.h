@@ -40,6 +40,7 @@ struct AlbumOutcome {
         Failed,    // pictures or pages failed: the album has no history, so the next run fetches them again
         Protected, // password-protected and left locked: no password was given
         Stopped,   // a stop came before the album was whole
+        Removed,   // the site says the album no longer exists: counted apart, never asked for again
     };
     // Why an album failed, for the window's state cell and the retry: a removed album stays removed.
     enum class Cause : uint8_t {
@@ -49,6 +50,7 @@ struct AlbumOutcome {
         PageEmpty,       // the first page showed no item though the listing counted some
         FewerThanListed, // the pages held fewer items than the listing counted
         PicturesFailed,  // pictures did not arrive
+        PicturesRemoved, // every picture that did not arrive the photo host no longer has
         NotWritten,      // a file could not be written
     };
     End end = End::Complete;

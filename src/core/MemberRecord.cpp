@@ -46,6 +46,8 @@ const char* StateText(AlbumState state) {
         return "complete";
     case AlbumState::Partial:
         return "partial";
+    case AlbumState::Removed:
+        return "removed";
     case AlbumState::Listed:
         break;
     }
@@ -323,6 +325,14 @@ QHash<QString, int32_t> MemberRecord::completeAlbumCounts() {
     return counts;
 }
 
+QSet<QString> MemberRecord::removedAlbums() {
+    QSet<QString> ids;
+    Statement s(prepared("SELECT album_id FROM albums WHERE state = 'removed'"));
+    while (s.next())
+        ids.insert(s.text(0));
+    return ids;
+}
+
 QSet<QString> MemberRecord::completeAlbums() {
     QSet<QString> ids;
     Statement s(prepared("SELECT album_id FROM albums WHERE state = 'complete'"));
@@ -337,7 +347,10 @@ bool MemberRecord::noteListed(const QString& albumId, const QString& title, int3
         prepared("INSERT INTO albums(album_id, title, listed_count, first_listed, last_listed) "
                  "VALUES(?, ?, ?, ?, ?) ON CONFLICT(album_id) DO UPDATE SET title = excluded.title, "
                  "listed_count = excluded.listed_count, last_listed = excluded.last_listed, "
-                 "first_listed = coalesce(first_listed, excluded.first_listed), unlisted_since = NULL"));
+                 "first_listed = coalesce(first_listed, excluded.first_listed), unlisted_since = NULL, "
+                 // listed again after it had vanished: a removed album is back, and new
+                 "state = CASE WHEN albums.state = 'removed' AND albums.unlisted_since IS NOT NULL "
+                 "THEN 'listed' ELSE albums.state END"));
     return s.bind(albumId).bind(title).bind(int64_t(listedCount)).bind(now).bind(now).run() ||
            failed("listed");
 }
@@ -393,6 +406,7 @@ std::optional<AlbumState> MemberRecord::stateOf(const QString& albumId) {
     const QString state = s.text(0);
     if (state == QLatin1String("complete")) return AlbumState::Complete;
     if (state == QLatin1String("partial")) return AlbumState::Partial;
+    if (state == QLatin1String("removed")) return AlbumState::Removed;
     return AlbumState::Listed;
 }
 

@@ -19,7 +19,7 @@ struct sqlite3_stmt;
 
 constexpr const char* MEMBER_RECORD_FILE_NAME = ".norvale.db";
 
-enum class AlbumState { Listed, Partial, Complete };
+enum class AlbumState { Listed, Partial, Complete, Removed };
 
 struct RecordedFile {
     QString photoKey; // the site's key of the photo in its album (its address when the page gives none)
@@ -73,6 +73,9 @@ public:
     QString member();
 
     QSet<QString> completeAlbums();
+    // The albums the site said no longer exist (never new, never asked for again, until a listing shows them
+    // again after they had vanished from it).
+    QSet<QString> removedAlbums();
     // The complete albums with the picture count the listing showed when they were listed last (-1: none).
     QHash<QString, int32_t> completeAlbumCounts();
     // An album as a listing showed it: its title and count, first and last listed (and listed again, when it

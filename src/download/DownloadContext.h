@@ -55,8 +55,9 @@ public:
     void noteFailure(const QString& addressAndCause);
     QStringList failures() const;
     std::atomic<int> videosSkipped{0};
-    std::atomic<int> videosFetched{0};  // arrived (or written to the download-manager lists)
-    std::atomic<int> bigCopiesTaken{0}; // originals that did not arrive, replaced by their big copy
+    std::atomic<int> videosFetched{0};   // arrived (or written to the download-manager lists)
+    std::atomic<int> bigCopiesTaken{0};  // originals that did not arrive, replaced by their big copy
+    std::atomic<int> picturesRemoved{0}; // failed: the photo host no longer has them
 
 private:
     int64_t m_bytesAtStart = 0;

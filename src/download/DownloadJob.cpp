@@ -14,6 +14,7 @@
 #include "download/StoreAlbumPictures.h"
 #include "download/StoreAlbumRead.h"
 #include "site/StoreAddress.h"
+#include "site/StoreMarkup.h"
 #include "text/CleanFileName.h"
 #include "text/FixedTexts.h"
 
@@ -55,13 +56,19 @@ QString CountOutOfDateText(const QString& albumName, int pageItems, int listed) 
         .arg(listed);
 }
 
+QString PicturesRemovedText(int removed) {
+    return QCoreApplication::translate("DownloadJob", "%n张图片已被删除", nullptr, removed);
+}
+
 QString FailedPicturesText(int failed) {
     return QCoreApplication::translate("DownloadJob", "%n张图片下载失败", nullptr, failed);
 }
 
-QString JobSummaryText(int failed, int videos, int fetchedVideos, int bigCopies) {
+QString JobSummaryText(int failed, int videos, int fetchedVideos, int bigCopies, int removedAlbums) {
     QStringList parts;
     if (failed > 0) parts.append(FailedPicturesText(failed));
+    if (removedAlbums > 0)
+        parts.append(QCoreApplication::translate("DownloadJob", "%n个相册已被删除", nullptr, removedAlbums));
     if (bigCopies > 0)
         parts.append(
             QCoreApplication::translate("DownloadJob", "%n张原图没有下载到，已改下大图", nullptr, bigCopies));
@@ -78,7 +85,7 @@ void NamePageCause(AlbumOutcome& outcome, const AlbumPictures& pictures) {
     outcome.cause = pictures.removed     ? Cause::Removed
                     : pictures.pageEmpty ? Cause::PageEmpty
                                          : Cause::PageUnreadable;
-    outcome.causeDetail = pictures.pageProblem;
+    outcome.causeDetail = pictures.removed ? AlbumRemovedText() : pictures.pageProblem;
 }
 
 // One run of the job: the albums in request order, one pool for all of them, each album settled (history,
@@ -275,7 +282,10 @@ void DownloadRun::settle(size_t keep) {
                 return r == PicResult::Arrived || r == PicResult::AlreadyThere;
             }));
         if (!cut && !whole) {
-            if (b->failed > 0) {
+            if (b->failed > 0 && b->removed == b->failed) {
+                ended.outcome.cause = AlbumOutcome::Cause::PicturesRemoved;
+                ended.outcome.causeDetail = PicturesRemovedText(b->removed);
+            } else if (b->failed > 0) {
                 ended.outcome.cause = AlbumOutcome::Cause::PicturesFailed;
                 ended.outcome.causeDetail = FailedPicturesText(b->failed);
             } else if (pics.pageFailed) {
@@ -300,6 +310,7 @@ void DownloadRun::settle(size_t keep) {
 
 AlbumOutcome::End DownloadRun::endWithoutPool(const AlbumPictures& pictures) const {
     if (pictures.leftLocked) return AlbumOutcome::End::Protected;
+    if (pictures.removed) return AlbumOutcome::End::Removed;
     if (stopping()) return AlbumOutcome::End::Stopped;
     if (pictures.pageFailed) return AlbumOutcome::End::Failed;
     return AlbumOutcome::End::Complete;
@@ -365,8 +376,10 @@ void DownloadRun::recordEnd(AlbumOutcome& outcome) {
     }
     if (!m_record || album.albumId.isEmpty() || m_request.options.has(DownloadOption::ListOnly)) return;
     const bool complete = outcome.end == AlbumOutcome::End::Complete;
-    if (m_record->setState(album.albumId, complete ? AlbumState::Complete : AlbumState::Partial,
-                           QDateTime::currentSecsSinceEpoch())) {
+    const AlbumState state = complete                                    ? AlbumState::Complete
+                             : outcome.end == AlbumOutcome::End::Removed ? AlbumState::Removed
+                                                                         : AlbumState::Partial;
+    if (m_record->setState(album.albumId, state, QDateTime::currentSecsSinceEpoch())) {
         outcome.recorded = complete;
     } else if (complete) {
         failNotWritten(outcome, RecordNotWrittenText(m_memberFolder, m_record->error()));
@@ -536,6 +549,7 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
             }
         }
         if (outcome.end == AlbumOutcome::End::Failed && pics.pageFailed) NamePageCause(outcome, pics);
+        if (outcome.end == AlbumOutcome::End::Removed) NamePageCause(outcome, pics);
         if (outcome.end == AlbumOutcome::End::Complete && !pics.recordProblem.isEmpty())
             failNotWritten(outcome, pics.recordProblem);
         recordEnd(outcome);
@@ -559,7 +573,7 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
         m_pool->discard(feed.batch);
         outcome.end = endWithoutPool(pics);
         QString shortfall;
-        if (outcome.end == AlbumOutcome::End::Failed) {
+        if (outcome.end == AlbumOutcome::End::Failed || outcome.end == AlbumOutcome::End::Removed) {
             NamePageCause(outcome, pics);
         } else if (outcome.end == AlbumOutcome::End::Complete &&
                    !heldWhatWasListed(pics, position, &shortfall)) {
@@ -606,9 +620,12 @@ void DownloadRun::finish() {
     const int failed = static_cast<int>(m_job.failures().size());
     m_events.stageChanged(stopped ? QCoreApplication::translate("DownloadJob", "下载已终止")
                                   : QCoreApplication::translate("DownloadJob", "下载完毕"));
+    const int removed = int(std::count_if(m_outcomes.cbegin(), m_outcomes.cend(), [](const AlbumOutcome& o) {
+        return o.end == AlbumOutcome::End::Removed;
+    }));
     m_events.progress(m_job.progress(DownloadProgress::Step::JobEnded, 0),
                       JobSummaryText(failed, m_job.videosSkipped.load(), m_job.videosFetched.load(),
-                                     m_job.bigCopiesTaken.load()));
+                                     m_job.bigCopiesTaken.load(), removed));
     DownloadEnd end;
     end.stopped = stopped;
     end.failedPictures = failed;
@@ -624,6 +641,7 @@ DownloadResult DownloadRun::result() const {
     r.videosSkipped = m_job.videosSkipped.load();
     r.videosFetched = m_job.videosFetched.load();
     r.bigCopiesTaken = m_job.bigCopiesTaken.load();
+    r.picturesRemoved = m_job.picturesRemoved.load();
     for (const AlbumOutcome& o : m_outcomes)
         r.picturesHandedOn += o.pictures;
     return r;

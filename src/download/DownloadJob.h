@@ -19,8 +19,11 @@ QString NoAlbumSelectedNotice();
 QString ProtectedAlbumQuestion(const QString& albumName);
 // An album complete with fewer items than the list counted (its count out of date), as the job says it.
 QString CountOutOfDateText(const QString& albumName, int pageItems, int listed);
+// Pictures that failed because the photo host no longer has them ("图片已被删除").
+QString PicturesRemovedText(int removed);
 // The detail line at the end of a job in which pictures failed.
 QString FailedPicturesText(int failed);
 // The detail line at the end of a job: failed pictures, videos downloaded and skipped; empty when there were
 // none.
-QString JobSummaryText(int failed, int videos, int fetchedVideos = 0, int bigCopies = 0);
+QString JobSummaryText(int failed, int videos, int fetchedVideos = 0, int bigCopies = 0,
+                       int removedAlbums = 0);

@@ -20,7 +20,7 @@ bool StillThere(const QString& path) {
 
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure,
-                             const std::function<void(int)>& onBusyWait, bool* tookBigCopy) {
+                             const std::function<void(int)>& onBusyWait, bool* tookBigCopy, bool* removed) {
     const DownloadLimits& limits = options.limits;
     try {
         FetchRequest req(QString(), QString(), 20000);
@@ -30,7 +30,13 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
         req.maxSizeKb = uint32_t(limits.maxSizeK);
         req.outputPath = folder + picture.fileName;
         if (picture.alreadyThere && StillThere(req.outputPath)) return PicResult::AlreadyThere;
-        req.checkBody = NotAPictureCause; // an error page or an empty answer is never kept as a picture
+        // An error page or an empty answer is never kept as a picture; the photo host's own error document
+        // says when it has no such picture.
+        req.checkBody = [](const QByteArray& head, const QString& contentType) {
+            if (head.contains("<Code>NoSuchKey</Code>"))
+                return QStringLiteral("NoSuchKey: the host has no such picture");
+            return NotAPictureCause(head, contentType);
+        };
         req.abortFlag = abort;
         req.onBusyWait = onBusyWait;
         req.url = picture.address;
@@ -51,6 +57,7 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
         if (abort && abort->load()) return PicResult::Stopped;
         if (resp.refusedBySize) return PicResult::Refused;
         if (failure) *failure = req.url + QStringLiteral(" (") + resp.error + u')';
+        if (removed) *removed = resp.status == 404 || resp.error.startsWith(QLatin1String("NoSuchKey"));
     } catch (...) {
         if (failure) *failure = picture.address;
     }

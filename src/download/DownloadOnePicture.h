@@ -20,9 +20,11 @@ enum class PicResult {
     AlreadyThere, // its file was there, whole, from an earlier run: done without a request
 };
 // The address, then the fallback when nothing arrived, then an original's big copy when the original did not
-// arrive (tookBigCopy says it did), into folder + the picture's file name, within the options' limits; only
+// arrive (tookBigCopy says it did; removed says a failed one is a picture the host no longer has: 404, or
+// its "NoSuchKey" error document), into folder + the picture's file name, within the options' limits; only
 // a body that is a picture or video gets the name. A picture the collector found already there is done
 // without a request. A failure's reason goes to failure (address and cause), for the job's report.
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure = nullptr,
-                             const std::function<void(int)>& onBusyWait = {}, bool* tookBigCopy = nullptr);
+                             const std::function<void(int)>& onBusyWait = {}, bool* tookBigCopy = nullptr,
+                             bool* removed = nullptr);

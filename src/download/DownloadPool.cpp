@@ -157,10 +157,12 @@ void DownloadPool::work() {
             if (now - last >= 1000 && m_lastBusyNoticeMs.compare_exchange_strong(last, now))
                 m_job.busyWait(seconds);
         };
-        bool tookBigCopy = false;
+        bool tookBigCopy = false, removed = false;
         const PicResult result = DownloadOnePicture(picture, folder, m_job.options, m_job.stopFlag(),
-                                                    &failure, busy, &tookBigCopy);
+                                                    &failure, busy, &tookBigCopy, &removed);
         if (tookBigCopy) ++m_job.bigCopiesTaken;
+        removed = removed && result == PicResult::Failed;
+        if (removed) ++m_job.picturesRemoved;
         if (result == PicResult::Failed) m_job.noteFailure(failure);
         // A video counts once its file is there: one whose every copy failed is a failure only.
         if (picture.video && (result == PicResult::Arrived || result == PicResult::AlreadyThere))
@@ -168,6 +170,7 @@ void DownloadPool::work() {
         guard.lock();
         batch->results[size_t(index)] = result;
         if (result == PicResult::Failed) ++batch->failed;
+        if (removed) ++batch->removed;
         if (result == PicResult::Stopped) ++batch->stopped;
         ++batch->done;
         ++m_job.picturesDone;

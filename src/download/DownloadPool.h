@@ -28,6 +28,7 @@ struct AlbumBatch {
     int done = 0;    // finished, successful or not
     int failed = 0;  // finished without the picture (size refusals and stops are not failures)
     int stopped = 0; // cut by a stop
+    int removed = 0; // of the failed, the ones the photo host no longer has
     // False when a stop cut the reading of the album's pages: pictures may be missing from the batch.
     bool collectedWhole = true;
     // The count last reported (it never goes back); the batch settles once its last count was reported.

@@ -57,4 +57,5 @@ struct DownloadResult {
     int videosFetched = 0;      // videos that arrived (with the list option: written to the lists)
     int picturesHandedOn = 0;   // pictures downloaded, or written to the download-manager lists
     int bigCopiesTaken = 0;     // originals that did not arrive, replaced by their big copy
+    int picturesRemoved = 0;    // of the failed pictures, the ones the photo host no longer has
 };

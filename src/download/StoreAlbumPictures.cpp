@@ -86,9 +86,9 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
     const auto unreadable = [&job, &album](StoreAlbumPageRead& read, const QString& url) {
         if (read.fetched && !read.removed) return false;
         if (!read.fetched && job.stopping()) return true;
-        if (read.removed) {
-            read.failure = AlbumRemovedText();
+        if (read.removed) { // counted apart, not as a failure: asking again brings nothing
             album.noteRemoved();
+            return true;
         }
         album.notePageFailed(url, read.failure);
         return true;

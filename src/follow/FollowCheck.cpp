@@ -55,7 +55,7 @@ FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQue
     for (qsizetype i = 0; i < qsizetype(listing.albums.size()); ++i) {
         const AlbumRecord& r = listing.albums[size_t(i)];
         if (r.complete) ++check.complete;
-        if (!r.complete && !r.ignored) check.fresh.append(int(i));
+        if (!r.complete && !r.ignored && !r.removed) check.fresh.append(int(i));
     }
     if (listing.stopped) return check;
     if (listing.addressRefused)

@@ -45,6 +45,7 @@ void ListingRun::add(const AlbumRecord& album) {
         m_grown.append(marked.albumId);
     }
     marked.ignored = m_skipTitles.skips(marked.name);
+    marked.removed = !marked.albumId.isEmpty() && m_removed.contains(marked.albumId);
     // The covers come from the pictures' host: its handshakes overlap the rest of the list and the first
     // album pages, as soon as an album to download is seen.
     if (m_warmUp && !marked.complete && !marked.ignored && !marked.coverAddress.isEmpty()) {
@@ -93,6 +94,7 @@ void ListingRun::openRecord() {
     }
     m_record = std::move(record);
     m_complete = m_record->completeAlbumCounts();
+    m_removed = m_record->removedAlbums();
 }
 
 Listing ListingRun::finish(const QString& address) {

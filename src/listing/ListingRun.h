@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -60,7 +61,8 @@ private:
     bool m_recordOpened = false;
     std::shared_ptr<MemberRecord> m_record;
     QHash<QString, int32_t> m_complete;
-    QList<QString> m_grown; // complete albums that list more pictures now: new again
+    QList<QString> m_grown;  // complete albums that list more pictures now: new again
+    QSet<QString> m_removed; // albums the site said no longer exist
 };
 
 // Far above any real store: past them a listing is cut, whatever the store's pages announce.

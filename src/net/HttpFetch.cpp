@@ -75,7 +75,8 @@ struct ThreadHandle {
 };
 thread_local ThreadHandle t_handle;
 
-constexpr qsizetype kHeadBytes = 32; // enough for every file signature a body is checked against
+// Enough for every file signature a body is checked against, and for the code of a storage's error document.
+constexpr qsizetype kHeadBytes = 512;
 
 struct Transfer {
     Transfer(FetchRequest& request, FetchResponse& response, CURL* handle)

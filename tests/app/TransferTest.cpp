@@ -162,9 +162,10 @@ TEST_F(Transfers, ARemovedAlbumSaysSoAndIsNotRetried) {
     }();
     ASSERT_GE(row, 0);
     EXPECT_FALSE(ui().albumGrid->item(row, AlbumGrid::kStateColumn)->toolTip().isEmpty());
-    EXPECT_EQ(albumState(2), U(u"失败 1"));
-    EXPECT_EQ(window->transfers().failedAlbums(), QList<int>{2});
-    EXPECT_TRUE(label("retryLink")->isVisible());
+    // A picture the photo host no longer has (404) fails with that cause; asking again brings nothing.
+    EXPECT_EQ(albumState(2), U(u"图片已被删除"));
+    EXPECT_TRUE(window->transfers().failedAlbums().isEmpty());
+    EXPECT_FALSE(label("retryLink")->isVisible());
 }
 
 TEST_F(Transfers, TheCauseOfAnEmptyListingAndAnAddressOfAnotherSite) {

@@ -303,4 +303,37 @@ TEST_F(CliFollow, AHandEditedListIsCheckedAsFarAsItCanBe) {
     }
 }
 
+class CliFollowRemoved : public CliFollow {
+    void configure(DemoOptions& o) override {
+        CliFollow::configure(o);
+        o.removedAlbum = 1;
+    }
+};
+
+// A store with an album the site removed, synced twice: the removed album is asked for once, counted apart
+// and never as a failure, and the second sync leaves it alone.
+TEST_F(CliFollowRemoved, ARemovedAlbumIsAskedForOnceAndCountedApart) {
+    follow(storeA());
+    const QString removed = "/albums/" + site->albums()[1].id;
+    const auto asked = [&] {
+        int n = 0;
+        for (const std::string& path : site->stats().log())
+            n += QString::fromStdString(path) == removed;
+        return n;
+    };
+    const CliRun first = cli({"sync", "--json"});
+    EXPECT_EQ(first.status, 0) << first.err.toStdString();
+    const QList<QJsonObject> lines = JsonLines(first.out);
+    ASSERT_EQ(lines.size(), 2) << first.out.toStdString();
+    EXPECT_EQ(lines[0]["downloaded"].toInt(), 3);
+    EXPECT_EQ(lines[0]["failed"].toInt(), 0);
+    const int once = asked();
+    EXPECT_GE(once, 1);
+
+    const CliRun second = cli({"sync", "--json"});
+    EXPECT_EQ(second.status, 0) << second.err.toStdString();
+    EXPECT_EQ(JsonLines(second.out)[0]["new"].toInt(), 0) << second.out.toStdString();
+    EXPECT_EQ(asked(), once); // never asked again
+}
+
 } // namespace

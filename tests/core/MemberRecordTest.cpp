@@ -45,4 +45,21 @@ TEST(MemberRecord, AlbumsNoLongerListedAreMarkedUntilListedAgain) {
     EXPECT_EQ(record.stateOf("1"), AlbumState::Complete); // marked, never changed otherwise
 }
 
+// A removed album stays removed while it is listed; once a whole listing no longer showed it, a listing that
+// shows it again makes it new.
+TEST(MemberRecord, ARemovedAlbumIsNewAgainOnlyAfterItVanishedAndCameBack) {
+    QTemporaryDir dir;
+    MemberRecord record(dir.path() + "/");
+    ASSERT_TRUE(record.open(true));
+    record.noteListed("7", "seven", 3, 100);
+    ASSERT_TRUE(record.setState("7", AlbumState::Removed, 100));
+    record.noteListed("7", "seven", 3, 200);
+    EXPECT_EQ(record.stateOf("7"), AlbumState::Removed);
+    EXPECT_EQ(record.removedAlbums(), QSet<QString>{"7"});
+    record.markUnlisted({}, 300);
+    record.noteListed("7", "seven", 3, 400);
+    EXPECT_EQ(record.stateOf("7"), AlbumState::Listed);
+    EXPECT_TRUE(record.removedAlbums().isEmpty());
+}
+
 } // namespace

@@ -545,4 +545,20 @@ TEST_F(Record, AListsCountOutOfDateIsReadAgain) {
     EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
 }
 
+// A picture the photo host no longer has (its storage's "NoSuchKey" document, or 404) fails with that cause,
+// is counted as removed, and its big copy (the same key) is no way round it.
+TEST_F(Record, APictureTheHostNoLongerHasIsCountedRemoved) {
+    shaper = [](DemoSite& s) { s.albums()[0].photos[1].wrongBody = DemoPhoto::WrongBody::NoSuchKey; };
+    startSite(Store(1));
+    setOptions({}); // originals, with the big copy to fall back on
+    list();
+    download({0});
+    ASSERT_EQ(result.albums.size(), 1);
+    EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(result.albums[0].cause, AlbumOutcome::Cause::PicturesRemoved);
+    EXPECT_EQ(result.picturesRemoved, 1);
+    ASSERT_EQ(result.failedPictures.size(), 1);
+    EXPECT_TRUE(result.failedPictures[0].contains("NoSuchKey")) << result.failedPictures[0].toStdString();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "SiteFixture.h"
 #include "TestServers.h"
 #include "core/AlbumList.h"
+#include "core/CompleteAlbums.h"
 #include "download/PostDownload.h"
 #include "net/HttpFetch.h"
 #include "text/CleanFileName.h"
@@ -298,17 +299,16 @@ TEST_F(StoreLayout, EscapedMarkupInAnAlbumTitleHidesNoPicture) {
 }
 
 // A removed album is one failure with its cause, asked for once; the job goes on with the next album.
-TEST_F(StoreLayout, ARemovedAlbumFailsWithItsCauseAndTheJobGoesOn) {
+// A removed album is counted apart, not as a failure: the record keeps it as removed, so no later listing
+// offers it as new and no later download asks for it again.
+TEST_F(StoreLayout, ARemovedAlbumIsCountedApartAndNeverAskedAgain) {
     DemoOptions o = Store();
     o.removedAlbum = 1;
     begin(o);
     list();
     ASSERT_EQ(listing.albums.size(), 5u);
     download({0, 1, 2});
-    ASSERT_EQ(result.failedPictures.size(), 1);
-    EXPECT_TRUE(result.failedPictures[0].contains("/albums/3001?uid=1&page=1"));
-    EXPECT_TRUE(result.failedPictures[0].endsWith(U(u"(相册已不存在)")))
-        << result.failedPictures[0].toStdString();
+    EXPECT_TRUE(result.failedPictures.isEmpty()) << result.failedPictures.join("\n").toStdString();
     EXPECT_EQ(pictureFiles(0), 11);
     EXPECT_FALSE(QDir(albumDir(1)).exists());
     EXPECT_EQ(pictureFiles(2), 11);
@@ -318,9 +318,16 @@ TEST_F(StoreLayout, ARemovedAlbumFailsWithItsCauseAndTheJobGoesOn) {
         asked += path == "/albums/3001";
     EXPECT_LE(asked, 2); // its page 1 and the page 2 read beside it, never asked again
     ASSERT_EQ(result.albums.size(), 3);
-    EXPECT_EQ(result.albums[1].end, AlbumOutcome::End::Failed);
+    EXPECT_EQ(result.albums[1].end, AlbumOutcome::End::Removed);
+    EXPECT_EQ(result.albums[1].cause, AlbumOutcome::Cause::Removed);
     EXPECT_EQ(result.albums[2].end, AlbumOutcome::End::Complete);
-    EXPECT_EQ(events->details.last(), JobSummaryText(1, 2));
+    EXPECT_EQ(events->details.last(), JobSummaryText(0, 2, 0, 0, 1));
+
+    list();
+    EXPECT_TRUE(listing.albums[1].removed);
+    AlbumList listed;
+    listed.records = listing.albums;
+    EXPECT_EQ(NewAlbums(listed, save() + "/demo/"), (QList<int>{3, 4}));
 }
 
 // The description file of a store album, as a classic album's: same name, UTF-16LE with BOM, CR LF; the

@@ -38,7 +38,8 @@ struct DemoPhoto {
     bool originalMissing = false; // the store markup: its original answers 404, its big copy is there
     // The store markup, while the site's faults are on: the picture answers 200 with a page of text, or with
     // nothing at all.
-    enum class WrongBody { None, Html, Empty } wrongBody = WrongBody::None;
+    // Or, removed from the photo host, with its storage's error document (200, XML "NoSuchKey").
+    enum class WrongBody { None, Html, Empty, NoSuchKey } wrongBody = WrongBody::None;
     QString storeExt; // the store markup: its address's extension (empty: ".png" or ".jpg" by the bytes)
 };
 

@@ -390,6 +390,11 @@ void DemoSite::storeRoutes() {
         }
         if (photo->wrongBody != DemoPhoto::WrongBody::None && m_faults.load()) {
             if (photo->wrongBody == DemoPhoto::WrongBody::Empty) return res.set_content("", "image/jpeg");
+            if (photo->wrongBody == DemoPhoto::WrongBody::NoSuchKey)
+                return res.set_content(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>NoSuchKey</Code>"
+                    "<Message>The specified key does not exist.</Message></Error>",
+                    "application/xml");
             return res.set_content("<html><head><title>Access denied</title></head><body><p>Access denied: "
                                    "too many requests from your address.</p></body></html>",
                                    "text/html; charset=utf-8");
