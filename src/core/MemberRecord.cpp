@@ -325,20 +325,21 @@ QHash<QString, int32_t> MemberRecord::completeAlbumCounts() {
     return counts;
 }
 
-QSet<QString> MemberRecord::removedAlbums() {
+QSet<QString> MemberRecord::albumsIn(AlbumState state) {
     QSet<QString> ids;
-    Statement s(prepared("SELECT album_id FROM albums WHERE state = 'removed'"));
+    Statement s(prepared("SELECT album_id FROM albums WHERE state = ?"));
+    s.bind(QString::fromLatin1(StateText(state)));
     while (s.next())
         ids.insert(s.text(0));
     return ids;
 }
 
+QSet<QString> MemberRecord::removedAlbums() {
+    return albumsIn(AlbumState::Removed);
+}
+
 QSet<QString> MemberRecord::completeAlbums() {
-    QSet<QString> ids;
-    Statement s(prepared("SELECT album_id FROM albums WHERE state = 'complete'"));
-    while (s.next())
-        ids.insert(s.text(0));
-    return ids;
+    return albumsIn(AlbumState::Complete);
 }
 
 bool MemberRecord::noteListed(const QString& albumId, const QString& title, int32_t listedCount,

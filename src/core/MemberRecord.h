@@ -117,6 +117,7 @@ private:
     bool addMissingColumns();
 
     bool failed(const char* what);
+    QSet<QString> albumsIn(AlbumState state);
     // The connection to the file (made when create), and whether what it holds is Norvale's record (or
     // nothing yet).
     bool connect(const QString& path, bool create);

@@ -133,8 +133,9 @@ private:
     // why) when the record did not take them.
     bool recordFiles(const AlbumBatch& batch, const QStringList& files, QString& problem);
     // How the album ended, into the member folder's record (a list file is no download). An album the record
-    // did not take as complete is not complete: it fails, and says why.
-    void recordEnd(AlbumOutcome& outcome);
+    // did not take as complete (notRecorded: what it did not take before, if anything) is not complete: it
+    // fails, and says why.
+    void recordEnd(AlbumOutcome& outcome, const QString& notRecorded = {});
     // Fails an album that is otherwise whole because something could not be written.
     void failNotWritten(AlbumOutcome& outcome, const QString& why);
     // Reports an album that never reached the pool: now, or once the albums before it in the pool are
@@ -296,9 +297,7 @@ void DownloadRun::settle(size_t keep) {
             }
         }
         ended.outcome.files = files; // as the album ends up, renamed files included
-        if (ended.outcome.end == AlbumOutcome::End::Complete && !notRecorded.isEmpty())
-            failNotWritten(ended.outcome, notRecorded);
-        recordEnd(ended.outcome);
+        recordEnd(ended.outcome, notRecorded);
         // The history marks an album as complete: with a picture missing, the next run must fetch it.
         if (ended.outcome.end == AlbumOutcome::End::Complete)
             WriteHistory(pics.folder, HistoryAddressOf(pics.pictures.front()));
@@ -364,7 +363,9 @@ void DownloadRun::failNotWritten(AlbumOutcome& outcome, const QString& why) {
     m_job.noteFailure(why);
 }
 
-void DownloadRun::recordEnd(AlbumOutcome& outcome) {
+void DownloadRun::recordEnd(AlbumOutcome& outcome, const QString& notRecorded) {
+    if (outcome.end == AlbumOutcome::End::Complete && !notRecorded.isEmpty())
+        failNotWritten(outcome, notRecorded);
     // Whole as the history says it (a list file is no download): the store's record keeps it.
     const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
     if (outcome.end == AlbumOutcome::End::Complete && m_countsOutOfDate.contains(outcome.position)) {
@@ -550,9 +551,7 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
         }
         if (outcome.end == AlbumOutcome::End::Failed && pics.pageFailed) NamePageCause(outcome, pics);
         if (outcome.end == AlbumOutcome::End::Removed) NamePageCause(outcome, pics);
-        if (outcome.end == AlbumOutcome::End::Complete && !pics.recordProblem.isEmpty())
-            failNotWritten(outcome, pics.recordProblem);
-        recordEnd(outcome);
+        recordEnd(outcome, pics.recordProblem);
         report(outcome);
         return;
     }
@@ -581,9 +580,7 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
             outcome.cause = AlbumOutcome::Cause::FewerThanListed;
             outcome.causeDetail = shortfall;
         }
-        if (outcome.end == AlbumOutcome::End::Complete && !pics.recordProblem.isEmpty())
-            failNotWritten(outcome, pics.recordProblem);
-        recordEnd(outcome);
+        recordEnd(outcome, pics.recordProblem);
         reportLater(outcome);
         return;
     }

@@ -17,7 +17,6 @@
 #include <QUrl>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -98,12 +97,10 @@ void FetchStoreAlbumPictures(AlbumCollector& album, std::vector<StoreAlbumPageRe
         const QString url = address.albumPageUrl(n);
         StoreAlbumPageRead read = size_t(n) <= ahead.size() ? std::move(ahead[size_t(n - 1)])
                                                             : ReadStoreAlbumPage(req, url, referer);
-        // A page before the end page 1 announced that shows no item is a busy site's: asked again twice, a
-        // second and two apart.
-        for (const int seconds : {1, 2}) {
+        // A page before the end page 1 announced that shows no item is a busy site's.
+        for (const int seconds : CUT_SHORT_PAUSES_S) {
             if (n == 1 || n > announced || !read.fetched || read.removed || !read.page.items.empty()) break;
-            for (int waited = 0; waited < seconds * 1000 && !job.stopping(); waited += 50)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PauseUnlessStopped(req, std::chrono::seconds(seconds));
             if (job.stopping()) return;
             read = ReadStoreAlbumPage(req, url, referer);
         }

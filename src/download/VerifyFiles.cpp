@@ -26,11 +26,10 @@ QStringList CandidateFolders(const QString& saveFolder) {
 
 // The folder's record, opened, when it keeps one (of that member, when memberKey is given); unreadable says
 // whether a file is there that is no record that can be read.
-std::unique_ptr<MemberRecord> OpenRecord(const QString& folder, const QString& memberKey,
-                                         bool* unreadable = nullptr) {
+std::unique_ptr<MemberRecord> OpenRecord(const QString& folder, const QString& memberKey, bool& unreadable) {
     auto record = std::make_unique<MemberRecord>(folder);
     if (!record->open(false)) {
-        if (unreadable) *unreadable = record->unreadable();
+        unreadable = record->unreadable();
         return nullptr;
     }
     if (!memberKey.isEmpty() && !SameMember(record->member(), memberKey)) return nullptr;
@@ -78,7 +77,7 @@ VerifyResult RunJob(const VerifyRequest& request, VerifyEvents& events, JobQuest
     for (const QString& folder : folders) {
         if (stop.stopRequested()) break;
         bool unreadable = false;
-        const std::unique_ptr<MemberRecord> record = OpenRecord(folder, request.memberKey, &unreadable);
+        const std::unique_ptr<MemberRecord> record = OpenRecord(folder, request.memberKey, unreadable);
         if (unreadable) {
             events.problem(RecordUnreadableText(folder));
             result.unreadable.append(folder);
@@ -93,19 +92,6 @@ VerifyResult RunJob(const VerifyRequest& request, VerifyEvents& events, JobQuest
     }
     result.stopped = stop.stopRequested();
     return result;
-}
-
-QStringList RecordedMemberFolders(const QString& saveFolder, const QString& memberKey) {
-    QStringList out;
-    for (const QString& folder : CandidateFolders(saveFolder))
-        if (OpenRecord(folder, memberKey)) out.append(folder);
-    return out;
-}
-
-FolderCheck CheckMemberFolder(const QString& memberFolder) {
-    MemberRecord record(memberFolder);
-    if (!record.open(false)) return {memberFolder, 0, {}, {}};
-    return Check(record, StopToken());
 }
 
 QString FileProblemName(FileProblem::Kind kind) {

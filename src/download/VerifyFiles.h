@@ -58,9 +58,5 @@ public:
 VerifyResult RunJob(const VerifyRequest& request, VerifyEvents& events, JobQuestions& questions,
                     StopToken stop);
 
-// The member folders under a save folder that keep a record (of that member only, when memberKey is given).
-QStringList RecordedMemberFolders(const QString& saveFolder, const QString& memberKey = {});
-// Checks one member folder and marks the albums with a problem not complete in its record.
-FolderCheck CheckMemberFolder(const QString& memberFolder);
 // "missing", "changed" or "not a picture".
 QString FileProblemName(FileProblem::Kind kind);

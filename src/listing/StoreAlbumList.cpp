@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -98,18 +97,16 @@ ReadPage ReadListPage(FetchRequest& req, const QString& url) {
 }
 
 // A page at or before the last one the store announced that brought no album: the store has more, so a
-// missing or empty answer is a busy site's, not the end. Asked again twice, a second and two apart (a stop
-// ends the wait); what comes then is the page.
+// missing or empty answer is a busy site's, not the end.
 bool CutShort(const ReadPage& read, int n, int last) {
     return n <= last && (read.missing || (read.fetched && read.page.albums.empty()));
 }
 
 ReadPage ReadAgainIfCutShort(ListingRun& run, FetchRequest& req, const QString& url, int n, int last,
                              ReadPage read) {
-    for (const int seconds : {1, 2}) {
+    for (const int seconds : CUT_SHORT_PAUSES_S) {
         if (!CutShort(read, n, last) || run.stopped()) break;
-        for (int waited = 0; waited < seconds * 1000 && !run.stopped(); waited += 50)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PauseUnlessStopped(req, std::chrono::seconds(seconds));
         if (run.stopped()) break;
         read = ReadListPage(req, url);
     }

@@ -17,13 +17,6 @@ bool Aborted(const FetchRequest& req) {
     return req.abortFlag && req.abortFlag->load();
 }
 
-// A stop ends the pause at once.
-void Pause(const FetchRequest& req, std::chrono::milliseconds length) {
-    const auto until = std::chrono::steady_clock::now() + length;
-    while (!Aborted(req) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
 bool FetchWithHeaders(FetchRequest& req, const QString& url, const QString& headers, FetchResponse& resp) {
     req.url = url;
     req.headers = headers;
@@ -42,6 +35,12 @@ void VisitHome(const FetchRequest& page, const QString& url) {
 }
 
 } // namespace
+
+void PauseUnlessStopped(const FetchRequest& req, std::chrono::milliseconds length) {
+    const auto until = std::chrono::steady_clock::now() + length;
+    while (!Aborted(req) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
 
 QString StoreRefusedText() {
     return QStringLiteral("HTTP 567: the site refused the request");
@@ -87,7 +86,7 @@ bool FetchStorePage(FetchRequest& req, const QString& url, const QString& refere
     if (resp.status == kRefused && !Aborted(req)) {
         VisitHome(req, url);
         for (int i = 0; i < STORE_REFUSED_TRIES && resp.status == kRefused && !Aborted(req); ++i) {
-            Pause(req, std::chrono::seconds(1 << i));
+            PauseUnlessStopped(req, std::chrono::seconds(1 << i));
             if (!Aborted(req)) ok = FetchWithHeaders(req, url, headers, resp);
         }
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 // A store page the site's front refused (HTTP 567) is asked for again after one visit to the store's home
@@ -24,5 +25,10 @@ FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
 // status, when given, gets the HTTP status of the last answer (0: none came).
 bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
                     QString& failure, long* status = nullptr);
+// A page a busy site cut short (empty before the end the site announced) is asked for again after each of
+// these pauses, in seconds; what comes then is the page.
+constexpr int CUT_SHORT_PAUSES_S[] = {1, 2};
+// Waits; the request's stop ends the wait at once.
+void PauseUnlessStopped(const FetchRequest& req, std::chrono::milliseconds length);
 // "host: cause" for a failed request, for the one line that explains why nothing came.
 QString DescribeFailure(const QString& url, const FetchResponse& resp);

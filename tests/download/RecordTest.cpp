@@ -38,6 +38,18 @@ protected:
         return QDir(folder).entryList({"*.jpg", "*.png", "*.mp4", "*.mov"}, QDir::Files, QDir::Name);
     }
     QSet<QString> complete() const { return CompleteAlbumsOf(member()); }
+    // The check of the files, as the window and the command line run it: the member folder's, or every
+    // member folder's under the save folder.
+    VerifyResult verify(const QString& memberFolder) {
+        return runner->start(VerifyRequest{save(), {}, memberFolder}, *events, *events).result();
+    }
+    FolderCheck checkMember() { return verify(member()).folders.value(0); }
+    QStringList recordedFolders() {
+        QStringList folders;
+        for (const FolderCheck& check : verify({}).folders)
+            folders.append(check.memberFolder);
+        return folders;
+    }
     // Runs SQL on the member folder's record as another program would.
     bool onRecord(const QString& sql) const {
         sqlite3* db = nullptr;
@@ -205,7 +217,7 @@ TEST_F(Record, TheCheckFindsWhatWasDeletedOrCutAndTheNextRunMendsIt) {
     list();
     download({0, 1, 2});
     ASSERT_EQ(complete().size(), 3);
-    FolderCheck check = CheckMemberFolder(member());
+    FolderCheck check = checkMember();
     EXPECT_EQ(check.files, 15);
     EXPECT_TRUE(check.problems.isEmpty());
 
@@ -213,14 +225,14 @@ TEST_F(Record, TheCheckFindsWhatWasDeletedOrCutAndTheNextRunMendsIt) {
     const QString gone = a + pictureFiles(a)[0], cut = b + pictureFiles(b)[1];
     ASSERT_TRUE(QFile::remove(gone));
     ASSERT_TRUE(QFile::resize(cut, 100));
-    check = CheckMemberFolder(member());
+    check = checkMember();
     ASSERT_EQ(check.problems.size(), 2);
     EXPECT_EQ(check.problems[0].kind, FileProblem::Kind::Missing);
     EXPECT_EQ(check.problems[0].path, gone);
     EXPECT_EQ(check.problems[1].kind, FileProblem::Kind::Changed);
     EXPECT_EQ(check.problems[1].path, cut);
     EXPECT_EQ(complete(), QSet<QString>{site->albums()[2].id});
-    EXPECT_EQ(RecordedMemberFolders(save()), QStringList{member()});
+    EXPECT_EQ(recordedFolders(), QStringList{member()});
 
     list();
     QList<int> fresh;
@@ -230,7 +242,7 @@ TEST_F(Record, TheCheckFindsWhatWasDeletedOrCutAndTheNextRunMendsIt) {
     const int before = site->stats().pictures.load();
     download(fresh);
     EXPECT_EQ(site->stats().pictures.load() - before, 2);
-    EXPECT_TRUE(CheckMemberFolder(member()).problems.isEmpty());
+    EXPECT_TRUE(checkMember().problems.isEmpty());
     EXPECT_EQ(complete().size(), 3);
 }
 
@@ -256,7 +268,7 @@ TEST_F(Record, AFolderOfAnEarlierVersionIsTakenIn) {
     download({0, 1});
     EXPECT_EQ(site->stats().pictures.load(), before);
     EXPECT_EQ(complete().size(), 2);
-    EXPECT_EQ(CheckMemberFolder(member()).files, 10);
+    EXPECT_EQ(checkMember().files, 10);
 }
 
 // A write the record refuses (a full disk, a locked file), at each step an album's end depends on: the
@@ -333,7 +345,7 @@ TEST_F(Record, APlantedRecordCannotPointOutside) {
         onRecord(QStringLiteral("UPDATE files SET file_name = '../../../victim.txt' WHERE album_id = '%1' "
                                 "AND photo_key = (SELECT min(photo_key) FROM files WHERE album_id = '%1')")
                      .arg(id)));
-    EXPECT_EQ(CheckMemberFolder(member()).files, 0); // nothing of a folder that is a path is looked at
+    EXPECT_EQ(checkMember().files, 0); // nothing of a folder that is a path is looked at
 
     list();
     download({0});
@@ -343,7 +355,7 @@ TEST_F(Record, APlantedRecordCannotPointOutside) {
     EXPECT_FALSE(QFileInfo::exists(dataDir.path() + "/escaped"));
     EXPECT_FALSE(QFileInfo::exists(save() + "/escaped"));
     EXPECT_EQ(pictureFiles(folder).size(), 5);
-    const FolderCheck check = CheckMemberFolder(member());
+    const FolderCheck check = checkMember();
     EXPECT_EQ(check.files, 5);
     EXPECT_TRUE(check.problems.isEmpty());
 }
@@ -415,7 +427,7 @@ TEST_F(Record, APictureDamagedInPlaceIsFetchedAgain) {
         ASSERT_EQ(f.write(QByteArray(16, '\0')), 16);
     }
     ASSERT_EQ(QFileInfo(damaged).size(), size);
-    const FolderCheck check = CheckMemberFolder(member());
+    const FolderCheck check = checkMember();
     ASSERT_EQ(check.problems.size(), 1);
     EXPECT_EQ(check.problems[0].kind, FileProblem::Kind::NotAPicture);
 
@@ -425,7 +437,7 @@ TEST_F(Record, APictureDamagedInPlaceIsFetchedAgain) {
     download({0});
     EXPECT_EQ(site->stats().pictures.load() - before, 1);
     EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
-    EXPECT_TRUE(CheckMemberFolder(member()).problems.isEmpty());
+    EXPECT_TRUE(checkMember().problems.isEmpty());
 }
 
 // An album page before the last one page 1 announces that shows no item (a busy site) is asked again and,
@@ -476,7 +488,7 @@ TEST_F(Record, AFileAKilledRunLeftUnrecordedIsTakenIn) {
     EXPECT_EQ(site->stats().pictures.load() - before, 0);
     EXPECT_EQ(pictureFiles(folder), files);
     EXPECT_EQ(result.albums[0].end, AlbumOutcome::End::Complete);
-    EXPECT_EQ(CheckMemberFolder(member()).files, int(files.size()));
+    EXPECT_EQ(checkMember().files, int(files.size()));
 }
 
 // An album that gained pictures after it was downloaded whole (its card counts more) is new again, on every
