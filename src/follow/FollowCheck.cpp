@@ -129,10 +129,14 @@ void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQue
             held.unlock();
             FollowCheck check = CheckOne(request.entries[i], request.skipTitles, questions, stop);
             check.entry = i;
-            // The record goes on to the entry's download, if one follows and not too many are open.
-            if (!request.downloadFollows || check.fresh.isEmpty() || recordsKept++ >= FOLLOW_RECORDS_KEPT) {
-                if (check.listing.record) check.listing.record.reset();
+            // The record goes on to the entry's download, if one follows and not too many are open; only a
+            // record kept counts, as only a record kept is given back.
+            bool keep = request.downloadFollows && !check.fresh.isEmpty() && check.listing.record;
+            if (keep && recordsKept.fetch_add(1) >= FOLLOW_RECORDS_KEPT) {
+                --recordsKept;
+                keep = false;
             }
+            if (!keep) check.listing.record.reset();
             if (!check.listing.stopped) events.checked(check);
             held.lock();
             ended.push_back(std::move(check));

@@ -1,11 +1,13 @@
 // The sync of the followed addresses: each store's new albums are downloaded as soon as its own check ended,
 // so a store that is slow to list (here one whose pages never end, until the listing's bound) holds up only
 // itself; the entries are still reported in the list's order.
+#include "follow/FollowCheck.h"
 #include "follow/FollowSync.h"
 
 #include "SiteFixture.h"
 #include "listing/ListingRun.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <mutex>
@@ -67,6 +69,37 @@ TEST_F(Sync, AStoreSlowToListHoldsUpOnlyItself) {
         stuck.check.problem.contains(QStringLiteral("more than %1 list pages").arg(LISTING_MAX_PAGES)))
         << stuck.check.problem.toStdString();
     EXPECT_EQ(synced.entries[1].downloaded(), 3);
+}
+
+// Checks with new albums whose member folder keeps no record (here a save folder that is a file) hand none on
+// and so never count as keeping one: a store checked after many of them still hands its record on to its
+// download.
+TEST_F(Sync, ChecksWithoutARecordLeaveTheNextStoresRecordKept) {
+    startSite(StoreSite(2, 1));
+    const QString notAFolder = dataDir.path() + "/a-file";
+    {
+        QFile f(notAFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FollowCheckRequest request;
+    request.atOnce = 1; // one after another, in the entries' order
+    request.downloadFollows = true;
+    FollowEntry entry;
+    entry.address = QString::fromStdString(site->storeBase()) + "/albums";
+    entry.save = notAFolder;
+    for (int i = 0; i < FOLLOW_RECORDS_KEPT + 1; ++i)
+        request.entries.append(entry);
+    entry.save = save();
+    request.entries.append(entry);
+    SequenceEvents sequence;
+    std::vector<std::pair<int, bool>> taken; // entry, whether its record came with it
+    CheckFollowed(request, sequence, *events, StopToken(), [&](FollowCheck&& check) {
+        EXPECT_FALSE(check.fresh.isEmpty());
+        taken.emplace_back(check.entry, check.listing.record != nullptr);
+    });
+    ASSERT_EQ(taken.size(), size_t(request.entries.size()));
+    EXPECT_EQ(taken.front(), std::make_pair(0, false));
+    EXPECT_EQ(taken.back(), std::make_pair(int(request.entries.size()) - 1, true));
 }
 
 } // namespace
