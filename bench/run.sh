@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Download benchmark: norvale-cli against aria2c, curl and wget on the same pictures of the demo site,
 # in the same run. Prints one table per scenario (wall, CPU, peak memory, pictures/s, MB/s) and writes
-# them to bench/results.md. Usage: bench/run.sh [--quick | --follow | --tls] (--follow: the followed stores'
-# sync only; --tls: the store over TLS and HTTP/2 through a delaying relay only)
+# them to bench/results.md. Usage: bench/run.sh [--quick | --follow | --tls | --throttle] (--follow: the
+# followed stores' sync only; --tls: the store over TLS and HTTP/2 through a delaying relay only; --throttle: the
+# store behind a front that answers 429 past a rate only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,6 +14,8 @@ follow_only=0
 [ "${1:-}" = "--follow" ] && follow_only=1
 tls_only=0
 [ "${1:-}" = "--tls" ] && tls_only=1
+throttle_only=0
+[ "${1:-}" = "--throttle" ] && throttle_only=1
 
 need=()
 for p in aria2 curl wget time gawk; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p"); done
@@ -242,6 +245,41 @@ store_scenario() {
   unset NORVALE_SITE_ALT_HOST
 }
 
+# The store behind a front that throttles: past RATE requests a second it answers 429 with Retry-After, as
+# busy sites do. Norvale's whole job, median of NORVALE_BENCH_RUNS: its wall, and how many pictures arrived of
+# the store's (a lost picture is the fault here, not a slow one). Sets thratio (pictures arrived / expected).
+throttled_store() { # albums photos kb latency threads rate
+  local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 limit=$6
+  start_site --layout store --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 120 \
+    --picture-kb "$kb" --latency-ms "$latency" --locked-album -1 --rate-limit "$limit"
+  export NORVALE_SITE_ALT_HOST
+  NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
+  local addr data="$work/data" out="$work/out"
+  addr=$(grep -o 'http://demo\.x\.localhost:[0-9]*/albums' "$work/site.log" | head -n 1)
+  rm -rf "$data" "$out" && mkdir -p "$data"
+  "$cli" --data-dir "$data" settings set threads "$w" >/dev/null
+  "$cli" --data-dir "$data" settings set fix-order off >/dev/null
+  "$cli" --data-dir "$data" settings set yupoo-large on >/dev/null
+  before_each="rm -rf '$out'"
+  measure_median "${NORVALE_BENCH_RUNS:-3}" "$cli" --data-dir "$data" download "$addr" --save "$out" --no --json
+  before_each=""
+  # The last run's summary: the pictures its albums held, and those that arrived.
+  local summary expected arrived
+  summary=$(grep '"type":"summary"' "$work/out.txt" | tail -n 1)
+  expected=$(echo "$summary" | grep -o '"pictures":[0-9]*' | cut -d: -f2)
+  arrived=$(echo "$summary" | grep -o '"pictures_arrived":[0-9]*' | cut -d: -f2)
+  say ""
+  say "### Throttled store: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w, 429 past $limit requests/s"
+  say ""
+  say "| tool | wall s (median of ${NORVALE_BENCH_RUNS:-3}: $walls) | user+sys s | peak RSS MB | pictures arrived | of the store's |"
+  say "|---|---|---|---|---|---|"
+  say "| norvale-cli (whole job) | $wall | $cpu | $rss | $arrived | $expected |"
+  thratio=$(awk -v a="$arrived" -v b="$expected" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  say ""
+  say "throttled pictures arrived / expected: $thratio"
+  unset NORVALE_SITE_ALT_HOST
+}
+
 # The store over TLS with real round trips, as the live site is reached: clients -> the bench's delaying relay
 # (RTT) -> the TLS front (nginx, HTTP/2) -> the demo site. Norvale's whole job against curl --parallel on the
 # ready list over HTTP/2 and over HTTP/1.1; TLS handshakes counted from the front's log. Sets tratio.
@@ -431,6 +469,10 @@ say ""
 say "Loopback rate measured: $((rate / 1048576)) MB/s."
 if [ "$tls_only" -eq 1 ]; then
   for rtt in ${NORVALE_BENCH_RTTS:-50 150}; do tls_store 150 8 60 "$rtt" 15; done
+  exit 0
+fi
+if [ "$throttle_only" -eq 1 ]; then
+  throttled_store 30 8 60 50 15 20
   exit 0
 fi
 if [ "$follow_only" -eq 1 ]; then
