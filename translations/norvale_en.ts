@@ -731,6 +731,17 @@ Files downloaded stay where they are.</translation>
             <numerusform>Listing finished, %n albums</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>获取相册列表未完成，共%n个</source>
+        <translation>
+            <numerusform>Listing incomplete, %n album</numerusform>
+            <numerusform>Listing incomplete, %n albums</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>获取相册列表失败：</source>
+        <translation>Listing failed: </translation>
+    </message>
 </context>
 <context>
     <name>ListTools</name>
@@ -775,6 +786,10 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>(未完成)</source>
         <translation> (incomplete)</translation>
+    </message>
+    <message>
+        <source>上次的列表（%1）</source>
+        <translation>last listing (%1)</translation>
     </message>
 </context>
 <context>
@@ -867,7 +882,7 @@ Files downloaded stay where they are.</translation>
     </message>
     <message>
         <source>设置</source>
-        <translation>Choose</translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>打开</source>
@@ -928,26 +943,6 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>&lt;a href=&quot;#update&quot;&gt;程序有更新&lt;/a&gt;</source>
         <translation>&lt;a href=&quot;#update&quot;&gt;Update available&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;登录&gt;</source>
-        <translation>&lt;Log in&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;设置&gt;</source>
-        <translation>&lt;Settings&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;导入/导出&gt;</source>
-        <translation>&lt;Import/Export&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;辅助功能&gt;</source>
-        <translation>&lt;Tools&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;帮助&gt;</source>
-        <translation>&lt;Help&gt;</translation>
     </message>
     <message>
         <source>QQ空间/QQ群</source>
@@ -1114,10 +1109,6 @@ Files downloaded stay where they are.</translation>
         <translation>Cannot open the page %1 (no browser found)</translation>
     </message>
     <message>
-        <source>&lt;关注&gt;</source>
-        <translation>&lt;Follow&gt;</translation>
-    </message>
-    <message>
         <source>关注当前地址</source>
         <translation>Follow this address</translation>
     </message>
@@ -1136,6 +1127,38 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>代理设置…</source>
         <translation>Proxy settings…</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#relist&quot;&gt;重新获取&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#relist&quot;&gt;List again&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>关注</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>导入/导出</source>
+        <translation>Import/Export</translation>
+    </message>
+    <message>
+        <source>辅助功能</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>正在获取相册列表；按“终止获取”或 Esc 键可以终止</source>
+        <translation>Listing albums; press “Stop listing” or Esc to stop it</translation>
     </message>
 </context>
 <context>
@@ -1235,6 +1258,25 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>参数错误</source>
         <translation>Invalid value</translation>
+    </message>
+</context>
+<context>
+    <name>RowMenu</name>
+    <message>
+        <source>打开相册页面</source>
+        <translation>Open album page</translation>
+    </message>
+    <message>
+        <source>打开文件夹</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>Copy address</translation>
+    </message>
+    <message>
+        <source>下载所选</source>
+        <translation>Download selected</translation>
     </message>
 </context>
 <context>

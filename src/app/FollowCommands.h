@@ -1,4 +1,4 @@
-// The "<关注>" menu and its dialog: follow the address in the window, manage the followed addresses, check
+// The "关注" menu and its dialog: follow the address in the window, manage the followed addresses, check
 // them all or download what is new of them all. Checks and downloads run as a sync job of the window's
 // runner, beside the window's own jobs; what they find reaches the dialog and the window on the GUI thread.
 #pragma once

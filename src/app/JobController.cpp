@@ -2,6 +2,7 @@
 
 #include "app/DesktopNotice.h"
 #include "app/GridFiller.h"
+#include "app/LastListing.h"
 #include "app/MainWindow.h"
 #include "app/TransferView.h"
 #include "app/WindowJobEvents.h"
@@ -62,12 +63,18 @@ void JobController::getAlbumsPressed() {
         return;
     }
     // The list stays until the address is accepted.
-    const QString address = m_window.addressText().trimmed();
+    const QString address = WithWebScheme(m_window.addressText().trimmed());
+    if (address != m_window.addressText().trimmed()) m_window.setAddressText(address);
     if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
         MessageBox::Show(&m_window, problem);
         return;
     }
-    clearListing();
+    // The grid keeps the last albums until the new listing has one of its own: a listing that fails at once
+    // takes nothing away.
+    m_events->dropPendingRows();
+    m_replaceOnFirstRow = true;
+    // Covers still coming for a layout switch belong to the old list: the switch is free again at once.
+    if (m_window.gridFiller().modeSwitch() != MODE_SWITCH_IDLE) m_window.gridFiller().stopRebuild();
     m_listing =
         m_runner.start(ListRequest{address, m_window.savePathText(), ReadSkipTitles(m_settings.dataDir())},
                        *m_events, *m_events);
@@ -79,7 +86,8 @@ void JobController::getAlbumsPressed() {
 }
 
 void JobController::clearListing() {
-    m_events->dropPendingRows();
+    m_replaceOnFirstRow = false;
+    m_restoredAt = {};
     m_window.clearSelectionBoxes();
     ClearAlbums(m_albums);
     m_member = {};
@@ -179,8 +187,10 @@ void JobController::jobEnded(JobKind kind) {
     switch (kind) {
     case JobKind::Listing:
         if (!m_listing.valid() || m_listing.running()) return;
-        // Kept for the downloads of these albums: the member folder's record is opened once.
-        m_record = m_listing.result().record;
+        // Kept for the downloads of these albums: the member folder's record is opened once. A listing that
+        // left the last albums in the grid leaves their record too.
+        if (!m_replaceOnFirstRow) m_record = m_listing.result().record;
+        m_replaceOnFirstRow = false;
         m_listing = {};
         setMode(WindowMode::Listing, false);
         break;
@@ -215,6 +225,8 @@ QString JobController::downloadFolder() const {
 }
 
 void JobController::addAlbumRows(const QList<AlbumRecord>& rows) {
+    if (rows.isEmpty()) return;
+    if (m_replaceOnFirstRow) clearListing();
     for (const AlbumRecord& record : rows) {
         // The listing named it for its row already: kept as it is, at its place in the listing.
         if (record.listIndex != AlbumCount(m_albums)) continue;
@@ -233,14 +245,74 @@ void JobController::listingStarted() {
 }
 
 void JobController::listingEnded(const Listing& listing) {
+    if (m_replaceOnFirstRow) {
+        // Not one album: a failure or a stop leaves the last albums where they are; a member that really has
+        // none empties the grid.
+        if (listing.stopped || !listing.failure.isEmpty() || listing.addressRefused) {
+            m_selectNewWhenListed = false;
+            m_window.updateAlbumCaption();
+            return;
+        }
+        clearListing();
+    }
     m_member = listing.member;
     const int n = AlbumCount(m_albums);
     m_listingCut = n > 0 && !listing.failure.isEmpty();
-    if (n > 0) m_window.fitRowsToContents();
+    m_listedAddress = listing.address;
+    m_listedAt = QDateTime::currentDateTime();
+    if (n > 0) {
+        m_window.keepAddress(listing.address);
+        m_window.fitRowsToContents();
+    }
     m_window.updateAlbumCaption();
     if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))
         m_window.addAddressEntry(listing.address);
     if (std::exchange(m_selectNewWhenListed, false) && n > 0) m_window.selectNewAlbums();
+}
+
+void JobController::relist() {
+    if (m_listedAddress.isEmpty() || m_mode & (WindowMode::Listing | WindowMode::Downloading)) return;
+    m_window.setAddressText(m_listedAddress);
+    getAlbumsPressed();
+}
+
+void JobController::saveLastListing() {
+    const QString dataDir = m_settings.dataDir();
+    if (m_albums.records.empty()) {
+        LastListing::Remove(dataDir);
+        return;
+    }
+    LastListing last;
+    last.address = m_listedAddress;
+    last.listedAt = m_listedAt;
+    last.member = m_member;
+    last.albums = m_albums.records;
+    last.selected = m_window.selectedAlbums();
+    last.sortColumn = m_window.gridSortColumn(&last.sortAscending);
+    last.cut = m_listingCut;
+    last.save(dataDir);
+}
+
+void JobController::restoreLastListing() {
+    std::optional<LastListing> last = LastListing::Load(m_settings.dataDir());
+    if (!last || !m_albums.records.empty() || m_listing.valid()) return;
+    clearListing();
+    m_listedAddress = last->address;
+    m_listedAt = last->listedAt.isValid() ? last->listedAt.toLocalTime() : QDateTime::currentDateTime();
+    m_member = last->member;
+    m_listingCut = last->cut;
+    for (AlbumRecord& record : last->albums) {
+        record.imageIndex = -1;
+        m_albums.records.push_back(record);
+        m_window.gridFiller().add(record.listIndex, record);
+    }
+    m_restoredAt = m_listedAt;
+    m_window.fitRowsToContents();
+    m_window.restoreGridSort(last->sortColumn, last->sortAscending);
+    m_window.selectAlbums(last->selected);
+    if (!last->address.isEmpty()) m_window.keepAddress(last->address);
+    m_window.updateAlbumCaption();
+    m_window.updateActionState();
 }
 
 void JobController::downloadStarted(const DownloadStart& start) {

@@ -13,6 +13,7 @@
 #include "download/VerifyFiles.h"
 #include "follow/FollowSync.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -63,6 +64,15 @@ public:
     const MemberFacts& member() const { return m_member; }
     // The last listing was cut short: a page after the first could not be read.
     bool listingCut() const { return m_listingCut; }
+    // "重新获取": the last listed address listed again, whole.
+    void relist();
+    // The window closes: the albums it shows are kept for the next start (or the kept ones removed when it
+    // shows none).
+    void saveLastListing();
+    // At start: the albums kept when the window last closed, back in the grid until the next listing.
+    void restoreLastListing();
+    // When the albums shown were kept from the last start's window; invalid once a listing replaced them.
+    const QDateTime& restoredAt() const { return m_restoredAt; }
     // How the last download ended (none yet: not stopped, nothing failed).
     const DownloadEnd& lastDownloadEnd() const { return m_lastDownloadEnd; }
     // While a download runs: the folder of the album being downloaded, else its member folder; empty when
@@ -108,6 +118,10 @@ private:
     AlbumList m_albums;   // the last listing's albums: the grid's rows
     MemberFacts m_member; // the last listing's member: where its albums go
     bool m_listingCut = false;
+    bool m_replaceOnFirstRow = false; // a listing runs that has not yet replaced the grid's albums
+    QString m_listedAddress;          // the address of the albums shown
+    QDateTime m_listedAt;
+    QDateTime m_restoredAt;
     // The last listing's record, handed to the downloads of its albums into the same member folder.
     std::shared_ptr<MemberRecord> m_record;
     bool m_selectNewWhenListed = false; // a followed address was opened: "只选新相册" once it is listed

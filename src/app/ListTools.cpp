@@ -11,6 +11,7 @@
 #include "ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSet>
@@ -61,8 +62,13 @@ void ListTools::updateCaption() {
         m_w.group->setTitle(tr("相册列表(显示%1个，共%2个)").arg(shown).arg(n));
     } else {
         // A list cut short says so beside its count: it is not the whole store.
-        m_w.group->setTitle(tr("相册列表(共%n个)", nullptr, n) +
-                            (m_jobs.listingCut() ? tr("(未完成)") : QString()));
+        // Kept from the last start: said until the next listing replaces it.
+        const QDateTime restored = m_jobs.restoredAt();
+        m_w.group->setTitle(
+            tr("相册列表(共%n个)", nullptr, n) + (m_jobs.listingCut() ? tr("(未完成)") : QString()) +
+            (restored.isValid() ? QStringLiteral(" ") +
+                                      tr("上次的列表（%1）").arg(restored.toString(QStringLiteral("HH:mm")))
+                                : QString()));
     }
     m_w.clearFilter->setVisible(!listing && !m_filler.shownFilter().isEmpty());
 }

@@ -1,10 +1,10 @@
-// Where each "<登录>" item opens the login browser. NORVALE_LOGIN_PAGES overrides the eleven site addresses
+// Where each "登录" item opens the login browser. NORVALE_LOGIN_PAGES overrides the eleven site addresses
 // ("|"-separated, in menu order, QQ to Hupu); the Yupoo one always follows the configured main host.
 #pragma once
 
 #include <QString>
 
-// The items of the "<登录>" menu, in menu order.
+// The items of the "登录" menu, in menu order.
 enum class LoginSite {
     Qq,
     TencentWeibo,

@@ -5,6 +5,7 @@
 #include "app/JobController.h"
 #include "app/ListTools.h"
 #include "app/MenuCommands.h"
+#include "app/RowMenu.h"
 #include "app/TransferView.h"
 #include "app/WindowGeometry.h"
 #include "settings/Settings.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QStandardPaths>
@@ -43,6 +45,7 @@ MainWindow::MainWindow(JobRunner& runner, SettingsStore& settings, QWidget* pare
                              m_ui->thumbnailBox, m_ui->selectedCountLine, m_ui->findLink, m_ui->filterLink,
                              m_ui->clearFilterLink, m_ui->exportLink},
                             *m_filler, *m_jobs, *this);
+    new RowMenu(*m_ui->albumGrid, *m_jobs, *this);
     connect(m_tools, &ListTools::selectionChanged, this, &MainWindow::updateActionState);
     connect(m_jobs, &JobController::modeChanged, this, [this] {
         updateActionState();
@@ -67,6 +70,7 @@ MainWindow::MainWindow(JobRunner& runner, SettingsStore& settings, QWidget* pare
 
     connect(m_ui->getAlbumsButton, &QPushButton::clicked, m_jobs, &JobController::getAlbumsPressed);
     connect(m_ui->downloadButton, &QPushButton::clicked, m_jobs, &JobController::downloadPressed);
+    connect(m_ui->relistLink, &QLabel::linkActivated, m_jobs, &JobController::relist);
     connect(m_ui->chooseFolderButton, &QPushButton::clicked, this, &MainWindow::onChooseFolder);
     connect(m_ui->openFolderButton, &QPushButton::clicked, this, &MainWindow::onOpenFolder);
     connect(m_ui->addressBox, &QComboBox::editTextChanged, this, &MainWindow::classifyAddress);
@@ -184,7 +188,9 @@ void MainWindow::startupDone(const QStringList& siteNames) {
     onSiteChanged(m_ui->siteBox->currentIndex());
     classifyAddress();
     m_jobs->setStarted();
+    m_keptAddress = addressText();
     restoreWindowGeometry();
+    m_jobs->restoreLastListing();
     show();
     raise();
     activateWindow();
@@ -303,12 +309,27 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Only what no control took arrives here: a pop-up, a list or a dialog has had its Escape and Enter.
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        const bool listing = m_jobs->mode().testFlag(WindowMode::Listing);
         switch (event->key()) {
         case Qt::Key_Escape:
-            close(); // asks in closeEvent while a job runs
+            // One layer at a time, and never the listing's albums with the window: a running listing stops
+            // first, then an edited address goes back to the one listed, and only then does the window close.
+            if (listing) {
+                m_jobs->getAlbumsPressed();
+            } else if (addressBoxHasFocus() && addressText() != m_keptAddress) {
+                setAddressText(m_keptAddress);
+                m_ui->addressBox->lineEdit()->selectAll();
+            } else {
+                close(); // asks in closeEvent while a job runs
+            }
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // A second Enter never stops the listing the first one started.
+            if (listing) {
+                setStageText(tr("正在获取相册列表；按“终止获取”或 Esc 键可以终止"));
+                return;
+            }
             // The grid takes Enter for its rows: a list is never fetched again from there.
             if (focusWidget() != m_ui->albumGrid && m_ui->getAlbumsButton->isEnabled())
                 m_ui->getAlbumsButton->click();
@@ -318,6 +339,15 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         }
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::addressBoxHasFocus() const {
+    const QWidget* focus = focusWidget();
+    return focus && (focus == m_ui->addressBox || m_ui->addressBox->isAncestorOf(focus));
+}
+
+void MainWindow::keepAddress(const QString& address) {
+    m_keptAddress = address;
 }
 
 void MainWindow::restoreWindowGeometry() {
@@ -358,8 +388,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     rememberWindowGeometry();
+    m_jobs->saveLastListing();
     m_jobs->stopAllAndWait();
     event->accept();
+    // The program ends with its window, whatever other window or box is still about.
+    emit closed();
 }
 
 WindowModes MainWindow::mode() const {
@@ -392,10 +425,12 @@ void MainWindow::updateActionState() {
     m_ui->downloadButton->setEnabled(downloading || (!listing && !selectedAlbums().isEmpty()));
     // Nothing that changes the album list, the address or the save folder while a job reads or fills it.
     m_ui->siteBox->setEnabled(!busy);
-    m_ui->addressBox->setEnabled(!busy);
+    // The next address may be typed while a listing runs: the listing read its own at the start.
+    m_ui->addressBox->setEnabled(!downloading);
     m_ui->savePathBox->setEnabled(!downloading);
     m_ui->chooseFolderButton->setEnabled(!downloading);
     m_ui->thumbnailBox->setEnabled(!listing);
+    m_ui->relistLink->setVisible(!busy && m_jobs->listingCut());
     // Find and filter work on the list layout only.
     m_ui->findLink->setEnabled(!listing && listLayout);
     m_ui->filterLink->setEnabled(!listing && listLayout);
@@ -448,6 +483,15 @@ QList<int> MainWindow::selectedAlbums() const {
 
 void MainWindow::fitRowsToContents() {
     if (!m_filler->thumbnails()) m_ui->albumGrid->resizeRowsToContents();
+}
+
+int MainWindow::gridSortColumn(bool* ascending) const {
+    *ascending = m_ui->albumGrid->sortAscending();
+    return m_filler->thumbnails() ? -1 : m_ui->albumGrid->sortColumn();
+}
+
+void MainWindow::restoreGridSort(int column, bool ascending) {
+    if (!m_filler->thumbnails()) m_ui->albumGrid->restoreSort(column, ascending);
 }
 
 void MainWindow::addAddressEntry(const QString& address) {

@@ -69,16 +69,21 @@ public:
     void selectAlbums(const QList<int>& albums);
     // The rows at their final height once a listing ended.
     void fitRowsToContents();
+    // The grid's sort column (-1: the site's order) and direction, and the same sort again.
+    int gridSortColumn(bool* ascending) const;
+    void restoreGridSort(int column, bool ascending);
     void addAddressEntry(const QString& address);
 
     QList<int> selectedAlbums() const;
     QString addressText() const;
     void setAddressText(const QString& address);
+    // The address Escape in the address box goes back to: the last one listed (at start, the first one).
+    void keepAddress(const QString& address);
     QString savePathText() const;
     // The login browser of a job (an album's password), modal to the window; done gets its result when the
     // user closed it.
     void openLoginBrowser(const QString& address, std::function<void(int)> done);
-    // The modeless login browser of a "<登录>" item; the previous one is closed.
+    // The modeless login browser of a "登录" item; the previous one is closed.
     void openLoginWindow(const QString& address);
     LoginBrowserDialog* loginWindow() const { return m_loginWindow; }
     LoginProfile& loginProfile(); // made at first use: the browser engine starts only when needed
@@ -100,6 +105,10 @@ public:
     // The first dropped item as a folder: a file's own folder, always ending in "/".
     static QString DroppedFolder(const QString& path);
 
+signals:
+    // The window accepted a close request: the program ends.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -109,6 +118,7 @@ protected:
 private:
     // The close box, Escape, the window manager: while a job runs, only after the user said so.
     bool mayQuit();
+    bool addressBoxHasFocus() const;
     void restoreWindowGeometry();
     // Size and place clamped to the screen's available area.
     void fitToScreen();
@@ -129,4 +139,5 @@ private:
     FollowCommands* m_follow;
     LoginProfile* m_loginProfile = nullptr;
     LoginBrowserDialog* m_loginWindow = nullptr;
+    QString m_keptAddress;
 };

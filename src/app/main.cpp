@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     SettingsStore settings(data);
 
     MainWindow window(runner, settings);
+    // Not the last-window rule: a box or a side window still shown must not keep a closed program running.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(
+        &window, &MainWindow::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     window.initialise(args.positionalArguments().value(0), desktop);
     Startup startup(window);
     QObject::connect(&startup, &Startup::windowShown, &window, [&window, problems] {

@@ -47,9 +47,17 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
         if (!failure.isEmpty()) events.problem(FetchFailedText(failure));
         events.notice(NothingFoundText(failure));
     }
-    events.stageChanged(stopped
-                            ? QCoreApplication::translate("ListJob", "获取相册列表已终止，共%n个", nullptr, n)
-                            : QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n));
+    // The stage line says how the listing ended: a list cut short or nothing read is never "完成".
+    QString stage;
+    if (stopped)
+        stage = QCoreApplication::translate("ListJob", "获取相册列表已终止，共%n个", nullptr, n);
+    else if (!failure.isEmpty() && n > 0)
+        stage = QCoreApplication::translate("ListJob", "获取相册列表未完成，共%n个", nullptr, n);
+    else if (!failure.isEmpty())
+        stage = QCoreApplication::translate("ListJob", "获取相册列表失败：") + failure;
+    else
+        stage = QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n);
+    events.stageChanged(stage);
     // A page that could not be read after others were: the list is cut short, and says so.
     if (n > 0 && !failure.isEmpty()) events.problem(FetchFailedText(failure));
 

@@ -29,6 +29,14 @@ QString AddressProblem(const QString& address) {
     return {};
 }
 
+QString WithWebScheme(const QString& address) {
+    // "x.yupoo.com/albums" as people copy it from a browser's address bar; a scheme of its own stays.
+    if (address.isEmpty() || address.contains(QLatin1String("://"))) return address;
+    const QString host = address.section(u'/', 0, 0);
+    if (!host.contains(u'.') || host.contains(u' ')) return address;
+    return QStringLiteral("https://") + address;
+}
+
 QString ClassicListAddress(const QString& address) {
     // The classic pages are addressed with http; a scheme in capitals or https means the same pages.
     const qsizetype colon = address.indexOf(QLatin1String("://"));

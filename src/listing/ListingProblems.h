@@ -5,6 +5,8 @@
 
 // Why an address cannot be listed (empty, another scheme, another site); empty when it can be.
 QString AddressProblem(const QString& trimmedAddress);
+// An address without a scheme ("x.yupoo.com/albums") as https; any other text as it is.
+QString WithWebScheme(const QString& trimmedAddress);
 // An address accepted for listing, in the form the classic pages want (https becomes http).
 QString ClassicListAddress(const QString& trimmedAddress);
 // Why a listing found no album, from the first page that failed ("host: cause") or, with none, the store

@@ -321,6 +321,14 @@ void AlbumGrid::renumber() {
         if (QTableWidgetItem* it = item(r, 0)) it->setText(QString::asprintf("%04d", r + 1));
 }
 
+void AlbumGrid::restoreSort(int column, bool ascending) {
+    if (m_thumbnails || column < 1 || column >= columnCount()) return;
+    // A click alternates from the direction it finds: it finds the opposite one.
+    m_sortColumn = column;
+    m_ascending = !ascending;
+    SortByColumn(column);
+}
+
 void AlbumGrid::SortByColumn(int column) {
     if (m_thumbnails || column < 0 || column >= columnCount()) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -46,6 +46,10 @@ public:
     // Sorts the rows by a column's text (code-unit order; ascending first, then alternating) and numbers them
     // again; column 0 only numbers them. What a click on the list layout's header does.
     void SortByColumn(int column);
+    // The column the rows are sorted by (-1: none) and its direction; sorting by it again in that direction.
+    int sortColumn() const { return m_sortColumn; }
+    bool sortAscending() const { return m_ascending; }
+    void restoreSort(int column, bool ascending);
     // From start row (exclusive), forward or backward, the first row with a cell holding the keyword becomes
     // the current row, shown; the selection stays. False when none; the keyword must not be empty.
     bool FindInGrid(int startRow, const QString& keyword, bool forward, bool ignoreCase, bool wholeMatch);

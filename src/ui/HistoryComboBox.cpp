@@ -1,7 +1,9 @@
 #include "ui/HistoryComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringListModel>
 #include <QTimer>
@@ -23,6 +25,24 @@ HistoryComboBox::HistoryComboBox(QWidget* parent)
                 emit entryChosen(text);
             });
     connect(this, &QComboBox::textActivated, this, &HistoryComboBox::entryChosen);
+    // Filters installed later see events first: this one goes before the completer's own.
+    m_completer->popup()->installEventFilter(this);
+    connect(m_completer->popup()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_picked = current.isValid(); });
+}
+
+bool HistoryComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_completer->popup() && event->type() == QEvent::KeyPress && !m_picked) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Nothing picked: the list goes and Enter does what it does on the typed text.
+            m_completer->popup()->hide();
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QApplication::sendEvent(lineEdit(), &again);
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void HistoryComboBox::AddEntry(const QString& text) {
@@ -42,12 +62,11 @@ void HistoryComboBox::complete(const QString& typed) {
         m_completer->popup()->hide();
         return;
     }
-    const QString key = typed.toLower();
     QStringList found;
     for (const QString& entry : std::as_const(m_completionList)) {
-        QString candidate = entry.toLower();
-        if (!candidate.contains(key)) continue;
-        const qsizetype cut = candidate.indexOf(QLatin1String(kSentinel));
+        if (!entry.contains(typed, Qt::CaseInsensitive)) continue;
+        QString candidate = entry;
+        const qsizetype cut = candidate.indexOf(QLatin1String(kSentinel), 0, Qt::CaseInsensitive);
         if (cut >= 0) candidate.truncate(cut);
         found.append(candidate);
     }
@@ -59,6 +78,9 @@ void HistoryComboBox::complete(const QString& typed) {
     m_offered->setStringList(found);
     m_completer->setCompletionPrefix(QString());
     m_completer->complete();
+    // The completer puts its first offer under the keyboard; an offer counts only once the user picks it.
+    m_completer->popup()->selectionModel()->clear();
+    m_picked = false;
 }
 
 void HistoryComboBox::showOnly(const QStringList& items, const QString& text) {

@@ -1,5 +1,6 @@
 // An editable combo box that offers earlier entries: while typing, every entry holding the typed text
-// (ignoring case, shown in lower case); opened by its arrow, every entry as stored.
+// (ignoring case, shown as written); opened by its arrow, every entry as stored. An offer replaces the text
+// only when the user picks it: Enter with nothing picked keeps what was typed.
 #pragma once
 
 #include <QComboBox>
@@ -24,6 +25,9 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The user chose an entry of either list.
     void entryChosen(const QString& text);
@@ -35,4 +39,5 @@ private:
     QStringList m_completionList;
     QCompleter* m_completer;
     QStringListModel* m_offered;
+    bool m_picked = false; // the user moved onto an offer since the list opened
 };

@@ -36,7 +36,9 @@ void ShowFirstNotice() {
         if (!Notices().isEmpty()) Notices().removeFirst();
         ShowFirstNotice();
     });
-    box->open(); // modal to its window, without an event loop of its own
+    // Not modal: a window blocked by a box never hears its close box, and a notice asks nothing.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 } // namespace

@@ -20,7 +20,8 @@ bool Confirm(QWidget* parent, const QString& text);
 void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done);
 
 // A word the user must see (a job's notice) in an OK box over the window, without waiting for it: the caller
-// goes on at once. Boxes that come while one is open are shown one after another.
+// goes on at once. Not modal: the window and its close box stay usable. Boxes that come while one is open are
+// shown one after another.
 void Notify(QWidget* parent, const QString& text);
 
 // The next boxes are answered with these values, in order, without being shown (tests only).

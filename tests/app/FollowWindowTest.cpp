@@ -1,4 +1,4 @@
-// The window's "<关注>" menu and its dialog, on real widgets: follow the address in the window, check every
+// The window's "关注" menu and its dialog, on real widgets: follow the address in the window, check every
 // entry in the background with the counts coming in, open an entry into the window with its new albums
 // selected, remove one, and Escape.
 #include "WindowFixture.h"

@@ -41,9 +41,9 @@ struct LocaleCase {
 };
 
 const LocaleCase kLocales[] = {
-    {"en_US.UTF-8", u"Get albums", u"<Settings>", u"Yupoo", u"Cancel", u"unknown", u"locked album",
+    {"en_US.UTF-8", u"Get albums", u"Settings", u"Yupoo", u"Cancel", u"unknown", u"locked album",
      u"usage-en.html", u"2 pictures failed, 1 video, 3 videos skipped"},
-    {"C.UTF-8", u"获取相册", u"<设置>", u"又拍", u"取消", u"未知", u"加密相册", u"usage.html",
+    {"C.UTF-8", u"获取相册", u"设置", u"又拍", u"取消", u"未知", u"加密相册", u"usage.html",
      u"2张图片下载失败，1个视频，跳过3个视频"},
 };
 

@@ -26,6 +26,7 @@ protected:
 TEST_F(Keys, EscapeClosesTheOpenLayerFirstAndTheIdleWindowLast) {
     open();
     window->activateWindow();
+    const QString started = ui().addressBox->currentText();
     // The address box's suggestion list.
     ui().addressBox->AddEntry(QStringLiteral("http://one.example/a"));
     ui().addressBox->setFocus();
@@ -50,10 +51,65 @@ TEST_F(Keys, EscapeClosesTheOpenLayerFirstAndTheIdleWindowLast) {
     EXPECT_FALSE(search->isVisible());
     EXPECT_TRUE(window->isVisible()) << "Escape in the search window closed the window";
 
-    // Nothing open, nothing running: the program ends as before.
+    // The address typed over goes back to the one the window started with; only then does Escape close it.
     ui().addressBox->setFocus();
+    ASSERT_NE(ui().addressBox->currentText(), started);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(ui().addressBox->currentText(), started);
+    EXPECT_TRUE(window->isVisible()) << "Escape closed the window over an edited address";
     press(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Enter lists what was typed: an offer replaces the text only once the user picked it.
+TEST_F(Keys, EnterWithOffersShownAndNonePickedListsTheTypedText) {
+    DemoOptions o;
+    o.albums = 3;
+    o.lockedAlbum = -1;
+    open(&o);
+    window->activateWindow();
+    const QString typed = site->memberListAddress();
+    ui().addressBox->AddEntry(typed + "Categories/1");
+    ui().addressBox->setEditText(QString());
+    ui().addressBox->setFocus();
+    QTest::keyClicks(ui().addressBox->lineEdit(), typed);
+    ASSERT_EQ(ui().addressBox->offered(), QStringList{typed + "Categories/1"}) << "offers keep their case";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(ui().addressBox->offered().isEmpty());
+    EXPECT_EQ(ui().addressBox->currentText(), typed);
+    listingOver();
+    EXPECT_EQ(stage(), U(u"获取相册列表完成，共3个")) << stage().toStdString();
+
+    // Picked with the arrow key, the offer is taken.
+    ui().addressBox->setEditText(QString());
+    QTest::keyClicks(ui().addressBox->lineEdit(), "categ");
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(ui().addressBox->currentText(), typed + "Categories/1");
+}
+
+// While a listing runs, Enter says so and leaves it running; Escape stops it and keeps what it found.
+TEST_F(Keys, EnterDuringAListingKeepsItAndEscapeStopsIt) {
+    DemoOptions o;
+    o.albums = 40;
+    o.albumsPerPage = 2;
+    o.latencyMs = 150;
+    o.lockedAlbum = -1;
+    open(&o);
+    window->activateWindow();
+    ui().addressBox->setFocus();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return ui().albumGrid->rowCount() > 0; }));
+    ui().addressBox->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(window->mode().testFlag(WindowMode::Listing)) << "a second Enter stopped the listing";
+    EXPECT_TRUE(stage().contains(U(u"终止获取"))) << stage().toStdString();
+    press(Qt::Key_Escape);
+    listingOver();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(stage().startsWith(U(u"获取相册列表已终止"))) << stage().toStdString();
+    EXPECT_GT(ui().albumGrid->rowCount(), 0);
+    EXPECT_LT(ui().albumGrid->rowCount(), 40);
 }
 
 TEST_F(Keys, EscapeDuringADownloadAsksAndNoKeepsItRunning) {

@@ -151,8 +151,8 @@ TEST_F(Parts, MenuLayoutAsShown) {
     QStringList titles;
     for (QAction* a : ui().menuBar->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{U(u"<登录>"), U(u"<设置>"), U(u"<关注>"), U(u"<导入/导出>"),
-                                   U(u"<辅助功能>"), QString(13, ' '), U(u"<帮助>")}));
+    EXPECT_EQ(titles, (QStringList{U(u"登录"), U(u"设置"), U(u"关注"), U(u"导入/导出"), U(u"辅助功能"),
+                                   QString(13, ' '), U(u"帮助")}));
     QStringList follow;
     for (QAction* a : window->findChild<QMenu*>("menuFollow")->actions())
         follow << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -187,16 +187,16 @@ TEST_F(Parts, CompletionWhileTypingAndFromTheArrow) {
         box->AddEntry(e);
     box->setFocus();
     QTest::keyClicks(box->lineEdit(), "photo");
-    EXPECT_EQ(box->offered(), QStringList{"d:/photos/a/"});
+    EXPECT_EQ(box->offered(), QStringList{"D:/Photos/A/"}); // found whatever the case, shown as written
     EXPECT_EQ(box->currentText(), "photo");
     EXPECT_EQ(box->lineEdit()->cursorPosition(), 5);
     EXPECT_TRUE(box->hasFocus()); // typing goes on in the box while the list shows
 
-    // Choosing the offer puts the lower-case text into the box.
+    // Choosing the offer puts it into the box as it was written.
     QAbstractItemView* popup = box->findChild<QCompleter*>()->popup();
     const QModelIndex first = popup->model()->index(0, 0);
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(first).center());
-    EXPECT_EQ(box->currentText(), "d:/photos/a/");
+    EXPECT_EQ(box->currentText(), "D:/Photos/A/");
 
     box->setEditText(QString());
     QTest::keyClicks(box->lineEdit(), "abc");

@@ -161,7 +161,8 @@ TEST_F(ListJob, NothingFoundSaysWhy) {
     EXPECT_TRUE(events->notices[0].contains(U(u"没有这个用户或店铺（网页不存在，404）")))
         << events->notices[0].toStdString();
     EXPECT_TRUE(listing.failure.contains("HTTP 404")) << listing.failure.toStdString();
-    EXPECT_EQ(events->stages.last(), QString::fromUtf16(u"获取相册列表完成，共0个"));
+    // Nothing could be read: a failure, never a finished list of none.
+    EXPECT_EQ(events->stages.last(), U(u"获取相册列表失败：") + listing.failure);
 }
 
 // An address that cannot be listed is refused before anything is fetched: the notice says why, and the
