@@ -742,6 +742,10 @@ Files downloaded stay where they are.</translation>
         <source>获取相册列表失败：</source>
         <translation>Listing failed: </translation>
     </message>
+    <message>
+        <source>获取第%1页失败：</source>
+        <translation>Page %1 could not be read: </translation>
+    </message>
 </context>
 <context>
     <name>ListTools</name>

@@ -19,6 +19,10 @@ QString FetchFailedText(const QString& failure) {
     return QCoreApplication::translate("ListJob", "获取页面失败：") + failure;
 }
 
+QString PageFailedText(int page, const QString& failure) {
+    return QCoreApplication::translate("ListJob", "获取第%1页失败：").arg(page) + failure;
+}
+
 Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& questions, StopToken stop) {
     const QString address = request.address.trimmed();
     if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
@@ -59,7 +63,7 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
         stage = QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n);
     events.stageChanged(stage);
     // A page that could not be read after others were: the list is cut short, and says so.
-    if (n > 0 && !failure.isEmpty()) events.problem(FetchFailedText(failure));
+    if (n > 0 && !failure.isEmpty()) events.problem(PageFailedText(run.lastPageRead() + 1, failure));
 
     Listing listing = run.finish(address);
     listing.failure = failure;

@@ -17,3 +17,5 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
 QString BadAddressNotice();
 // The one line that says why a listing found nothing: "host: cause" of the first page that failed.
 QString FetchFailedText(const QString& failure);
+// The same for a list page after others were read: it names the page.
+QString PageFailedText(int page, const QString& failure);

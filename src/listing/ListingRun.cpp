@@ -69,6 +69,7 @@ void ListingRun::busyWait(int seconds) {
 }
 
 void ListingRun::pageRead(int page, int lastPage) {
+    m_lastPageRead = page;
     events.listPageRead(count(), page, lastPage >= page ? lastPage : 0);
 }
 

@@ -42,6 +42,8 @@ public:
     void busyWait(int seconds);
     // Reports a list page taken: the albums so far, the page, and the pages the site gives (0: not known).
     void pageRead(int page, int lastPage);
+    // The last list page taken (0: none yet): a listing cut short failed on the one after it.
+    int lastPageRead() const { return m_lastPageRead; }
     // Before list page `page` is read: why the listing stops here, when it has read as many pages or found as
     // many albums as any real store holds (a store whose pages never end); empty otherwise.
     QString boundReached(const QString& pageUrl, int page) const;
@@ -54,6 +56,7 @@ private:
     SkipTitles m_skipTitles;
     bool m_keepRecord = false;
     bool m_warmUp = false; // the picture host's connection is still to be opened
+    int m_lastPageRead = 0;
     QString m_owner;
     AlbumList m_albums;
     // The member folder's record and its complete albums (with the count each was listed with), read when the

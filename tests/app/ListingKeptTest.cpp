@@ -123,7 +123,7 @@ TEST_F(ListingKept, ACutListingSaysSoAndIsListedAgainWhole) {
     list();
     EXPECT_EQ(stage(), U(u"获取相册列表未完成，共2个"));
     EXPECT_TRUE(caption().contains(U(u"(未完成)"))) << caption().toStdString();
-    EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"获取页面失败：")))
+    EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"获取第2页失败：")))
         << ui().detailLine->text().toStdString();
     ASSERT_TRUE(relistLink()->isVisible());
 

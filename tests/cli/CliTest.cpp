@@ -230,7 +230,7 @@ TEST_F(CliCutShort, AListCutShortHasItsOwnStatus) {
     const CliRun listed = cli({"list", site->memberListAddress()});
     EXPECT_EQ(listed.status, 5) << listed.err.toStdString();
     EXPECT_EQ(listed.out.split('\n', Qt::SkipEmptyParts).size(), 2);
-    EXPECT_TRUE(listed.err.contains(QString("Could not read a page: ") +
+    EXPECT_TRUE(listed.err.contains(QString("Page 2 could not be read: ") +
                                     QString::fromStdString(site->hostPort()) + ": HTTP 500"))
         << listed.err.toStdString();
 

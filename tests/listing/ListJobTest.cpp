@@ -211,7 +211,7 @@ TEST_F(ListJob, AListPageThatFailsIsAskedAgainAndReported) {
         EXPECT_EQ(site->stats().failedPages.load(), 4) << int(layout); // every try of a page
         EXPECT_TRUE(listing.failure.endsWith(": HTTP 500")) << listing.failure.toStdString();
         ASSERT_FALSE(events->problems.isEmpty());
-        EXPECT_EQ(events->problems.last(), FetchFailedText(listing.failure)) << int(layout);
+        EXPECT_EQ(events->problems.last(), PageFailedText(2, listing.failure)) << int(layout);
         EXPECT_TRUE(events->notices.isEmpty()); // albums were found: no notice in the way
 
         // The fault healed: the whole list, and no failure left over from the last listing.
