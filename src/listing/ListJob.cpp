@@ -44,14 +44,14 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
         // The store said why (locked, suspended, removed): that, and no general notice.
         events.problem(reason);
     } else if (n == 0 && !stopped) {
-        if (!failure.isEmpty()) events.problem(FetchFailedText(failure));
-        events.notice(NothingFoundText(failure));
+        if (!failure.isEmpty()) events.problem(FetchFailedText(events.failureWords(failure)));
+        events.detailedNotice(NothingFoundText(failure, events.failureWords(failure)), failure);
     }
     events.stageChanged(stopped
                             ? QCoreApplication::translate("ListJob", "获取相册列表已终止，共%n个", nullptr, n)
                             : QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n));
     // A page that could not be read after others were: the list is cut short, and says so.
-    if (n > 0 && !failure.isEmpty()) events.problem(FetchFailedText(failure));
+    if (n > 0 && !failure.isEmpty()) events.problem(FetchFailedText(events.failureWords(failure)));
 
     Listing listing = run.finish(address);
     listing.failure = failure;

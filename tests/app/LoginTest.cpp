@@ -61,7 +61,7 @@ TEST_F(Login, TheYupooItemLogsInAndOriginalsFollow) {
     answerNextBox(QMessageBox::Ok, &notice);
     downloadAll();
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
-    EXPECT_EQ(notice, U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
+    EXPECT_EQ(notice, U(u"请先在登录菜单里登录你的又拍帐号，登录时勾上下次自动登录"));
     EXPECT_EQ(pictures(site->albums()[0].name), 0);
 
     ui().actionLoginYupoo->trigger();
