@@ -1348,6 +1348,18 @@ Files downloaded stay where they are.</translation>
         <source>网站 %1 返回了错误（HTTP %2）</source>
         <translation>The site %1 answered with an error (HTTP %2)</translation>
     </message>
+    <message>
+        <source>网站 %1 拒绝了访问（HTTP 567）：请过一会儿再试</source>
+        <translation>The site %1 refused the request (HTTP 567): try again in a while</translation>
+    </message>
+    <message>
+        <source>网站 %1 送来的网页是空的：请过一会儿再试</source>
+        <translation>The site %1 sent an empty page: try again in a while</translation>
+    </message>
+    <message>
+        <source>网站 %1 送来的网页无法读取</source>
+        <translation>The page the site %1 sent cannot be read</translation>
+    </message>
 </context>
 <context>
     <name>TransferView</name>

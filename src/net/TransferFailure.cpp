@@ -64,6 +64,16 @@ QString WindowFailureText(const QString& failure) {
     if (c.contains(QLatin1String("timeout")) || c.contains(QLatin1String("timed out")) ||
         c.contains(QLatin1String("no data for")))
         return QCoreApplication::translate("TransferFailure", "连接网站 %1 超时：请过一会儿再试").arg(site);
+    if (cause.startsWith(QLatin1String("HTTP 567")))
+        return QCoreApplication::translate("TransferFailure",
+                                           "网站 %1 拒绝了访问（HTTP 567）：请过一会儿再试")
+            .arg(site);
+    if (cause == QLatin1String("an empty page"))
+        return QCoreApplication::translate("TransferFailure", "网站 %1 送来的网页是空的：请过一会儿再试")
+            .arg(site);
+    if (cause.startsWith(QLatin1String("the page is larger than")) ||
+        cause == QLatin1String("a compressed page that does not expand"))
+        return QCoreApplication::translate("TransferFailure", "网站 %1 送来的网页无法读取").arg(site);
     static const QRegularExpression status(QStringLiteral("^HTTP (\\d{3})$"));
     if (const QRegularExpressionMatch m = status.match(cause); m.hasMatch())
         return QCoreApplication::translate("TransferFailure", "网站 %1 返回了错误（HTTP %2）")
