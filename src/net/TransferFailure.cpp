@@ -81,11 +81,15 @@ QString WindowFailureText(const QString& failure) {
     return failure;
 }
 
-QString CommandLineFailureText(const QString& failure) {
+QString CommandLineHint(const QString& failure) {
     if (IsUntrustedCertificateFailure(failure))
-        return failure +
-               QStringLiteral("; an authority of your own can be added with NORVALE_CA_BUNDLE or --cacert");
+        return QStringLiteral("an authority of your own can be added with NORVALE_CA_BUNDLE or --cacert");
     if (IsUnreachableProxyFailure(failure))
-        return failure + QStringLiteral("; a proxy is given with --proxy or NORVALE_PROXY");
-    return failure;
+        return QStringLiteral("a proxy is given with --proxy or NORVALE_PROXY");
+    return {};
+}
+
+QString CommandLineFailureText(const QString& failure) {
+    const QString hint = CommandLineHint(failure);
+    return hint.isEmpty() ? failure : failure + QStringLiteral("; ") + hint;
 }

@@ -17,3 +17,5 @@ bool IsUnreachableProxyFailure(const QString& failure);
 QString WindowFailureText(const QString& failure);
 // A failure as the command line prints it: as the fetch words it, with the option that helps.
 QString CommandLineFailureText(const QString& failure);
+// That option's line alone; empty when no option helps.
+QString CommandLineHint(const QString& failure);
