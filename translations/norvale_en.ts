@@ -96,7 +96,7 @@
 <context>
     <name>ClassicAlbumPhotos</name>
     <message>
-        <source>请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录</source>
+        <source>请先在登录菜单里登录你的又拍帐号，登录时勾上下次自动登录</source>
         <translation>Log in to your Yupoo account from the &lt;Log in&gt; menu first, and tick auto login when logging in</translation>
     </message>
 </context>
@@ -427,7 +427,7 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <translation>Close</translation>
     </message>
     <message>
-        <source>关键字:</source>
+        <source>关键字：</source>
         <translation>Keyword:</translation>
     </message>
     <message>
@@ -772,7 +772,7 @@ Files downloaded stay where they are.</translation>
         </translation>
     </message>
     <message>
-        <source>模式转换未完成,是否中断?</source>
+        <source>模式转换未完成，是否中断？</source>
         <translation>The layout change is not finished. Interrupt it?</translation>
     </message>
     <message>
@@ -1365,6 +1365,49 @@ Files downloaded stay where they are.</translation>
     </message>
 </context>
 <context>
+    <name>TransferFailure</name>
+    <message>
+        <source>网站的证书不受信任（%1）：请检查网址，以及“代理设置…”中的代理是否可信</source>
+        <translation>The site&apos;s certificate is not trusted (%1): check the address, and that the proxy in “Proxy settings…” is one you trust</translation>
+    </message>
+    <message>
+        <source>无法连接代理服务器 %1：请在“代理设置…”中检查代理地址</source>
+        <translation>Cannot connect to the proxy server %1: check its address in “Proxy settings…”</translation>
+    </message>
+    <message>
+        <source>找不到代理服务器：请检查环境变量 http_proxy、https_proxy，或在“代理设置…”中设置代理</source>
+        <translation>The proxy server cannot be found: check the environment variables http_proxy and https_proxy, or set a proxy in “Proxy settings…”</translation>
+    </message>
+    <message>
+        <source>无法连接到网站 %1（连接被拒绝）：请检查网络</source>
+        <translation>Cannot connect to the site %1 (connection refused): check the network</translation>
+    </message>
+    <message>
+        <source>找不到网站 %1（域名无法解析）：请检查网络和网址</source>
+        <translation>The site %1 cannot be found (its name does not resolve): check the network and the address</translation>
+    </message>
+    <message>
+        <source>连接网站 %1 超时：请过一会儿再试</source>
+        <translation>The site %1 did not answer in time: try again in a while</translation>
+    </message>
+    <message>
+        <source>网站 %1 返回了错误（HTTP %2）</source>
+        <translation>The site %1 answered with an error (HTTP %2)</translation>
+    </message>
+    <message>
+        <source>网站 %1 拒绝了访问（HTTP 567）：请过一会儿再试</source>
+        <translation>The site %1 refused the request (HTTP 567): try again in a while</translation>
+    </message>
+    <message>
+        <source>网站 %1 送来的网页是空的：请过一会儿再试</source>
+        <translation>The site %1 sent an empty page: try again in a while</translation>
+    </message>
+    <message>
+        <source>网站 %1 送来的网页无法读取</source>
+        <translation>The page the site %1 sent cannot be read</translation>
+    </message>
+</context>
+<context>
     <name>TransferView</name>
     <message>
         <source>已跳过</source>
@@ -1487,6 +1530,13 @@ Files downloaded stay where they are.</translation>
         <source>图片已被删除</source>
         <translation>pictures removed</translation>
     </message>
+    <message numerus="yes">
+        <source>，跳过%n个加密相册</source>
+        <translation>
+            <numerusform>, %n protected album skipped</numerusform>
+            <numerusform>, %n protected albums skipped</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TransportProblems</name>
@@ -1509,6 +1559,26 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>无法读取 Cookie 文件：%1</source>
         <translation>Cannot read the cookie file: %1</translation>
+    </message>
+    <message>
+        <source>文件里没有 PEM 格式的证书</source>
+        <translation>it holds no certificate in PEM form</translation>
+    </message>
+    <message>
+        <source>其中有无法读取的证书</source>
+        <translation>a certificate in it cannot be read</translation>
+    </message>
+    <message>
+        <source>无法读取这个文件</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>代理地址不能带路径</source>
+        <translation>a proxy address has no path</translation>
+    </message>
+    <message>
+        <source>代理地址须为 http://、https://、socks5:// 或 socks5h:// 加主机[:端口]</source>
+        <translation>a proxy address is http://, https://, socks5:// or socks5h:// with HOST[:PORT]</translation>
     </message>
 </context>
 <context>

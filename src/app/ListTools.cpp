@@ -100,7 +100,7 @@ void ListTools::onNewOnlyToggled(bool on) {
 void ListTools::onThumbnailToggled(bool on) {
     if (m_revertingLayoutBox) return;
     if (m_filler.modeSwitch() != MODE_SWITCH_IDLE) {
-        if (MessageBox::Show(&m_window, tr("模式转换未完成,是否中断?"), true, tr("提示")))
+        if (MessageBox::Show(&m_window, tr("模式转换未完成，是否中断？"), true, tr("提示")))
             m_filler.stopRebuild();
         m_revertingLayoutBox = true;
         m_w.thumbnails->setChecked(!on); // the box keeps the state of the switch that runs

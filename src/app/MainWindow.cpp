@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -289,8 +290,10 @@ void MainWindow::openOnDesktop(const QUrl& url) {
     if (UrlOpener::Open(url)) return;
     // No file manager or browser took it: said in the window, where the user looks.
     const QString what = url.isLocalFile() ? url.toLocalFile() : url.toString();
-    setDetailText(url.isLocalFile() ? tr("无法打开文件夹：%1（没有找到文件管理器）").arg(what)
-                                    : tr("无法打开网页：%1（没有找到浏览器）").arg(what));
+    const QFileInfo local(url.toLocalFile()); // a page may be a file: the usage notes are
+    const bool folder = url.isLocalFile() && !local.isFile() && local.suffix() != QLatin1String("html");
+    setDetailText(folder ? tr("无法打开文件夹：%1（没有找到文件管理器）").arg(what)
+                         : tr("无法打开网页：%1（没有找到浏览器）").arg(what));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

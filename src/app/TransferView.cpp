@@ -66,6 +66,7 @@ QString TransferView::DurationText(qint64 seconds) {
 
 void TransferView::clear() {
     m_w.grid->showStateColumn(false);
+    m_w.grid->clearAlbumStates();
     m_w.bar->hide();
     m_w.summary->hide();
     m_w.folderLink->hide();
@@ -90,7 +91,7 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_listedAhead = 0;
     for (int album : albums)
         m_listedAhead += m_listed.value(album);
-    m_albumsDone = m_pictures = m_failedPictures = 0;
+    m_albumsDone = m_pictures = m_failedPictures = m_protectedSkipped = 0;
     m_last = DownloadProgress();
     m_clock.start();
     m_samples.clear();
@@ -156,13 +157,12 @@ void TransferView::progress(const DownloadProgress& p) {
 }
 
 void TransferView::showAlbumProgress(int album) {
-    // Items as the count column counts them: pictures, and those left out (videos not wanted) as done.
-    // Found so far, or the listing's count while more are still being found.
+    // The pictures the status line counts: items left out (videos not wanted) are in neither figure. Found so
+    // far, or while more are still being found the listing's count less what was left out.
     const int found = m_found.value(album);
     const int leftOut = std::max(0, m_items.value(album) - found);
-    const int of =
-        m_sealed.contains(album) ? found + leftOut : std::max(found + leftOut, m_listed.value(album));
-    setState(album, tr("下载中 %1/%2").arg(m_done.value(album) + leftOut).arg(of));
+    const int of = m_sealed.contains(album) ? found : std::max(found, m_listed.value(album) - leftOut);
+    setState(album, tr("下载中 %1/%2").arg(m_done.value(album)).arg(of));
 }
 
 void TransferView::showBar(const DownloadProgress& p) {
@@ -209,6 +209,7 @@ void TransferView::albumFinished(const AlbumOutcome& o) {
     if (o.end == AlbumOutcome::End::Complete || o.end == AlbumOutcome::End::Failed ||
         o.end == AlbumOutcome::End::Removed)
         ++m_albumsDone;
+    if (o.end == AlbumOutcome::End::Protected) ++m_protectedSkipped;
     m_pictures += o.arrived; // what is there, not what was found: a stop leaves some unfetched
     m_failedPictures += o.failed;
     // Asking again cannot bring back an album or pictures the site removed.
@@ -240,6 +241,8 @@ void TransferView::end(bool stopped, const QString& folder, int failed) {
             .arg(mb, 0, 'f', 1)
             .arg(DurationText((m_lastJobMs + 500) / 1000));
     if (failed > 0) m_summary += tr("，%n张失败", nullptr, failed);
+    // Left locked: no password was given. The grid's "加密" cells say which.
+    if (m_protectedSkipped > 0) m_summary += tr("，跳过%n个加密相册", nullptr, m_protectedSkipped);
     m_w.summary->setText(m_summary);
     m_w.summary->show();
     m_w.folderLink->setVisible(!folder.isEmpty());

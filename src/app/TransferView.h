@@ -89,7 +89,7 @@ private:
     QTimer* m_tick;
     qint64 m_lastJobMs = 0;
     DownloadProgress m_last;
-    int m_albumsDone = 0, m_pictures = 0, m_failedPictures = 0;
+    int m_albumsDone = 0, m_pictures = 0, m_failedPictures = 0, m_protectedSkipped = 0;
     QList<int> m_failedAlbums;
     QString m_folder;
     QString m_summary;

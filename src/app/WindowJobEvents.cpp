@@ -3,6 +3,7 @@
 #include "app/JobController.h"
 #include "app/MainWindow.h"
 #include "core/Listing.h"
+#include "net/TransferFailure.h"
 #include "ui/MessageBox.h"
 #include "ui/PasswordDialog.h"
 
@@ -55,6 +56,14 @@ void WindowJobEvents::problem(const QString& text) {
 void WindowJobEvents::notice(const QString& text) {
     // The job goes on at once: the box waits for the user, not the job.
     post([this, text] { MessageBox::Notify(&m_window, text); });
+}
+
+void WindowJobEvents::detailedNotice(const QString& text, const QString& details) {
+    post([this, text, details] { MessageBox::Notify(&m_window, text, details); });
+}
+
+QString WindowJobEvents::failureWords(const QString& failure) const {
+    return WindowFailureText(failure);
 }
 
 void WindowJobEvents::listingStarted() {

@@ -44,6 +44,8 @@ public:
     void detailChanged(const QString& text) override;
     void problem(const QString& text) override;
     void notice(const QString& text) override;
+    void detailedNotice(const QString& text, const QString& details) override;
+    QString failureWords(const QString& failure) const override;
     void listingStarted() override;
     void albumListed(const AlbumRecord& album) override;
     void listPageRead(int albums, int page, int lastPage) override;

@@ -3,6 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/JsonLines.h"
 #include "core/AlbumList.h"
+#include "net/TransferFailure.h"
 
 #include <algorithm>
 
@@ -55,6 +56,10 @@ void CliJobEvents::problem(const QString& text) {
 
 void CliJobEvents::notice(const QString& text) {
     ErrorLine(CliText::Question(QString(), text)); // the window's message boxes: errors and notices
+}
+
+QString CliJobEvents::failureWords(const QString& failure) const {
+    return CommandLineFailureText(failure);
 }
 
 void CliJobEvents::albumFinished(const AlbumOutcome& outcome) {

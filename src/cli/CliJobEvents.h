@@ -34,6 +34,7 @@ public:
     void detailChanged(const QString& text) override;
     void problem(const QString& text) override;
     void notice(const QString& text) override;
+    QString failureWords(const QString& failure) const override;
     void albumListed(const AlbumRecord& album) override;
     void progress(const DownloadProgress& progress, const QString& text) override;
     void albumFinished(const AlbumOutcome& outcome) override;

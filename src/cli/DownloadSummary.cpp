@@ -3,6 +3,7 @@
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
 #include "cli/Terminal.h"
+#include "net/TransferFailure.h"
 
 #include <algorithm>
 
@@ -40,6 +41,13 @@ void PrintSummary(const DownloadSummary& s, bool verbose) {
         if (verbose)
             for (const QString& f : s.failedPictures)
                 ErrorLine(QStringLiteral("  ") + f);
+        // A certificate or a proxy fails every picture alike: what helps is said once.
+        QStringList hints;
+        for (const QString& f : s.failedPictures)
+            if (const QString hint = CommandLineHint(f); !hint.isEmpty() && !hints.contains(hint))
+                hints << hint;
+        for (const QString& hint : std::as_const(hints))
+            ErrorLine(hint);
     }
     if (s.videosFetched > 0) ErrorLine(CliText::VideosFetched(s.videosFetched));
     if (s.bigCopiesTaken > 0) ErrorLine(CliText::BigCopiesTaken(s.bigCopiesTaken));

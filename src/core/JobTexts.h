@@ -17,4 +17,12 @@ public:
     // A word the user must see (an error of the job or its input): the window shows it in a box of its own
     // while the job goes on.
     virtual void notice(const QString& text) { (void)text; }
+    // The same with its details as the fetch worded them (libcurl's words), for a front end that shows
+    // them apart.
+    virtual void detailedNotice(const QString& text, const QString& details) {
+        (void)details;
+        notice(text);
+    }
+    // A transfer's failure ("host: cause") as this front end words it for its user.
+    virtual QString failureWords(const QString& failure) const { return failure; }
 };

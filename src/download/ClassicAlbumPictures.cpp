@@ -126,7 +126,7 @@ void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& page
             picture.headers = headerLine;
             if (!PictureAddress(photo, large, originals, groupStart + i % workers, picture.address)) {
                 job.events.notice(QCoreApplication::translate(
-                    "ClassicAlbumPhotos", "请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
+                    "ClassicAlbumPhotos", "请先在登录菜单里登录你的又拍帐号，登录时勾上下次自动登录"));
                 return;
             }
             if (!picture.address.isEmpty()) album.add(std::move(picture));

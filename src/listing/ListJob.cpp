@@ -48,8 +48,8 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
         // The store said why (locked, suspended, removed): that, and no general notice.
         events.problem(reason);
     } else if (n == 0 && !stopped) {
-        if (!failure.isEmpty()) events.problem(FetchFailedText(failure));
-        events.notice(NothingFoundText(failure));
+        if (!failure.isEmpty()) events.problem(FetchFailedText(events.failureWords(failure)));
+        events.detailedNotice(NothingFoundText(failure, events.failureWords(failure)), failure);
     }
     // The stage line says how the listing ended: a list cut short or nothing read is never "完成".
     QString stage;
@@ -58,12 +58,13 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
     else if (!failure.isEmpty() && n > 0)
         stage = QCoreApplication::translate("ListJob", "获取相册列表未完成，共%n个", nullptr, n);
     else if (!failure.isEmpty())
-        stage = QCoreApplication::translate("ListJob", "获取相册列表失败：") + failure;
+        stage = QCoreApplication::translate("ListJob", "获取相册列表失败：") + events.failureWords(failure);
     else
         stage = QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n);
     events.stageChanged(stage);
     // A page that could not be read after others were: the list is cut short, and says so.
-    if (n > 0 && !failure.isEmpty()) events.problem(PageFailedText(run.lastPageRead() + 1, failure));
+    if (n > 0 && !failure.isEmpty())
+        events.problem(PageFailedText(run.lastPageRead() + 1, events.failureWords(failure)));
 
     Listing listing = run.finish(address);
     listing.failure = failure;

@@ -2,6 +2,7 @@
 
 #include "base/Config.h"
 #include "listing/ListJob.h"
+#include "net/TransferFailure.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -44,10 +45,13 @@ QString ClassicListAddress(const QString& address) {
     return QStringLiteral("http") + address.mid(colon);
 }
 
-QString NothingFoundText(const QString& failure) {
+QString NothingFoundText(const QString& failure, const QString& worded) {
     const QString lead = QCoreApplication::translate("ListingProblems", "没有获取到相册：");
     if (failure.isEmpty())
         return lead + QCoreApplication::translate("ListingProblems", "这个用户或店铺里没有相册");
+    const QString words = worded.isEmpty() ? failure : worded;
+    // Not the site's fault, whatever libcurl's words say of the connection.
+    if (IsUntrustedCertificateFailure(failure) || IsUnreachableProxyFailure(failure)) return lead + words;
     const QString f = failure.toLower();
     if (f.contains(QLatin1String("http 404")))
         return lead + QCoreApplication::translate("ListingProblems",
@@ -63,5 +67,5 @@ QString NothingFoundText(const QString& failure) {
     if (f.contains(QLatin1String("timeout")) || f.contains(QLatin1String("timed out")) ||
         f.contains(QLatin1String("no data for")))
         return lead + QCoreApplication::translate("ListingProblems", "连接网站超时，请过一会儿再试");
-    return lead + FetchFailedText(failure);
+    return lead + FetchFailedText(words);
 }

@@ -10,5 +10,5 @@ QString WithWebScheme(const QString& trimmedAddress);
 // An address accepted for listing, in the form the classic pages want (https becomes http).
 QString ClassicListAddress(const QString& trimmedAddress);
 // Why a listing found no album, from the first page that failed ("host: cause") or, with none, the store
-// or member being empty.
-QString NothingFoundText(const QString& failure);
+// or member being empty. worded: the failure as the front end words it, for the causes not named here.
+QString NothingFoundText(const QString& failure, const QString& worded = {});

@@ -37,6 +37,7 @@ QString SingleAlbum(ListingRun& run, FetchRequest& req, const StoreAddress& addr
     r.address = address.albumUrl();
     r.albumId = address.albumId;
     r.pictureCount = -1; // the album page states no count
+    if (r.name.isEmpty()) r.name = StoreAlbumDocumentTitle(text);
     if (r.name.isEmpty()) r.name = address.albumId;
     run.add(r);
     return {};

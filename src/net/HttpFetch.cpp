@@ -8,6 +8,7 @@
 #include "net/Proxy.h"
 #include "net/RateLimit.h"
 #include "net/StalledConnections.h"
+#include "net/TransferFailure.h"
 #include "net/TransferLoop.h"
 #include "net/TrustedAuthorities.h"
 
@@ -414,6 +415,16 @@ CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
     return rc;
 }
 
+// The proxy of the program's setting was never reached (a proxy that answered is no such case: its CONNECT
+// answer is known then).
+bool ProxyUnreachable(CURL* curl, CURLcode rc) {
+    if (Proxy().isEmpty()) return false; // the environment's proxy: libcurl's words say which
+    if (rc == CURLE_COULDNT_RESOLVE_PROXY) return true;
+    if (rc != CURLE_COULDNT_CONNECT) return false;
+    long connectCode = 0;
+    return curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode) == CURLE_OK && connectCode == 0;
+}
+
 // Whether the try succeeded, with the reason when not; the handle is dropped after a cookie flood.
 bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
     const FetchRequest& request = t.req;
@@ -429,16 +440,14 @@ bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
         const bool stopped = request.abortFlag && request.abortFlag->load();
         response.error = stopped ? QStringLiteral("stopped") : QString::fromUtf8(curl_easy_strerror(rc));
         response.untrusted = !stopped && rc == CURLE_PEER_FAILED_VERIFICATION;
-        if (response.untrusted)
-            response.error =
-                QStringLiteral("the site's certificate is not trusted (%1); an authority of your own "
-                               "can be added with NORVALE_CA_BUNDLE or --cacert")
-                    .arg(response.error);
+        if (response.untrusted) response.error = UntrustedCertificateCause(response.error);
         long osError = 0;
         if (!stopped && rc == CURLE_COULDNT_CONNECT &&
             curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError) == CURLE_OK && osError != 0)
             response.error +=
                 QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(int(osError))));
+        if (!stopped && ProxyUnreachable(curl, rc))
+            response.error = UnreachableProxyCause(ProxyHostPort(), response.error);
     }
     if (!ok) qCDebug(lcNet) << "try failed:" << response.error;
     long version = 0;

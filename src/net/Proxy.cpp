@@ -47,6 +47,12 @@ QString ShownProxy(const QString& text) {
     return url.toString();
 }
 
+QString ProxyHostPort() {
+    const QUrl url(Proxy());
+    if (url.host().isEmpty()) return {};
+    return url.port() == -1 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
+}
+
 void ApplyProxy(CURL* curl) {
     std::lock_guard guard(g_lock);
     // NULL leaves libcurl to the environment's variables; the text is copied by libcurl.

@@ -10,6 +10,8 @@ bool IsProxyAddress(const QString& url, QString* why = nullptr);
 // Empty: the environment's proxy variables. False (nothing changed) for an address that is none.
 bool SetProxy(const QString& url);
 QString Proxy();
+// HOST:PORT of the proxy set (the port only when the address gives one); empty when none is.
+QString ProxyHostPort();
 // The address as it may be shown: the password replaced by "***".
 QString ShownProxy(const QString& url);
 

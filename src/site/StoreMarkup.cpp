@@ -22,6 +22,15 @@ QString StoreAlbumTitle(const QString& html) {
     return text.isEmpty() ? tag.attribute(QStringLiteral("data-name")).trimmed() : text;
 }
 
+QString StoreAlbumDocumentTitle(const QString& html) {
+    // "NAME | STORE": a name may hold the separator itself, the store's name does not.
+    HtmlTag tag;
+    if (!FindTag(html, 0, QStringLiteral("title"), {}, tag)) return {};
+    const QString title = TextAfter(html, tag);
+    const qsizetype bar = title.lastIndexOf(QLatin1String(" | "));
+    return bar > 0 ? title.left(bar).trimmed() : QString();
+}
+
 bool HasLockForm(const QString& html) {
     HtmlTag tag;
     return FindTag(html, 0, QString(), {QStringLiteral("indexlock__main")}, tag) ||

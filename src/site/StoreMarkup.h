@@ -11,11 +11,14 @@
 QString PictureAddressOf(const HtmlTag& img, const QString& pageUrl);
 // An album page's title (the gallery title of its header), decoded; empty when there is none.
 QString StoreAlbumTitle(const QString& html);
+// The album's name from the page's own title ("NAME | STORE"), for a page without the header (an album's
+// lock form); empty when the title has no such form.
+QString StoreAlbumDocumentTitle(const QString& html);
 // The lock form a store shows instead of a page until its password is given (div.indexlock__main,
 // #indexlock__input).
 bool HasLockForm(const QString& html);
-// A suspended store's page: its title holds "暂停访问" (or it shows div.suspend__main), and it shows none of a
-// store's own content (album cards, an album's header or items): an album titled so is no suspended store.
+// A suspended store's page: its title holds "暂停访问" (or it shows div.suspend__main), and it shows none of
+// a store's own content (album cards, an album's header or items): an album titled so is no suspended store.
 bool IsSuspendedStorePage(const QString& html);
 // The page of an album the store removed (main.notfound__main, "该相册已不存在").
 bool IsRemovedAlbumPage(const QString& html);

@@ -1,9 +1,11 @@
 #include "ui/AlbumGrid.h"
 
+#include "base/UiLanguage.h"
 #include "base/Utf16.h"
 #include "core/AlbumList.h"
 #include "text/CodePages.h"
 
+#include <QCollator>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelection>
@@ -160,7 +162,7 @@ void AlbumGrid::LayoutAlbumGrid(bool thumbnails) {
     for (int c = 0; c < columnCount(); ++c) {
         setHorizontalHeaderItem(c, new QTableWidgetItem(tr(kColumns[c].title)));
         horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-        setColumnWidth(c, m_listWidths.value(c, kColumns[c].width));
+        setColumnWidth(c, m_listWidths.value(c, fittingListWidth(c)));
         setColumnHidden(c, kColumns[c].width == 0);
     }
     // The name takes whatever room the window has beyond the other columns.
@@ -185,15 +187,32 @@ void AlbumGrid::FillAlbumRow(int albumIndex, const AlbumRecord& r) {
                              RowRemarkText(r),
                              QString(),
                              QString(),
-                             QString()};
+                             m_states.value(albumIndex).first};
     for (int c = 0; c < columnCount(); ++c) {
         const bool translated = c == 2 || c == 3; // count and remark; never an album's own name
         auto* item = new QTableWidgetItem(translated ? ShownAlbumText(texts[c]) : texts[c]);
         if (item->text() != texts[c]) item->setData(kFileTextRole, texts[c]);
         if (c == 0) item->setData(kAlbumRole, albumIndex);
         if (c == 0 || c == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == kStateColumn) item->setToolTip(m_states.value(albumIndex).second);
         setItem(row, c, item);
     }
+}
+
+int AlbumGrid::fittingListWidth(int column) const {
+    const int width = kColumns[column].width;
+    if (width == 0 || column == 1) return width;
+    // Wide enough for its header (with the sort mark) and for the words it shows in the interface's language.
+    QStringList texts;
+    if (column == 2) texts << CountText(-1) << CountText(9999);
+    if (column == 3)
+        texts << RemarkText(ALBUM_ENCRYPTED) << RemarkText(ALBUM_PRIVATE) << RemarkText(ALBUM_FRIENDS_ONLY)
+              << CompleteRemarkText() << IgnoredRemarkText() << RemovedRemarkText();
+    const QFontMetrics header(horizontalHeader()->font());
+    int needed = header.horizontalAdvance(tr(kColumns[column].title)) + 2 * kCellMargin + 16;
+    for (const QString& t : std::as_const(texts))
+        needed = std::max(needed, fontMetrics().horizontalAdvance(ShownAlbumText(t)) + 2 * kCellMargin);
+    return std::max(width, needed);
 }
 
 int AlbumGrid::fittingThumbColumns() const {
@@ -224,13 +243,29 @@ void AlbumGrid::FillThumbCell(int albumIndex, const AlbumRecord& r, const QPixma
     item->setData(kAlbumRole, albumIndex);
     item->setToolTip(r.name);
     const bool locked = r.flags & ALBUM_ENCRYPTED;
-    const QString info = tr("%n张", nullptr, r.pictureCount) + (locked ? tr("，加密") : QString());
-    item->setData(kInfoRole, info);
+    // What the list's remark column says ("已下载" and the like), the site's code number aside.
+    const QString remark = locked || (r.flags & ALBUM_CODE) ? QString() : RowRemarkText(r);
+    const QString count = r.pictureCount < 0 ? ShownAlbumText(CountText(-1)) // not known: "未知"
+                                             : tr("%n张", nullptr, r.pictureCount);
+    const QString facts = count + (locked ? tr("，加密") : QString()) +
+                          (remark.isEmpty() ? QString() : tr("，") + ShownAlbumText(remark));
+    item->setData(kFactsRole, facts);
     item->setData(kLockedRole, locked);
-    item->setData(Qt::AccessibleTextRole, text + tr("，") + info);
     item->setIcon(QIcon(cover.isNull() ? Placeholder() : cover));
     item->setData(kCoverRole, !cover.isNull());
     placeThumbCell(albumIndex, item);
+    showThumbState(item);
+}
+
+void AlbumGrid::showThumbState(QTableWidgetItem* cell) {
+    // The facts under the name, and a download's state after them as the list's "状态" column has it.
+    const auto state = m_states.value(cell->data(kAlbumRole).toInt());
+    const QString facts = cell->data(kFactsRole).toString();
+    const QString info = state.first.isEmpty() ? facts : facts + tr("，") + state.first;
+    cell->setData(kInfoRole, info);
+    cell->setData(Qt::AccessibleTextRole, cell->text() + tr("，") + info);
+    const QString name = cell->text().section(u'.', 1);
+    cell->setToolTip(state.second.isEmpty() ? name : name + u'\n' + state.second);
 }
 
 void AlbumGrid::SetThumbPicture(int albumIndex, const QPixmap& cover) {
@@ -332,32 +367,41 @@ void AlbumGrid::restoreSort(int column, bool ascending) {
 void AlbumGrid::SortByColumn(int column) {
     if (m_thumbnails || column < 0 || column >= columnCount()) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (column >= 1) {
-        m_ascending = column == m_sortColumn ? !m_ascending : true;
-        m_sortColumn = column;
-        // Rows move, the selection model's indexes do not: the albums chosen stay chosen.
-        const QList<int> chosen = selectedAlbums();
-        const int current = albumAtRow(currentRow());
-        QList<QList<QTableWidgetItem*>> rows;
-        for (int r = 0; r < rowCount(); ++r) {
-            QList<QTableWidgetItem*> cells;
-            for (int c = 0; c < columnCount(); ++c)
-                cells.append(takeItem(r, c));
-            rows.append(cells);
-        }
-        const auto text = [column](const QList<QTableWidgetItem*>& cells) {
-            return cells[column] ? cells[column]->text() : QString();
-        };
-        // Code-unit order, as the texts stand (right-aligned counts therefore order by value).
-        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-            return m_ascending ? text(a) < text(b) : text(b) < text(a);
-        });
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < columnCount(); ++c)
-                setItem(r, c, rows[r][c]);
-        SelectAlbums(QSet<int>(chosen.cbegin(), chosen.cend()));
-        setCurrentAlbum(current);
+    m_ascending = column >= 1 && column == m_sortColumn ? !m_ascending : true;
+    m_sortColumn = column >= 1 ? column : -1;
+    // Rows move, the selection model's indexes do not: the albums chosen stay chosen.
+    const QList<int> chosen = selectedAlbums();
+    const int current = albumAtRow(currentRow());
+    QList<QList<QTableWidgetItem*>> rows;
+    for (int r = 0; r < rowCount(); ++r) {
+        QList<QTableWidgetItem*> cells;
+        for (int c = 0; c < columnCount(); ++c)
+            cells.append(takeItem(r, c));
+        rows.append(cells);
     }
+    const auto text = [column](const QList<QTableWidgetItem*>& cells) {
+        return cells[column] ? cells[column]->text() : QString();
+    };
+    const auto album = [](const QList<QTableWidgetItem*>& cells) {
+        return cells[0] ? cells[0]->data(kAlbumRole).toInt() : -1;
+    };
+    // Numbers inside texts by value ("70" before "221"), letters as the language orders them. The counts are
+    // right-aligned figures: their code-unit order is already their value's.
+    // In the interface's language: the C locale's collation knows no numbers.
+    QCollator collator(ChosenUiLanguage() == UiLanguage::English ? QLocale(QLocale::English)
+                                                                 : QLocale(QLocale::Chinese, QLocale::China));
+    collator.setNumericMode(true);
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        if (column == 0) return album(a) < album(b); // the site's order, the one the listing gave
+        if (column == 2) return m_ascending ? text(a) < text(b) : text(b) < text(a);
+        const int order = collator.compare(text(a), text(b));
+        return m_ascending ? order < 0 : order > 0;
+    });
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(r, c, rows[r][c]);
+    SelectAlbums(QSet<int>(chosen.cbegin(), chosen.cend()));
+    setCurrentAlbum(current);
     showSortIndicator();
     renumber();
     QGuiApplication::restoreOverrideCursor();
@@ -433,8 +477,19 @@ int AlbumGrid::listRowOf(int albumIndex) const {
     return -1;
 }
 
+void AlbumGrid::clearAlbumStates() {
+    m_states.clear();
+}
+
 void AlbumGrid::setAlbumState(int albumIndex, const QString& text, const QString& toolTip) {
-    if (m_thumbnails) return;
+    // Kept beside the cells: a layout switch or a filter during a download shows the states again.
+    m_states.insert(albumIndex, {text, toolTip});
+    if (m_thumbnails) {
+        QTableWidgetItem* it =
+            albumIndex >= 0 ? item(albumIndex / m_thumbColumns, albumIndex % m_thumbColumns) : nullptr;
+        if (it && it->data(kAlbumRole).toInt() == albumIndex) showThumbState(it);
+        return;
+    }
     const int r = listRowOf(albumIndex);
     if (r < 0) return;
     QTableWidgetItem* cell = item(r, kStateColumn);
@@ -451,9 +506,7 @@ void AlbumGrid::setAlbumState(int albumIndex, const QString& text, const QString
 }
 
 QString AlbumGrid::albumState(int albumIndex) const {
-    if (m_thumbnails) return {};
-    const int r = listRowOf(albumIndex);
-    return r >= 0 && item(r, kStateColumn) ? item(r, kStateColumn)->text() : QString();
+    return m_states.value(albumIndex).first;
 }
 
 QByteArray AlbumGrid::CsvBytes() const {

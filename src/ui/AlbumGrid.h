@@ -26,6 +26,7 @@ public:
     static constexpr int kCoverRole = Qt::UserRole + 4;  // thumbnails: the album's own cover shows
     // List layout: a cell's text as the exported list holds it, where the shown text is translated.
     static constexpr int kFileTextRole = Qt::UserRole + 5;
+    static constexpr int kFactsRole = Qt::UserRole + 6; // thumbnails: the info line without a job's state
     static constexpr int kThumbWidth = 113, kThumbHeight = 120, kCellMargin = 8;
 
     // Empties the grid and lays it out for the layout.
@@ -43,8 +44,8 @@ public:
     // Selects exactly the rows (cells) of these albums.
     void SelectAlbums(const QSet<int>& albums);
 
-    // Sorts the rows by a column's text (code-unit order; ascending first, then alternating) and numbers them
-    // again; column 0 only numbers them. What a click on the list layout's header does.
+    // Sorts the rows by a column's text (numbers in it by value; ascending first, then alternating) and
+    // numbers them again; column 0 puts them back in the site's order. What a click on the header does.
     void SortByColumn(int column);
     // The column the rows are sorted by (-1: none) and its direction; sorting by it again in that direction.
     int sortColumn() const { return m_sortColumn; }
@@ -61,8 +62,10 @@ public:
     static constexpr int kStateColumn = 6;
     void showStateColumn(bool shown);
     bool stateColumnShown() const;
+    // Thumbnails show an album's state after its picture count.
     void setAlbumState(int albumIndex, const QString& text, const QString& toolTip = {});
     QString albumState(int albumIndex) const;
+    void clearAlbumStates();
     // The rows as the export file holds them: GBK, every field followed by ",", CR LF after each row.
     QByteArray CsvBytes() const;
 
@@ -76,9 +79,11 @@ private:
     void showSortIndicator();
     void setCurrentAlbum(int albumIndex);
     int fittingThumbColumns() const;
+    int fittingListWidth(int column) const;
     void setThumbColumnCount(int columns);
     void placeThumbCell(int albumIndex, QTableWidgetItem* item);
     void reflowThumbnails();
+    void showThumbState(QTableWidgetItem* cell);
     // List layout: the row that shows the album, -1 when none does.
     int listRowOf(int albumIndex) const;
 
@@ -90,4 +95,5 @@ private:
     mutable int m_lastFoundRow = 0; // where listRowOf looks first after the album's own row
     int m_sortColumn = -1;
     bool m_ascending = true;
+    QHash<int, std::pair<QString, QString>> m_states; // a download's state and its tooltip, per album
 };

@@ -14,6 +14,7 @@ QList<bool>& Queued() {
 struct Notice {
     QPointer<QWidget> parent;
     QString text;
+    QString details;
 };
 
 // The notices not yet answered, the one on screen first (GUI thread only).
@@ -30,6 +31,7 @@ void ShowFirstNotice() {
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Norvale"), n.text, QMessageBox::Ok,
                                 n.parent);
     box->setObjectName(QStringLiteral("messageBox"));
+    if (!n.details.isEmpty()) box->setDetailedText(n.details);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Gone when answered, or with its window: either way the next one's turn.
     QObject::connect(box, &QObject::destroyed, [] {
@@ -80,12 +82,12 @@ void Ask(QWidget* parent, const QString& text, const QString& caption, std::func
     box->show();
 }
 
-void Notify(QWidget* parent, const QString& text) {
+void Notify(QWidget* parent, const QString& text, const QString& details) {
     if (!Queued().isEmpty()) {
         Queued().removeFirst();
         return;
     }
-    Notices().append({parent, text});
+    Notices().append({parent, text, details});
     if (Notices().size() == 1) ShowFirstNotice();
 }
 

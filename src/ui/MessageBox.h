@@ -21,8 +21,8 @@ void Ask(QWidget* parent, const QString& text, const QString& caption, std::func
 
 // A word the user must see (a job's notice) in an OK box over the window, without waiting for it: the caller
 // goes on at once. Not modal: the window and its close box stay usable. Boxes that come while one is open are
-// shown one after another.
-void Notify(QWidget* parent, const QString& text);
+// shown one after another. details: shown under "详细信息" (the words of the library that failed, say).
+void Notify(QWidget* parent, const QString& text, const QString& details = {});
 
 // The next boxes are answered with these values, in order, without being shown (tests only).
 void QueueAnswer(bool answer);

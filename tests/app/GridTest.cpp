@@ -180,7 +180,7 @@ TEST_F(Grid, ASecondClickDuringARebuildAsksAndKeepsTheBox) {
     QString asked;
     answerNextBox(QMessageBox::No, &asked);
     QTest::mouseClick(ui().thumbnailBox, Qt::LeftButton);
-    EXPECT_EQ(asked, U(u"模式转换未完成,是否中断?"));
+    EXPECT_EQ(asked, U(u"模式转换未完成，是否中断？"));
     EXPECT_TRUE(ui().thumbnailBox->isChecked());
     EXPECT_EQ(window->gridFiller().modeSwitch(), MODE_SWITCH_RUNNING);
 
@@ -331,8 +331,10 @@ TEST_F(SortedGrid, TheSelectionFollowsTheAlbumsThroughSortAndFilter) {
         EXPECT_TRUE(grid()->albumAtRow(row) == 1 || grid()->albumAtRow(row) == 3) << row;
     clickHeader(1);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    clickHeader(0); // numbers only: the rows keep their order and the indicator its column
-    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    clickHeader(0); // the site's order again, no column sorted
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    for (int row = 0; row < grid()->rowCount(); ++row)
+        EXPECT_EQ(grid()->albumAtRow(row), row);
     EXPECT_EQ(chosen(), (QSet<int>{1, 3}));
     EXPECT_EQ(window->findChild<QLabel*>("selectedCountLine")->text(), U(u"已选2个"));
 

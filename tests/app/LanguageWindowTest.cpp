@@ -86,6 +86,10 @@ TEST_F(WindowLanguage, FollowsTheLocaleAndExportsTheSameList) {
         EXPECT_EQ(grid.item(0, 1)->text(), album.name);
         EXPECT_EQ(grid.item(0, 2)->text(), QString::fromUtf16(c.count));
         EXPECT_EQ(grid.item(0, 3)->text(), QString::fromUtf16(c.remark));
+        for (int column : {2, 3}) // wide enough for their words in either language: never cut short
+            EXPECT_GE(grid.columnWidth(column),
+                      grid.fontMetrics().horizontalAdvance(grid.item(0, column)->text()))
+                << column;
         exported << grid.CsvBytes();
         closeWindow();
     }

@@ -62,7 +62,7 @@ TEST_F(Login, TheYupooItemLogsInAndOriginalsFollow) {
     downloadAll();
     ASSERT_TRUE(waitFor([&] { return stage() == U(u"下载完毕"); }));
     waitFor([&] { return !notice.isEmpty(); }, 2000);
-    EXPECT_EQ(notice, U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录"));
+    EXPECT_EQ(notice, U(u"请先在登录菜单里登录你的又拍帐号，登录时勾上下次自动登录"));
     EXPECT_EQ(pictures(site->albums()[0].name), 0);
 
     ui().actionLoginYupoo->trigger();

@@ -2,6 +2,9 @@
 // summary, and the same texts for assistive technology.
 #include "WindowFixture.h"
 
+#include "SelfSignedServer.h"
+#include "app/MenuCommands.h"
+
 #include <QDirIterator>
 #include <QScreen>
 
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QTcpServer>
 
 namespace {
 
@@ -332,6 +336,97 @@ TEST_F(Transfers, TheWindowComesBackAsItWasLeft) {
     EXPECT_LE(window->width(), std::max(room.width(), window->minimumSizeHint().width()));
     EXPECT_LE(window->height(), std::max(room.height(), window->minimumSizeHint().height()));
     EXPECT_LT(window->width(), 3000);
+}
+
+// A certificate the site cannot show trust for and a proxy that is not there are said in the window's words,
+// with what to do in the window; libcurl's words are under the box's details.
+TEST_F(Transfers, ACertificateAndADeadProxyAreSaidInTheWindowsWords) {
+    open();
+    environment.set("NORVALE_CA_BUNDLE", QByteArray());
+    SelfSignedServer tls("<html></html>");
+    environment.setAltHost(QByteArray("x.localhost:") + QByteArray::number(tls.port()));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 deadPort = closed.serverPort();
+    closed.close();
+    const QString proxy = QStringLiteral("127.0.0.1:%1").arg(deadPort);
+    const struct {
+        QString proxy, expected, details;
+    } cases[] = {
+        {QString(), U(u"网站的证书不受信任"), "certificate"},
+        {"http://" + proxy, U(u"无法连接代理服务器 ") + proxy, "proxy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString());
+        ApplyProxyEverywhere(c.proxy);
+        ui().addressBox->setEditText(QStringLiteral("https://demo.x.localhost:%1/albums").arg(tls.port()));
+        QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            box = window->findChild<QMessageBox*>("messageBox");
+            return box && box->isVisible();
+        }));
+        listingOver();
+        ApplyProxyEverywhere(QString());
+        for (const QString& said : {box->text(), ui().detailLine->toolTip() + ui().detailLine->text()}) {
+            EXPECT_TRUE(said.contains(c.expected)) << said.toStdString();
+            EXPECT_TRUE(said.contains(U(u"代理设置…"))) << said.toStdString(); // where to act
+            for (const char* foreign : {"SSL", "NORVALE_CA_BUNDLE", "--cacert", "connect to", ", ", "; "})
+                EXPECT_FALSE(said.contains(QLatin1String(foreign))) << said.toStdString();
+        }
+        EXPECT_TRUE(box->detailedText().contains(c.details)) << box->detailedText().toStdString();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !window->findChild<QMessageBox*>("messageBox"); }));
+    }
+}
+
+// The state cell counts the pictures the status line counts: a video left out is in neither figure, in
+// either layout; the thumbnails show "已下载" as the list's remark does.
+TEST(TransferStates, TheStateCellCountsWhatTheStatusLineCounts) {
+    QWidget window;
+    AlbumGrid grid(&window);
+    QProgressBar bar(&window);
+    QLabel summary(&window), folderLink(&window), retryLink(&window);
+    TransferView view({&grid, &bar, &summary, &folderLink, &retryLink, &window});
+    AlbumRecord album;
+    album.name = QStringLiteral("twelve items, one a video");
+    album.pictureCount = 12;
+    AlbumRecord downloaded;
+    downloaded.name = QStringLiteral("before");
+    downloaded.complete = true;
+    downloaded.pictureCount = 5;
+    using Step = DownloadProgress::Step;
+    const auto step = [](Step s, int pictures, int items, int done) {
+        DownloadProgress p;
+        p.step = s;
+        p.albumPosition = 1;
+        p.albumPictures = pictures;
+        p.albumItems = items;
+        p.albumDone = done;
+        return p;
+    };
+    const auto cell = [&](int i) { return grid.item(i / grid.thumbColumns(), i % grid.thumbColumns()); };
+    for (const bool thumbnails : {false, true}) {
+        SCOPED_TRACE(thumbnails ? "thumbnails" : "list");
+        grid.LayoutAlbumGrid(thumbnails);
+        if (thumbnails) {
+            grid.FillThumbCell(0, album, QPixmap());
+            grid.FillThumbCell(1, downloaded, QPixmap());
+        } else {
+            grid.FillAlbumRow(0, album);
+            grid.FillAlbumRow(1, downloaded);
+        }
+        view.begin({0}, {12});
+        view.progress(step(Step::AlbumStarted, 0, 0, 0));
+        view.progress(step(Step::PictureFound, 11, 12, 0)); // the twelfth item is a video not wanted
+        view.progress(step(Step::PictureDone, 11, 12, 6));
+        // What the status line says of the same moment: "已下载6/11......".
+        EXPECT_EQ(grid.albumState(0), U(u"下载中 6/11"));
+        if (!thumbnails) continue;
+        ASSERT_TRUE(cell(0) && cell(1));
+        EXPECT_TRUE(cell(0)->data(AlbumGrid::kInfoRole).toString().endsWith(U(u"下载中 6/11")));
+        EXPECT_EQ(cell(1)->data(AlbumGrid::kInfoRole).toString(), U(u"5张，已下载"));
+    }
 }
 
 } // namespace

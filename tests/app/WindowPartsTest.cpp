@@ -318,10 +318,20 @@ TEST_F(Parts, AFolderNothingOpensIsSaidInTheWindow) {
         return false;
     });
     QTest::mouseClick(ui().openFolderButton, Qt::LeftButton);
-    UrlOpener::ReplaceForTests([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().isLocalFile());
     EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"无法打开文件夹：")))
+        << ui().detailLine->text().toStdString();
+    // The usage notes are a page, whether a file or on the web.
+    QFile notes(dataDir.path() + "/usage.html");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    qputenv("NORVALE_HELP_PAGES", (QUrl::fromLocalFile(notes.fileName()).toString() + "|||").toUtf8());
+    window->findChild<QAction*>("actionUsage")->trigger();
+    qunsetenv("NORVALE_HELP_PAGES");
+    UrlOpener::ReplaceForTests([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(ui().detailLine->text().startsWith(U(u"无法打开网页：")))
         << ui().detailLine->text().toStdString();
 }
 

@@ -150,7 +150,7 @@ TEST_F(DownloadJob, OriginalsAndAnUnavailableOriginal) {
     const QStringList firstAlbum = filesIn(albumDir(0));
     EXPECT_EQ(firstAlbum.size(), 6 + 2);
     // The second album stops at the photo whose original cannot be seen; what came before is downloaded.
-    EXPECT_EQ(events->notices, QStringList{U(u"请先在登录菜单里登录你的又拍帐号,登录时勾上下次自动登录")});
+    EXPECT_EQ(events->notices, QStringList{U(u"请先在登录菜单里登录你的又拍帐号，登录时勾上下次自动登录")});
     ASSERT_EQ(result.albums.size(), 2);
     EXPECT_EQ(last().pictures, 3);
     ASSERT_EQ(last().files.size(), 3);

@@ -256,4 +256,19 @@ TEST(StoreLock, TheCookieHoldsThePasswordSafelyForTheStoresHostOnly) {
     EXPECT_TRUE(CookieStore::Shared().list().isEmpty());
 }
 
+// An album page without its header (a lock form) still names the album, from the page's title.
+TEST(StoreMarkup, AnAlbumNamedByThePageTitleWhenTheHeaderIsMissing) {
+    const struct {
+        const char* html;
+        QString name;
+    } cases[] = {
+        {"<title>Scarf 70 | Demo Store</title><form class=\"indexlock__main\"></form>", "Scarf 70"},
+        {"<title>A | B | Demo Store</title>", "A | B"},
+        {"<title>Demo Store</title>", ""},
+        {"<p>no title</p>", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StoreAlbumDocumentTitle(QString::fromUtf8(c.html)), c.name) << c.html;
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -55,6 +56,44 @@ TEST(GridThumbnails, RowsFollowTheWidth) {
     EXPECT_EQ(grid.item(0, 1)->data(AlbumGrid::kInfoRole).toString(), U(u"2张"));
     EXPECT_FALSE(grid.item(0, 1)->icon().isNull()); // the placeholder
     EXPECT_EQ(grid.item(0, 1)->data(Qt::AccessibleTextRole).toString(), U(u"2.album 1，2张"));
+}
+
+// Names sort as people sort them, numbers by value; a click on "序号" gives back the site's order, and with
+// it the numbers the command line's album choice uses.
+TEST(GridSort, NumbersInNamesByValueAndTheNumberColumnRestoresTheSiteOrder) {
+    AlbumGrid grid;
+    grid.resize(800, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QString names[] = {U(u"复古围巾 221"), U(u"复古围巾 70"), U(u"复古围巾 9"), U(u"复古围巾 1000")};
+    for (int i = 0; i < 4; ++i) {
+        AlbumRecord r;
+        r.name = names[i];
+        grid.FillAlbumRow(i, r);
+    }
+    QHeaderView* header = grid.horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    const auto rows = [&](int column) {
+        QStringList texts;
+        for (int r = 0; r < grid.rowCount(); ++r)
+            texts << grid.item(r, column)->text();
+        return texts;
+    };
+    const QStringList numbers{"0001", "0002", "0003", "0004"};
+    click(1);
+    EXPECT_EQ(rows(1), (QStringList{names[2], names[1], names[0], names[3]}));
+    EXPECT_EQ(rows(0), numbers); // renumbered as shown
+    click(1);
+    EXPECT_EQ(rows(1), (QStringList{names[3], names[0], names[1], names[2]}));
+    click(0);
+    EXPECT_EQ(rows(1), (QStringList{names[0], names[1], names[2], names[3]}));
+    EXPECT_EQ(rows(0), numbers);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        EXPECT_EQ(grid.albumAtRow(r), r);
+    EXPECT_FALSE(header->isSortIndicatorShown());
 }
 
 } // namespace
