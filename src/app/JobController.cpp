@@ -7,12 +7,17 @@
 #include "app/WindowJobEvents.h"
 #include "core/MemberRecord.h"
 #include "download/DownloadJob.h"
+#include "follow/FollowList.h"
+#include "follow/FollowSeen.h"
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
+#include "site/StoreAddress.h"
 #include "ui/MessageBox.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QUrl>
 
 #include <utility>
@@ -68,9 +73,9 @@ void JobController::getAlbumsPressed() {
         return;
     }
     clearListing();
-    m_listing =
-        m_runner.start(ListRequest{address, m_window.savePathText(), ReadSkipTitles(m_settings.dataDir())},
-                       *m_events, *m_events);
+    m_listedSave = m_window.savePathText();
+    m_listing = m_runner.start(ListRequest{address, m_listedSave, ReadSkipTitles(m_settings.dataDir())},
+                               *m_events, *m_events);
     if (!m_listing.valid()) {
         MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
         return;
@@ -234,6 +239,7 @@ void JobController::listingStarted() {
 
 void JobController::listingEnded(const Listing& listing) {
     m_member = listing.member;
+    m_listedAddress = listing.address;
     const int n = AlbumCount(m_albums);
     m_listingCut = n > 0 && !listing.failure.isEmpty();
     if (n > 0) m_window.fitRowsToContents();
@@ -241,6 +247,34 @@ void JobController::listingEnded(const Listing& listing) {
     if (n > 0 && m_settings.addHistory(HistoryKind::Address, listing.address))
         m_window.addAddressEntry(listing.address);
     if (std::exchange(m_selectNewWhenListed, false) && n > 0) m_window.selectNewAlbums();
+}
+
+int JobController::listedCountOf(const QString& address, const QString& save) const {
+    const int n = AlbumCount(m_albums);
+    // The record goes to the grid's downloads: it is free only while none runs.
+    if (n == 0 || m_listing.valid() || m_download.valid() || m_check.valid()) return -1;
+    if (!SameFollowAddress(m_listedAddress, address) || m_listedSave.trimmed().isEmpty()) return -1;
+    if (QDir::cleanPath(m_listedSave.trimmed()) != QDir::cleanPath(save.trimmed())) return -1;
+    return n;
+}
+
+int JobController::markListedAsSeen(QString& why) {
+    if (!m_record) { // a member folder that kept no record yet gets one
+        const QString folder = MemberFolderOf(m_listedSave, m_member);
+        auto record = std::make_shared<MemberRecord>(folder);
+        if (!QDir().mkpath(folder) || !record->open(true)) {
+            why = RecordNotWrittenText(folder, record->error());
+            return -1;
+        }
+        const QString member = MemberKeyOf(m_listedAddress), held = record->member();
+        if (!held.isEmpty() && !SameMember(held, member)) {
+            why = RecordOfAnotherMemberText(folder, held);
+            return -1;
+        }
+        if (held.isEmpty()) record->setMember(member);
+        m_record = std::move(record);
+    }
+    return MarkListedAsSeen(*m_record, m_albums.records, QDateTime::currentSecsSinceEpoch(), why);
 }
 
 void JobController::downloadStarted(const DownloadStart& start) {

@@ -57,6 +57,13 @@ public:
     // What quitting now would cut short, as the question to ask; empty when nothing runs.
     QString quitQuestion() const;
 
+    // How many albums the grid holds of this address listed into this save folder; -1 when it holds another
+    // listing (or none).
+    int listedCountOf(const QString& address, const QString& save) const;
+    // Those albums marked as seen in their member folder's record (following from now on): how many, -1 when
+    // the record was not written (why says why).
+    int markListedAsSeen(QString& why);
+
     // The last listing as the grid shows it.
     AlbumList& albums() { return m_albums; }
     const AlbumList& albums() const { return m_albums; }
@@ -105,8 +112,9 @@ private:
     JobHandle<SyncResult> m_sync;
     bool m_syncDownloads = false; // the sync that runs downloads what is new
 
-    AlbumList m_albums;   // the last listing's albums: the grid's rows
-    MemberFacts m_member; // the last listing's member: where its albums go
+    AlbumList m_albums;                    // the last listing's albums: the grid's rows
+    MemberFacts m_member;                  // the last listing's member: where its albums go
+    QString m_listedAddress, m_listedSave; // the last listing's address and save folder
     bool m_listingCut = false;
     // The last listing's record, handed to the downloads of its albums into the same member folder.
     std::shared_ptr<MemberRecord> m_record;

@@ -2,16 +2,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct FollowEntry;
 struct FollowSync;
 
-// "NUMBER<TAB>ADDRESS<TAB>SAVE<TAB>ALBUMS<TAB>COMPLETE<TAB>NEW<TAB>UNLISTED<TAB>LAST CHECKED<TAB>PROBLEM"
+// "NUMBER<TAB>ADDRESS<TAB>SAVE<TAB>ALBUMS<TAB>COMPLETE<TAB>NEW<TAB>UNLISTED<TAB>LAST CHECKED<TAB>PROBLEM<TAB>
+// FOLLOWED", FOLLOWED being "all" or "from-now DATE".
 QString FollowEntryRow(int number, const FollowEntry& entry);
 QString FollowEntryJson(int number, const FollowEntry& entry);
 
+#include "follow/FollowSync.h"
+
 struct SyncTotals {
-    int entries = 0, failedEntries = 0, fresh = 0, downloaded = 0, failed = 0, unlisted = 0;
+    int entries = 0, failedEntries = 0;
+    SyncCounts counts;
+    QStringList failedAlbums;   // "STORE TITLE (ADDRESS): CAUSE" of every entry
+    QStringList unlistedAlbums; // the titles of every entry's unlisted albums
     bool checkOnly = false;
     int exitStatus = 0;
 };

@@ -377,9 +377,10 @@ void DownloadRun::recordEnd(AlbumOutcome& outcome, const QString& notRecorded) {
     }
     if (!m_record || album.albumId.isEmpty() || m_request.options.has(DownloadOption::ListOnly)) return;
     const bool complete = outcome.end == AlbumOutcome::End::Complete;
-    const AlbumState state = complete                                    ? AlbumState::Complete
-                             : outcome.end == AlbumOutcome::End::Removed ? AlbumState::Removed
-                                                                         : AlbumState::Partial;
+    const AlbumState state = complete                                      ? AlbumState::Complete
+                             : outcome.end == AlbumOutcome::End::Removed   ? AlbumState::Removed
+                             : outcome.end == AlbumOutcome::End::Protected ? AlbumState::Protected
+                                                                           : AlbumState::Partial;
     if (m_record->setState(album.albumId, state, QDateTime::currentSecsSinceEpoch())) {
         outcome.recorded = complete;
     } else if (complete) {
