@@ -809,20 +809,37 @@ Files downloaded stay where they are.</translation>
         <source>这里还没有下载记录：%1</source>
         <translation>Nothing has been downloaded here yet: %1</translation>
     </message>
-    <message numerus="yes">
-        <source>检查了%n个文件，都完好</source>
-        <translation>
-            <numerusform>%n file checked: it is whole</numerusform>
-            <numerusform>%n files checked: all whole</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
-        <translation>%1 files checked: %2 missing or damaged. Their albums no longer count as downloaded; tick “只选新相册” (new albums only) and download to fetch them again.</translation>
-    </message>
     <message>
         <source>正在获取相册列表，请稍等...</source>
         <translation>Listing albums, please wait...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 / %2：%n个文件缺少或损坏</source>
+        <translation>
+            <numerusform>%1 / %2: %n file missing or damaged</numerusform>
+            <numerusform>%1 / %2: %n files missing or damaged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了%1个会员文件夹中的%n个文件，都完好</source>
+        <translation>
+            <numerusform>Checked %n file in %1 member folders: all whole</numerusform>
+            <numerusform>Checked %n files in %1 member folders: all whole</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>……还有%n个相册</source>
+        <translation>
+            <numerusform>… and %n more album</numerusform>
+            <numerusform>… and %n more albums</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了%1个会员文件夹中的%n个文件：%2个相册的%3个文件缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
+        <translation>
+            <numerusform>Checked %n file in %1 member folders: %3 files of %2 albums are missing or damaged. These albums no longer count as downloaded; tick &quot;Select new albums only&quot; and download to restore them.</numerusform>
+            <numerusform>Checked %n files in %1 member folders: %3 files of %2 albums are missing or damaged. These albums no longer count as downloaded; tick &quot;Select new albums only&quot; and download to restore them.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1530,6 +1547,13 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>未开始</source>
         <translation>Not started</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个文件缺少或损坏</source>
+        <translation>
+            <numerusform>%n file missing or damaged</numerusform>
+            <numerusform>%n files missing or damaged</numerusform>
+        </translation>
     </message>
 </context>
 <context>

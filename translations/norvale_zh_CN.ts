@@ -110,10 +110,6 @@
         <translation>文件夹：%1</translation>
     </message>
     <message>
-        <source>%1/%2 pictures  %3/%4 albums  %5 MB/s</source>
-        <translation>图片 %1/%2  相册 %3/%4  %5 MB/s</translation>
-    </message>
-    <message>
         <source>received %1 MB in %2 s; download phase %3 s</source>
         <translation>共接收 %1 MB，用时 %2 秒；下载阶段 %3 秒</translation>
     </message>
@@ -488,6 +484,14 @@ sync 的退出状态为各关注地址中最差的一个，按上面的顺序（
 follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读取）为 1，用法错误为 2。
 
 </translation>
+    </message>
+    <message>
+        <source>album %1/%2 %3</source>
+        <translation>相册 %1/%2 %3</translation>
+    </message>
+    <message>
+        <source>%1/%2 pictures  %3 MB/s</source>
+        <translation>图片 %1/%2  %3 MB/s</translation>
     </message>
 </context>
 </TS>

@@ -136,8 +136,10 @@ bool JobController::openFollowed(const QString& address, const QString& save) {
 void JobController::checkFiles() {
     if (m_check.valid()) return;
     VerifyRequest request;
+    // Every member folder under the save folder, as "verify --save" does: a store not in the grid is
+    // checked too.
     request.saveFolder = m_window.savePathText().trimmed();
-    if (!m_member.ownerFolder.isEmpty()) request.memberFolder = MemberFolderOf(request.saveFolder, m_member);
+    m_checkedSave = request.saveFolder;
     m_check = m_runner.start(request, *m_events, *m_events);
     if (!m_check.valid()) {
         MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
@@ -159,12 +161,57 @@ void JobController::checkEnded(const VerifyResult& result) {
                                : RecordUnreadableText(result.unreadable.first()));
         return;
     }
-    MessageBox::Notify(&m_window, result.problems == 0
-                                      ? tr("检查了%n个文件，都完好", nullptr, result.files)
-                                      : tr("检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，"
-                                           "勾选“只选新相册”再下载即可补回。")
-                                            .arg(result.files)
-                                            .arg(result.problems));
+    // The damaged albums by member folder, in the order found; those of the grid's member lose "complete".
+    const QString gridFolder =
+        m_member.ownerFolder.isEmpty() ? QString() : QDir::cleanPath(MemberFolderOf(m_checkedSave, m_member));
+    QStringList lines;
+    int albums = 0;
+    for (const FolderCheck& folder : result.folders) {
+        QList<QString> order;
+        QHash<QString, std::pair<QString, int>> damaged; // album: title, files
+        for (const FileProblem& p : folder.problems) {
+            if (!damaged.contains(p.albumId)) order.append(p.albumId);
+            auto& d = damaged[p.albumId];
+            d.first = p.albumTitle;
+            ++d.second;
+        }
+        const bool inGrid = !gridFolder.isEmpty() && QDir::cleanPath(folder.memberFolder) == gridFolder;
+        const QString member = QDir(folder.memberFolder).dirName();
+        for (const QString& id : std::as_const(order)) {
+            const auto& [title, files] = damaged.value(id);
+            ++albums;
+            lines << tr("%1 / %2：%n个文件缺少或损坏", nullptr, files)
+                         .arg(member, title.isEmpty() ? id : title);
+            if (!inGrid) continue;
+            for (AlbumRecord& r : m_albums.records)
+                if (r.albumId == id) {
+                    r.complete = false;
+                    m_window.transfers().albumDamaged(r.listIndex, files);
+                }
+        }
+    }
+    const int folders = int(result.folders.size());
+    if (result.problems == 0) {
+        MessageBox::Notify(
+            &m_window, tr("检查了%1个会员文件夹中的%n个文件，都完好", nullptr, result.files).arg(folders));
+        return;
+    }
+    // A box stays readable: the first albums, and how many more.
+    constexpr int kShown = 30;
+    const int more = int(lines.size()) - kShown;
+    if (more > 0) {
+        lines = lines.mid(0, kShown);
+        lines << tr("……还有%n个相册", nullptr, more);
+    }
+    MessageBox::Notify(
+        &m_window,
+        tr("检查了%1个会员文件夹中的%n个文件：%2个相册的%3个文件缺少或损坏。这些相册不再算作已下载，"
+           "勾选“只选新相册”再下载即可补回。",
+           nullptr, result.files)
+                .arg(folders)
+                .arg(albums)
+                .arg(result.problems) +
+            u'\n' + lines.join(u'\n'));
 }
 
 bool JobController::startSync(const SyncRequest& request, SyncEvents& events, JobQuestions& questions) {

@@ -123,4 +123,5 @@ private:
     QString m_jobFolder;   // where the running download's albums go
     QString m_albumFolder; // the folder of the album being downloaded
     QString m_stageBeforeCheck;
+    QString m_checkedSave; // the save folder "检查文件" checks
 };

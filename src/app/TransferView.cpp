@@ -89,6 +89,11 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_w.bar->show();
 }
 
+void TransferView::albumDamaged(int album, int files) {
+    m_w.grid->showStateColumn(true);
+    setState(album, tr("%n个文件缺少或损坏", nullptr, files));
+}
+
 void TransferView::setState(int album, const QString& text, const QString& whole) {
     m_w.grid->setAlbumState(album, text, whole);
 }

@@ -417,14 +417,17 @@ QString OpenFolder(const QString& folder) {
     return QCoreApplication::translate("CliText", "folder: %1").arg(folder);
 }
 
-QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
-                     double megabytesPerSecond) {
-    return QCoreApplication::translate("CliText", "%1/%2 pictures  %3/%4 albums  %5 MB/s")
-        .arg(picturesDone)
-        .arg(picturesKnown)
-        .arg(albumsDone)
-        .arg(albums)
-        .arg(megabytesPerSecond, 0, 'f', 1);
+QString ProgressLine(const QString& scope, int album, int albums, const QString& albumName, int picturesDone,
+                     int picturesKnown, double megabytesPerSecond) {
+    QString line = scope.isEmpty() ? QString() : scope + u' ';
+    if (album > 0)
+        line +=
+            QCoreApplication::translate("CliText", "album %1/%2 %3").arg(album).arg(albums).arg(albumName) +
+            QStringLiteral("  ");
+    return line + QCoreApplication::translate("CliText", "%1/%2 pictures  %3 MB/s")
+                      .arg(picturesDone)
+                      .arg(picturesKnown)
+                      .arg(megabytesPerSecond, 0, 'f', 1);
 }
 
 QString Received(double megabytes, double seconds, double downloadSeconds) {

@@ -84,8 +84,8 @@ QString Question(const QString& caption, const QString& text);
 QString Answer(bool yes);
 QString Stopping();
 QString OpenFolder(const QString& folder);
-QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
-                     double megabytesPerSecond);
+QString ProgressLine(const QString& scope, int album, int albums, const QString& albumName, int picturesDone,
+                     int picturesKnown, double megabytesPerSecond);
 
 // The summary of a download, on standard error.
 QString Received(double megabytes, double seconds, double downloadSeconds);

@@ -14,6 +14,7 @@
 #include "settings/TextSettings.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 
@@ -59,6 +60,12 @@ public:
 
     void downloadStarting(const FollowCheck& check) override {
         if (!m_command.quiet) ErrorLine(check.followed.address);
+        // The progress line says which store it is on: "[2/3 shopb]".
+        const QString host = QUrl(check.followed.address).host();
+        m_events.setScope(QStringLiteral("[%1/%2 %3]")
+                              .arg(check.entry + 1)
+                              .arg(m_numbers.size())
+                              .arg(host.section(u'.', 0, 0)));
     }
     DownloadEvents& downloadEvents() override { return m_events; }
     void synced(const FollowSync& sync) override {
