@@ -493,5 +493,21 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
         <source>%1/%2 pictures  %3 MB/s</source>
         <translation>图片 %1/%2  %3 MB/s</translation>
     </message>
+    <message>
+        <source>albums: %1 complete</source>
+        <translation>相册：%1个完成</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>，%1个失败</translation>
+    </message>
+    <message>
+        <source>, %1 removed</source>
+        <translation>，%1个已删除</translation>
+    </message>
+    <message>
+        <source>, %1 protected</source>
+        <translation>，%1个加密</translation>
+    </message>
 </context>
 </TS>

@@ -448,6 +448,14 @@ QString VideosSkipped(int count) {
                                        nullptr, count);
 }
 
+QString AlbumsEnded(int complete, int failed, int removed, int locked) {
+    QString line = QCoreApplication::translate("CliText", "albums: %1 complete").arg(complete);
+    if (failed > 0) line += QCoreApplication::translate("CliText", ", %1 failed").arg(failed);
+    if (removed > 0) line += QCoreApplication::translate("CliText", ", %1 removed").arg(removed);
+    if (locked > 0) line += QCoreApplication::translate("CliText", ", %1 protected").arg(locked);
+    return line;
+}
+
 QString AlbumsRemoved(int count) {
     return QCoreApplication::translate("CliText", "%n albums removed by the site (never asked for again)",
                                        nullptr, count);

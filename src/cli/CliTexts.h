@@ -93,6 +93,8 @@ QString PicturesFailed(int count, bool listed);
 QString VideosSkipped(int count);
 QString VideosFetched(int count);
 QString BigCopiesTaken(int count);
+// "albums: 3 complete, 1 failed": the counts beside complete only when there are some.
+QString AlbumsEnded(int complete, int failed, int removed, int locked);
 QString AlbumsRemoved(int count);
 QString PicturesRemoved(int count);
 QString ProtectedSkipped(int count);

@@ -149,6 +149,23 @@ TEST_F(FollowWindow, FollowFromNowOn) {
     EXPECT_EQ(entries()[0].fresh, 1);
 }
 
+// Followed from now on with no listing in the grid: the first check marks what it lists as seen.
+TEST_F(FollowWindow, FollowFromNowOnWithoutAListing) {
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    action("actionFollowCurrent")->trigger();
+    EXPECT_TRUE(asked.contains(u"下载现有的相册")) << asked.toStdString();
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_TRUE(entries()[0].seenPending);
+    QSignalSpy ended(&window->follow(), &FollowCommands::jobEnded);
+    ASSERT_TRUE(window->follow().downloadAll());
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_FALSE(entries()[0].seenPending);
+    EXPECT_EQ(entries()[0].seen, 4);
+    EXPECT_EQ(entries()[0].fresh, 0);
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+}
+
 // An album whose pictures fail is named in the dialog: the problem column says "1个相册失败", its tool tip
 // lists the album.
 TEST_F(FollowWindow, AFailedAlbumIsNamedInTheDialog) {

@@ -59,6 +59,8 @@ TEST_F(CliTerminal, StageLinesFoldIntoTheProgressLineOnATerminalOnly) {
     EXPECT_EQ(piped.status, 0) << piped.err.toStdString();
     EXPECT_TRUE(piped.err.contains("Downloading album 1/2\n")) << piped.err.toStdString();
     EXPECT_FALSE(piped.err.contains("\033[K"));
+    // The summary counts albums as well as pictures.
+    EXPECT_TRUE(piped.err.contains("; albums: 2 complete\n")) << piped.err.toStdString();
 }
 
 } // namespace
