@@ -163,10 +163,6 @@
         <translation>Check the save folder: it cannot be used</translation>
     </message>
     <message>
-        <source>正在下载第%1/%2个图集</source>
-        <translation>Downloading album %1/%2</translation>
-    </message>
-    <message>
         <source>已开始下载图片</source>
         <translation>Downloading pictures</translation>
     </message>
@@ -210,6 +206,10 @@
             <numerusform>%n album removed by the site</numerusform>
             <numerusform>%n albums removed by the site</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>正在下载第%1/%2个相册</source>
+        <translation>Downloading album %1/%2</translation>
     </message>
 </context>
 <context>

@@ -522,7 +522,7 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
                            ? LockAnswer::AskNow
                            : lockAnswer;
     m_lastFolder = m_memberFolder;
-    m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集")
+    m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个相册")
                               .arg(position)
                               .arg(m_job.albums()));
     m_job.albumPosition = position;

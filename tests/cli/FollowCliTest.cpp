@@ -151,8 +151,14 @@ TEST_F(CliFollow, AlbumsNoLongerListedAreCountedAndKept) {
     EXPECT_EQ(lines[0]["unlisted"].toInt(), 1);
     EXPECT_EQ(lines[1]["unlisted"].toInt(), 0);
     EXPECT_EQ(lines[2]["unlisted"].toInt(), 1);
-    EXPECT_TRUE(cli({"sync", "--check-only"}).err.contains("no longer listed"));
-    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[0]["unlisted"].toInt(), 1);
+    EXPECT_EQ(lines[0]["unlisted_albums"].toArray(), QJsonArray{removed.name});
+    EXPECT_EQ(lines[2]["unlisted_albums"].toArray(), QJsonArray{removed.name});
+    const CliRun text = cli({"sync", "--check-only"});
+    EXPECT_TRUE(text.err.contains("no longer listed"));
+    EXPECT_TRUE(text.out.contains("1 album no longer listed: " + removed.name)) << text.out.toStdString();
+    const QJsonObject entry = JsonLines(cli({"follow", "list", "--json"}).out)[0];
+    EXPECT_EQ(entry["unlisted"].toInt(), 1);
+    EXPECT_EQ(entry["unlisted_albums"].toArray(), QJsonArray{removed.name});
     EXPECT_TRUE(QDir(save() + "/demo/" + removed.name).exists());
 }
 
