@@ -56,6 +56,14 @@ void AddCounts(QJsonObject& o, const SyncCounts& c, bool checkOnly) {
 
 } // namespace
 
+QJsonArray FailedAlbumsJson(const QString& store, const FollowSync& sync) {
+    QJsonArray failed;
+    for (const FollowSync::FailedAlbum& f : sync.failedAlbums())
+        failed.append(
+            QJsonObject{{"store", store}, {"title", f.title}, {"address", f.address}, {"cause", f.cause}});
+    return failed;
+}
+
 QString FollowEntryRow(int number, const FollowEntry& e) {
     const QString checked =
         e.lastChecked > 0
@@ -106,11 +114,7 @@ QString SyncEntryJson(int number, const FollowSync& sync, int exitStatus, bool c
         {"exit_status", exitStatus},
     };
     AddCounts(o, CountsOf(sync, checkOnly), checkOnly);
-    QJsonArray failed;
-    for (const FollowSync::FailedAlbum& f : sync.failedAlbums())
-        failed.append(QJsonObject{
-            {"store", c.followed.address}, {"title", f.title}, {"address", f.address}, {"cause", f.cause}});
-    o.insert("failed_albums", failed);
+    o.insert("failed_albums", FailedAlbumsJson(c.followed.address, sync));
     o.insert("unlisted_albums", Texts(c.unlistedAlbums));
     return Line(o);
 }
@@ -121,7 +125,7 @@ QString SyncSummaryJson(const SyncTotals& t) {
         {"entries", t.entries}, {"entries_failed", t.failedEntries},
     };
     AddCounts(o, t.counts, t.checkOnly);
-    o.insert("failed_albums", Texts(t.failedAlbums));
+    o.insert("failed_albums", t.failedAlbums);
     o.insert("unlisted_albums", Texts(t.unlistedAlbums));
     return Line(o);
 }

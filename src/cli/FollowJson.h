@@ -1,6 +1,7 @@
 // The output of "follow list" and "sync": a row or a JSON object per followed entry, and the sync's summary.
 #pragma once
 
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +18,12 @@ QString FollowEntryJson(int number, const FollowEntry& entry);
 struct SyncTotals {
     int entries = 0, failedEntries = 0;
     SyncCounts counts;
-    QStringList failedAlbums;   // "STORE TITLE (ADDRESS): CAUSE" of every entry
+    QJsonArray failedAlbums;    // every entry's, as its line gives them
     QStringList unlistedAlbums; // the titles of every entry's unlisted albums
     bool checkOnly = false;
     int exitStatus = 0;
 };
+// Each failed album of the sync as an object: store, title, address, cause.
+QJsonArray FailedAlbumsJson(const QString& store, const FollowSync& sync);
 QString SyncEntryJson(int number, const FollowSync& sync, int exitStatus, bool checkOnly);
 QString SyncSummaryJson(const SyncTotals& totals);

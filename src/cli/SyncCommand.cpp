@@ -76,8 +76,8 @@ public:
         ++totals.entries;
         if (c.failed()) ++totals.failedEntries;
         totals.counts += counts;
-        for (const FollowSync::FailedAlbum& f : sync.failedAlbums())
-            totals.failedAlbums.append(c.followed.address + u' ' + FailedAlbumText(f));
+        for (const QJsonValue& f : FailedAlbumsJson(c.followed.address, sync))
+            totals.failedAlbums.append(f);
         totals.unlistedAlbums += c.unlistedAlbums;
         if (m_command.json) {
             OutputLine(SyncEntryJson(m_numbers.value(c.entry) + 1, sync, status, m_command.checkOnly));

@@ -424,7 +424,7 @@ TEST_F(CliFollowFailing, AFailedAlbumIsNamed) {
     EXPECT_EQ(failed[0]["title"].toString(), bad.name);
     EXPECT_TRUE(failed[0]["address"].toString().contains("/albums/" + bad.id)) << json.out.toStdString();
     EXPECT_EQ(failed[0]["cause"].toString(), "1 picture failed");
-    EXPECT_EQ(lines[1]["failed_albums"].toArray().size(), 1);
+    EXPECT_EQ(lines[1]["failed_albums"].toArray(), failed); // the summary's, all entries together
 
     const CliRun text = cli({"sync"});
     EXPECT_TRUE(text.out.contains("album failed: " + storeA() + " " + bad.name)) << text.out.toStdString();
