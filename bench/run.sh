@@ -396,7 +396,7 @@ follow_sync() {
   NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
   local port=${hostport##*:} store
   for store in demo ${names//,/ }; do
-    "$cli" --data-dir "$data" -q follow add "http://$store.x.localhost:$port/albums" --save "$save"
+    "$cli" --data-dir "$data" -q follow add "http://$store.x.localhost:$port/albums" --save "$save" --all
   done
   "$cli" --data-dir "$data" -q sync >/dev/null 2>&1 || true
   # The same site (same seed, same albums) with the round trips; the follow list learns its port.

@@ -74,13 +74,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n new</source>
-        <translation>
-            <numerusform>%n new</numerusform>
-            <numerusform>%n new</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n followed addresses checked</source>
         <translation>
             <numerusform>%n followed address checked</numerusform>
@@ -120,6 +113,34 @@
         <translation>
             <numerusform>%n of the failed pictures removed by the site</numerusform>
             <numerusform>%n of the failed pictures removed by the site</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n albums listed now are marked as seen: a sync downloads only albums listed after them</source>
+        <translation>
+            <numerusform>%n album listed now is marked as seen: a sync downloads only albums listed after it</numerusform>
+            <numerusform>%n albums listed now are marked as seen: a sync downloads only albums listed after them</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n protected (no password)</source>
+        <translation>
+            <numerusform>%n protected (no password)</numerusform>
+            <numerusform>%n protected (no password)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n removed by the site</source>
+        <translation>
+            <numerusform>%n removed by the site</numerusform>
+            <numerusform>%n removed by the site</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seen when followed</source>
+        <translation>
+            <numerusform>%n seen when followed</numerusform>
+            <numerusform>%n seen when followed</numerusform>
         </translation>
     </message>
 </context>

@@ -21,6 +21,33 @@
     </message>
 </context>
 <context>
+    <name>AlbumCause</name>
+    <message>
+        <source>相册已不存在</source>
+        <translation>Album removed</translation>
+    </message>
+    <message>
+        <source>页面读取失败</source>
+        <translation>Page unreadable</translation>
+    </message>
+    <message>
+        <source>页面没有图片</source>
+        <translation>Page shows no pictures</translation>
+    </message>
+    <message>
+        <source>图片少于列表所示</source>
+        <translation>Fewer than listed</translation>
+    </message>
+    <message>
+        <source>文件写入失败</source>
+        <translation>File not written</translation>
+    </message>
+    <message>
+        <source>图片已被删除</source>
+        <translation>pictures removed</translation>
+    </message>
+</context>
+<context>
     <name>AlbumGrid</name>
     <message>
         <source>序号</source>
@@ -136,10 +163,6 @@
         <translation>Check the save folder: it cannot be used</translation>
     </message>
     <message>
-        <source>正在下载第%1/%2个图集</source>
-        <translation>Downloading album %1/%2</translation>
-    </message>
-    <message>
         <source>已开始下载图片</source>
         <translation>Downloading pictures</translation>
     </message>
@@ -183,6 +206,10 @@
             <numerusform>%n album removed by the site</numerusform>
             <numerusform>%n albums removed by the site</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>正在下载第%1/%2个相册</source>
+        <translation>Downloading album %1/%2</translation>
     </message>
 </context>
 <context>
@@ -543,10 +570,6 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
         <source>检查完成：没有新相册</source>
         <translation>Check done: no new albums</translation>
     </message>
-    <message>
-        <source>下载完成：下载了%1个新相册，%2个失败</source>
-        <translation>Download done: %1 new albums downloaded, %2 failed</translation>
-    </message>
     <message numerus="yes">
         <source>关注的地址有%n个新相册</source>
         <translation>
@@ -560,6 +583,42 @@ The escapes (an ASCII question mark; album names know only ?1, ?3 and ?9):
             <numerusform>%n new album of the followed addresses downloaded</numerusform>
             <numerusform>%n new albums of the followed addresses downloaded</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>下载现有的%1个相册</source>
+        <translation>Download the %1 albums there now</translation>
+    </message>
+    <message>
+        <source>下载现有的相册</source>
+        <translation>Download the albums there now</translation>
+    </message>
+    <message>
+        <source>只下载以后的新相册</source>
+        <translation>Download only albums added from now on</translation>
+    </message>
+    <message>
+        <source>关注 %1：%2，还是%3？</source>
+        <translation>Follow %1: %2, or %3?</translation>
+    </message>
+    <message>
+        <source>已关注：%1，保存到 %2；只下载以后的新相册</source>
+        <translation>Following %1, saving to %2; only albums added from now on are downloaded</translation>
+    </message>
+    <message>
+        <source>将从%1个关注的地址下载%2个新相册，开始下载吗？</source>
+        <translation>%2 new albums of %1 followed addresses would be downloaded. Start the download?</translation>
+    </message>
+    <message>
+        <source>下载完成：下载了%1个新相册</source>
+        <translation>Download finished: %1 new albums downloaded</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
     </message>
 </context>
 <context>
@@ -646,6 +705,43 @@ Files downloaded stay where they are.</translation>
         <source>停止</source>
         <translation>Stop</translation>
     </message>
+    <message numerus="yes">
+        <source>%n个加密相册（没有密码）</source>
+        <translation>
+            <numerusform>%n protected album (no password)</numerusform>
+            <numerusform>%n protected albums (no password)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个相册已被网站删除</source>
+        <translation>
+            <numerusform>%n album removed by the site</numerusform>
+            <numerusform>%n albums removed by the site</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个相册在关注时已有</source>
+        <translation>
+            <numerusform>%n album there when followed</numerusform>
+            <numerusform>%n albums there when followed</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>不算新相册：</source>
+        <translation>Not counted as new: </translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>失败的相册：</source>
+        <translation>Failed albums:</translation>
+    </message>
+    <message>
+        <source>不再列出的相册：</source>
+        <translation>Albums no longer listed:</translation>
+    </message>
 </context>
 <context>
     <name>FollowList</name>
@@ -660,6 +756,24 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>关注列表里这个地址的保存文件夹不是完整路径：%1</source>
         <translation>the follow list&apos;s save folder is not a full path: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FollowSync</name>
+    <message>
+        <source>保存文件夹属于另一个店铺</source>
+        <translation>the save folder belongs to another store</translation>
+    </message>
+    <message>
+        <source>保存文件夹无法创建</source>
+        <translation>the save folder cannot be made</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n个相册失败</source>
+        <translation>
+            <numerusform>%n album failed</numerusform>
+            <numerusform>%n albums failed</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -695,20 +809,37 @@ Files downloaded stay where they are.</translation>
         <source>这里还没有下载记录：%1</source>
         <translation>Nothing has been downloaded here yet: %1</translation>
     </message>
-    <message numerus="yes">
-        <source>检查了%n个文件，都完好</source>
-        <translation>
-            <numerusform>%n file checked: it is whole</numerusform>
-            <numerusform>%n files checked: all whole</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
-        <translation>%1 files checked: %2 missing or damaged. Their albums no longer count as downloaded; tick “只选新相册” (new albums only) and download to fetch them again.</translation>
-    </message>
     <message>
         <source>正在获取相册列表，请稍等...</source>
         <translation>Listing albums, please wait...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 / %2：%n个文件缺少或损坏</source>
+        <translation>
+            <numerusform>%1 / %2: %n file missing or damaged</numerusform>
+            <numerusform>%1 / %2: %n files missing or damaged</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了%1个会员文件夹中的%n个文件，都完好</source>
+        <translation>
+            <numerusform>Checked %n file in %1 member folders: all whole</numerusform>
+            <numerusform>Checked %n files in %1 member folders: all whole</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>……还有%n个相册</source>
+        <translation>
+            <numerusform>… and %n more album</numerusform>
+            <numerusform>… and %n more albums</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>检查了%1个会员文件夹中的%n个文件：%2个相册的%3个文件缺少或损坏。这些相册不再算作已下载，勾选“只选新相册”再下载即可补回。</source>
+        <translation>
+            <numerusform>Checked %n file in %1 member folders: %3 files of %2 albums are missing or damaged. These albums no longer count as downloaded; tick &quot;Select new albums only&quot; and download to restore them.</numerusform>
+            <numerusform>Checked %n files in %1 member folders: %3 files of %2 albums are missing or damaged. These albums no longer count as downloaded; tick &quot;Select new albums only&quot; and download to restore them.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1499,26 +1630,6 @@ Files downloaded stay where they are.</translation>
         </translation>
     </message>
     <message>
-        <source>相册已不存在</source>
-        <translation>Album removed</translation>
-    </message>
-    <message>
-        <source>页面读取失败</source>
-        <translation>Page unreadable</translation>
-    </message>
-    <message>
-        <source>页面没有图片</source>
-        <translation>Page shows no pictures</translation>
-    </message>
-    <message>
-        <source>图片少于列表所示</source>
-        <translation>Fewer than listed</translation>
-    </message>
-    <message>
-        <source>文件写入失败</source>
-        <translation>File not written</translation>
-    </message>
-    <message>
         <source>等待回答</source>
         <translation>Awaiting answer</translation>
     </message>
@@ -1526,9 +1637,12 @@ Files downloaded stay where they are.</translation>
         <source>未开始</source>
         <translation>Not started</translation>
     </message>
-    <message>
-        <source>图片已被删除</source>
-        <translation>pictures removed</translation>
+    <message numerus="yes">
+        <source>%n个文件缺少或损坏</source>
+        <translation>
+            <numerusform>%n file missing or damaged</numerusform>
+            <numerusform>%n files missing or damaged</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>，跳过%n个加密相册</source>

@@ -110,10 +110,6 @@
         <translation>文件夹：%1</translation>
     </message>
     <message>
-        <source>%1/%2 pictures  %3/%4 albums  %5 MB/s</source>
-        <translation>图片 %1/%2  相册 %3/%4  %5 MB/s</translation>
-    </message>
-    <message>
         <source>received %1 MB in %2 s; download phase %3 s</source>
         <translation>共接收 %1 MB，用时 %2 秒；下载阶段 %3 秒</translation>
     </message>
@@ -228,16 +224,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n new</source>
-        <translation>
-            <numerusform>%n 个新相册</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 new, %2 downloaded, %3 failed</source>
-        <translation>%1 个新相册，已下载 %2 个，失败 %3 个</translation>
-    </message>
-    <message numerus="yes">
         <source>%n followed addresses checked</source>
         <translation>
             <numerusform>已检查 %n 个关注地址</numerusform>
@@ -287,14 +273,84 @@
         <source>the setting limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
         <translation>设置 limit-rate “%1”不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
     </message>
+    <message numerus="yes">
+        <source>%n originals did not arrive and were replaced by their big copy</source>
+        <translation>
+            <numerusform>%n 张原图没有下载到，已改下大图</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n albums removed by the site (never asked for again)</source>
+        <translation>
+            <numerusform>%n 个相册已被网站删除（不再请求）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the failed pictures removed by the site</source>
+        <translation>
+            <numerusform>失败的图片中有 %n 张已被网站删除</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>--from-now and --all do not go together</source>
+        <translation>--from-now 与 --all 不能同时使用</translation>
+    </message>
+    <message>
+        <source>Follow %1: download only the albums it lists from now on [Enter], or all its albums not downloaded yet [a]? </source>
+        <translation>关注 %1：只下载以后的新相册 [回车]，还是下载现有的全部未下载相册 [a]？</translation>
+    </message>
+    <message>
+        <source>follow add needs --from-now (only albums listed from now on) or --all (every album not downloaded yet) when nobody is at a terminal to ask</source>
+        <translation>没有终端可以询问时，follow add 需要 --from-now（只下载以后的新相册）或 --all（下载全部未下载的相册）</translation>
+    </message>
+    <message>
+        <source>%1 could not be listed, so it is not followed: %2</source>
+        <translation>%1 无法获取相册列表，因此没有关注：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n albums listed now are marked as seen: a sync downloads only albums listed after them</source>
+        <translation>
+            <numerusform>现有的%n个相册已标记为已见：同步只下载以后的新相册</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n protected (no password)</source>
+        <translation>
+            <numerusform>%n个加密相册（没有密码）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n removed by the site</source>
+        <translation>
+            <numerusform>%n个相册已被网站删除</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seen when followed</source>
+        <translation>
+            <numerusform>%n个相册在关注时已见</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 stopped</source>
+        <translation>%1个已停止</translation>
+    </message>
+    <message>
+        <source>  album failed: %1 %2</source>
+        <translation>  相册失败：%1 %2</translation>
+    </message>
     <message>
         <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
                    [--verbose] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
        norvale-cli [OPTIONS] settings [set KEY VALUE]
-       norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |
-                   follow list [--json]
+       norvale-cli [OPTIONS] follow add ADDRESS --save DIR [--from-now|--all] |
+                   follow remove ADDRESS|NUMBER | follow list [--json]
        norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]
        norvale-cli --help | --version
 
@@ -318,6 +374,9 @@ Options:
                   no; there is no login browser here, a cookie unlocks an album)
   --verbose       download: lists each failed picture with its cause
   --check-only    sync: lists the followed addresses and says what is new, downloads nothing
+  --from-now, --all
+                  follow add: only albums listed after now are new (those listed now are marked
+                  as seen), or every album not downloaded whole; asked on a terminal
   --cacert FILE   list, download, sync: certificate authorities (PEM) trusted besides the system&apos;s
                   (also NORVALE_CA_BUNDLE); certificates are always checked
   --proxy URL     list, download, sync: the proxy of every request (http://, https://, socks5h://;
@@ -339,8 +398,9 @@ yupoo-large on (the default) fetches a store picture&apos;s big copy; off fetche
 replaced by its big copy when it does not arrive.
 
 follow keeps the addresses you keep up with (a store, a category, a search) with their save folders;
-sync lists each of them (or those named) and downloads the albums not downloaded whole before, as
-download --new-only does; albums whose titles hold a word of skip-titles are never new.
+sync lists each of them (or those named) and downloads the albums that are new: not downloaded
+whole before, not seen when followed from now on, not removed by the site, not protected, and no
+title holding a word of skip-titles; protected and removed albums are counted apart.
 
 Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.
 list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the
@@ -361,8 +421,8 @@ the follow list unreadable), 2 on a usage error.
                   [--verbose] [--json] [--store-password TEXT]
       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]
       norvale-cli [OPTIONS] settings [set KEY VALUE]
-      norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |
-                  follow list [--json]
+      norvale-cli [OPTIONS] follow add ADDRESS --save DIR [--from-now|--all] |
+                  follow remove ADDRESS|NUMBER | follow list [--json]
       norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]
       norvale-cli --help | --version
 
@@ -385,6 +445,9 @@ the follow list unreadable), 2 on a usage error.
                   命令行没有登录浏览器，加密相册要用 Cookie 解锁）
   --verbose       download：逐一列出下载失败的图片及原因
   --check-only    sync：只获取关注地址的列表并报告新相册，不下载
+  --from-now, --all
+                  follow add：只有以后列出的相册算新相册（现在列出的标记为已见），或所有未完整下载的
+                  相册都算；在终端上会询问
   --cacert FILE   list、download、sync：除系统证书库外另行信任的证书颁发机构（PEM）
                   （也可用 NORVALE_CA_BUNDLE）；证书始终会检查
   --proxy URL     list、download、sync：所有请求使用的代理（http://、https://、socks5h://；
@@ -405,8 +468,8 @@ skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate（见 no
 yupoo-large 为 on（默认）时下载店铺图片的大图；为 off 时下载原图，原图下载不到时改下大图。
 
 follow 记下你关注的地址（店铺、分类、搜索）及其保存文件夹；sync 获取每个关注地址（或指定的）
-的列表，并像 download --new-only 一样下载以前未完整下载的相册；标题含有 skip-titles 中任一词的
-相册不算新相册。
+的列表，并下载新相册：以前未完整下载、不是关注时已见、未被网站删除、不是加密相册，且标题不含
+skip-titles 中任一词；加密相册和已删除的相册另行计数。
 
 Ctrl-C 或 SIGTERM 终止任务；再按一次 Ctrl-C 立即退出。
 list 的退出状态：找到相册为 0，没有相册为 1，用法错误为 2，第一页之后的某个列表页
@@ -419,25 +482,32 @@ verify 的退出状态：记录的文件都在且完好为 0，DIR 下没有带�
 有文件缺少或损坏为 3（download --new-only 会重新下载它们所在的相册）。
 sync 的退出状态为各关注地址中最差的一个，按上面的顺序（1、3、5、4）；无法获取列表的地址算作 1。
 follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读取）为 1，用法错误为 2。
+
 </translation>
     </message>
-    <message numerus="yes">
-        <source>%n originals did not arrive and were replaced by their big copy</source>
-        <translation>
-            <numerusform>%n 张原图没有下载到，已改下大图</numerusform>
-        </translation>
+    <message>
+        <source>album %1/%2 %3</source>
+        <translation>相册 %1/%2 %3</translation>
     </message>
-    <message numerus="yes">
-        <source>%n albums removed by the site (never asked for again)</source>
-        <translation>
-            <numerusform>%n 个相册已被网站删除（不再请求）</numerusform>
-        </translation>
+    <message>
+        <source>%1/%2 pictures  %3 MB/s</source>
+        <translation>图片 %1/%2  %3 MB/s</translation>
     </message>
-    <message numerus="yes">
-        <source>%n of the failed pictures removed by the site</source>
-        <translation>
-            <numerusform>失败的图片中有 %n 张已被网站删除</numerusform>
-        </translation>
+    <message>
+        <source>albums: %1 complete</source>
+        <translation>相册：%1个完成</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>，%1个失败</translation>
+    </message>
+    <message>
+        <source>, %1 removed</source>
+        <translation>，%1个已删除</translation>
+    </message>
+    <message>
+        <source>, %1 protected</source>
+        <translation>，%1个加密</translation>
     </message>
 </context>
 </TS>

@@ -82,15 +82,39 @@ void FollowCommands::followCurrent() {
         MessageBox::Show(&m_window, tr("请先设置保存路径"));
         return;
     }
+    QList<FollowEntry> before;
+    if (ReadFollowList(m_settings.dataDir(), before) && FindFollowed(before, address) >= 0) {
+        MessageBox::Show(&m_window, tr("已经关注了这个地址：%1").arg(address));
+        return;
+    }
+    // Everything, or only what the store lists from now on (the default: a daily sync of a big store's back
+    // catalogue is rarely what a follow means).
+    const int listed = m_window.jobs().listedCountOf(address, save);
+    const QString everything = listed >= 0 ? tr("下载现有的%1个相册").arg(listed) : tr("下载现有的相册");
+    const QString fromNow = tr("只下载以后的新相册");
+    const bool all = MessageBox::Choose(
+        &m_window, tr("关注 %1：%2，还是%3？").arg(address, everything, fromNow), everything, fromNow);
+    FollowEntry e;
+    e.address = address;
+    e.save = QDir::cleanPath(save);
+    e.fromNow = !all;
+    e.followedAt = QDateTime::currentSecsSinceEpoch();
+    int seen = -1;
+    if (e.fromNow && listed >= 0) {
+        QString why;
+        seen = m_window.jobs().markListedAsSeen(why);
+        if (seen < 0) {
+            MessageBox::Show(&m_window, why);
+            return;
+        }
+    }
+    e.seenPending = e.fromNow && seen < 0; // its first check marks what it lists then
     bool taken = false;
     const bool written = ChangeFollowList(m_settings.dataDir(), [&](QList<FollowEntry>& entries) {
         if (FindFollowed(entries, address) >= 0) {
             taken = true;
             return false;
         }
-        FollowEntry e;
-        e.address = address;
-        e.save = QDir::cleanPath(save);
         entries.append(e);
         return true;
     });
@@ -98,8 +122,10 @@ void FollowCommands::followCurrent() {
         MessageBox::Show(&m_window, tr("关注列表无法写入：%1").arg(m_settings.dataDir()));
     else if (taken)
         MessageBox::Show(&m_window, tr("已经关注了这个地址：%1").arg(address));
+    else if (e.fromNow)
+        m_window.setDetailText(tr("已关注：%1，保存到 %2；只下载以后的新相册").arg(address, e.save));
     else
-        m_window.setDetailText(tr("已关注：%1，保存到 %2").arg(address, QDir::cleanPath(save)));
+        m_window.setDetailText(tr("已关注：%1，保存到 %2").arg(address, e.save));
     reload();
 }
 
@@ -150,7 +176,10 @@ bool FollowCommands::checkAll() {
 }
 
 bool FollowCommands::downloadAll() {
-    return start(false);
+    // Checked first, so that the download of many albums is asked for before it starts.
+    if (!start(true)) return false;
+    m_downloadAfterCheck = true;
+    return true;
 }
 
 bool FollowCommands::start(bool checkOnly) {
@@ -186,19 +215,38 @@ void FollowCommands::downloadProgress(const QString& address, int done, int pict
 
 void FollowCommands::finished(const SyncResult& result) {
     const bool checkOnly = m_checkOnly, stopped = result.stopped;
-    int fresh = 0, downloaded = 0, failed = 0;
+    SyncCounts counts;
+    int stores = 0;
     for (const FollowSync& sync : result.entries) {
-        fresh += int(sync.check.fresh.size());
-        downloaded += sync.downloaded();
-        failed += sync.failed();
+        const SyncCounts c = CountsOf(sync, checkOnly);
+        counts += c;
+        if (c.fresh > 0) ++stores;
     }
+    if (m_downloadAfterCheck && !stopped) {
+        m_downloadAfterCheck = false;
+        // Many albums at once are asked for first: a first sync of big stores is hours of downloading.
+        if (counts.fresh > 0 &&
+            (counts.fresh <= kAskAboveAlbums ||
+             MessageBox::Confirm(
+                 m_dialog && m_dialog->isVisible() ? static_cast<QWidget*>(m_dialog) : &m_window,
+                 tr("将从%1个关注的地址下载%2个新相册，开始下载吗？").arg(stores).arg(counts.fresh)))) {
+            reload();
+            if (start(false)) return;
+        }
+    }
+    m_downloadAfterCheck = false;
+    const int fresh = counts.fresh, downloaded = counts.downloaded, failed = counts.failed;
     QString text;
     if (stopped)
         text = tr("关注的检查已停止");
     else if (checkOnly)
         text = fresh > 0 ? tr("检查完成：共%n个新相册", nullptr, fresh) : tr("检查完成：没有新相册");
-    else
-        text = tr("下载完成：下载了%1个新相册，%2个失败").arg(downloaded).arg(failed);
+    else {
+        text = tr("下载完成：下载了%1个新相册").arg(downloaded);
+        if (failed > 0) text += tr("，") + FailedAlbumsText(failed);
+    }
+    const QString apart = FollowDialog::apartText(counts.protectedAlbums, counts.removed, 0);
+    if (!stopped && !apart.isEmpty()) text += tr("；") + apart;
     setStatus(text);
     reload();
     // Said on the desktop too when the user is elsewhere: the reason to check in the background.

@@ -15,6 +15,9 @@ class MainWindow;
 class QAction;
 class SettingsStore;
 
+// "下载全部新相册" asks first above this many new albums.
+constexpr int kAskAboveAlbums = 36;
+
 struct FollowActions {
     QAction* followCurrent = nullptr; // "关注当前地址"
     QAction* manage = nullptr;        // "管理关注…"
@@ -53,7 +56,8 @@ private:
     MainWindow& m_window;
     SettingsStore& m_settings;
     FollowActions m_actions;
-    FollowDialog* m_dialog = nullptr; // made at the first "管理关注…", a child of the window
-    std::unique_ptr<Events> m_events; // the running sync's, kept until the next one starts
-    bool m_checkOnly = false;         // the running sync checks only
+    FollowDialog* m_dialog = nullptr;  // made at the first "管理关注…", a child of the window
+    std::unique_ptr<Events> m_events;  // the running sync's, kept until the next one starts
+    bool m_checkOnly = false;          // the running sync checks only
+    bool m_downloadAfterCheck = false; // "下载全部新相册": the check runs first, the download after it
 };

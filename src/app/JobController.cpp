@@ -8,12 +8,17 @@
 #include "app/WindowJobEvents.h"
 #include "core/MemberRecord.h"
 #include "download/DownloadJob.h"
+#include "follow/FollowList.h"
+#include "follow/FollowSeen.h"
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
+#include "site/StoreAddress.h"
 #include "ui/MessageBox.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QUrl>
 
 #include <utility>
@@ -75,9 +80,9 @@ void JobController::getAlbumsPressed() {
     m_replaceOnFirstRow = true;
     // Covers still coming for a layout switch belong to the old list: the switch is free again at once.
     if (m_window.gridFiller().modeSwitch() != MODE_SWITCH_IDLE) m_window.gridFiller().stopRebuild();
-    m_listing =
-        m_runner.start(ListRequest{address, m_window.savePathText(), ReadSkipTitles(m_settings.dataDir())},
-                       *m_events, *m_events);
+    m_listingSave = m_window.savePathText();
+    m_listing = m_runner.start(ListRequest{address, m_listingSave, ReadSkipTitles(m_settings.dataDir())},
+                               *m_events, *m_events);
     if (!m_listing.valid()) {
         MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
         return;
@@ -139,8 +144,10 @@ bool JobController::openFollowed(const QString& address, const QString& save) {
 void JobController::checkFiles() {
     if (m_check.valid()) return;
     VerifyRequest request;
+    // Every member folder under the save folder, as "verify --save" does: a store not in the grid is
+    // checked too.
     request.saveFolder = m_window.savePathText().trimmed();
-    if (!m_member.ownerFolder.isEmpty()) request.memberFolder = MemberFolderOf(request.saveFolder, m_member);
+    m_checkedSave = request.saveFolder;
     m_check = m_runner.start(request, *m_events, *m_events);
     if (!m_check.valid()) {
         MessageBox::Show(&m_window, QString::fromLatin1(NO_JOB_THREAD_TEXT));
@@ -162,12 +169,57 @@ void JobController::checkEnded(const VerifyResult& result) {
                                : RecordUnreadableText(result.unreadable.first()));
         return;
     }
-    MessageBox::Notify(&m_window, result.problems == 0
-                                      ? tr("检查了%n个文件，都完好", nullptr, result.files)
-                                      : tr("检查了%1个文件：%2个缺少或损坏。这些相册不再算作已下载，"
-                                           "勾选“只选新相册”再下载即可补回。")
-                                            .arg(result.files)
-                                            .arg(result.problems));
+    // The damaged albums by member folder, in the order found; those of the grid's member lose "complete".
+    const QString gridFolder =
+        m_member.ownerFolder.isEmpty() ? QString() : QDir::cleanPath(MemberFolderOf(m_checkedSave, m_member));
+    QStringList lines;
+    int albums = 0;
+    for (const FolderCheck& folder : result.folders) {
+        QList<QString> order;
+        QHash<QString, std::pair<QString, int>> damaged; // album: title, files
+        for (const FileProblem& p : folder.problems) {
+            if (!damaged.contains(p.albumId)) order.append(p.albumId);
+            auto& d = damaged[p.albumId];
+            d.first = p.albumTitle;
+            ++d.second;
+        }
+        const bool inGrid = !gridFolder.isEmpty() && QDir::cleanPath(folder.memberFolder) == gridFolder;
+        const QString member = QDir(folder.memberFolder).dirName();
+        for (const QString& id : std::as_const(order)) {
+            const auto& [title, files] = damaged.value(id);
+            ++albums;
+            lines << tr("%1 / %2：%n个文件缺少或损坏", nullptr, files)
+                         .arg(member, title.isEmpty() ? id : title);
+            if (!inGrid) continue;
+            for (AlbumRecord& r : m_albums.records)
+                if (r.albumId == id) {
+                    r.complete = false;
+                    m_window.transfers().albumDamaged(r.listIndex, files);
+                }
+        }
+    }
+    const int folders = int(result.folders.size());
+    if (result.problems == 0) {
+        MessageBox::Notify(
+            &m_window, tr("检查了%1个会员文件夹中的%n个文件，都完好", nullptr, result.files).arg(folders));
+        return;
+    }
+    // A box stays readable: the first albums, and how many more.
+    constexpr int kShown = 30;
+    const int more = int(lines.size()) - kShown;
+    if (more > 0) {
+        lines = lines.mid(0, kShown);
+        lines << tr("……还有%n个相册", nullptr, more);
+    }
+    MessageBox::Notify(
+        &m_window,
+        tr("检查了%1个会员文件夹中的%n个文件：%2个相册的%3个文件缺少或损坏。这些相册不再算作已下载，"
+           "勾选“只选新相册”再下载即可补回。",
+           nullptr, result.files)
+                .arg(folders)
+                .arg(albums)
+                .arg(result.problems) +
+            u'\n' + lines.join(u'\n'));
 }
 
 bool JobController::startSync(const SyncRequest& request, SyncEvents& events, JobQuestions& questions) {
@@ -256,6 +308,7 @@ void JobController::listingEnded(const Listing& listing) {
         clearListing();
     }
     m_member = listing.member;
+    m_listedSave = m_listingSave;
     const int n = AlbumCount(m_albums);
     m_listingCut = n > 0 && !listing.failure.isEmpty();
     m_listedAddress = listing.address;
@@ -307,12 +360,41 @@ void JobController::restoreLastListing() {
         m_window.gridFiller().add(record.listIndex, record);
     }
     m_restoredAt = m_listedAt;
+    m_listedSave = m_window.savePathText();
     m_window.fitRowsToContents();
     m_window.restoreGridSort(last->sortColumn, last->sortAscending);
     m_window.selectAlbums(last->selected);
     if (!last->address.isEmpty()) m_window.keepAddress(last->address);
     m_window.updateAlbumCaption();
     m_window.updateActionState();
+}
+
+int JobController::listedCountOf(const QString& address, const QString& save) const {
+    const int n = AlbumCount(m_albums);
+    // The record goes to the grid's downloads: it is free only while none runs.
+    if (n == 0 || m_listing.valid() || m_download.valid() || m_check.valid()) return -1;
+    if (!SameFollowAddress(m_listedAddress, address) || m_listedSave.trimmed().isEmpty()) return -1;
+    if (QDir::cleanPath(m_listedSave.trimmed()) != QDir::cleanPath(save.trimmed())) return -1;
+    return n;
+}
+
+int JobController::markListedAsSeen(QString& why) {
+    if (!m_record) { // a member folder that kept no record yet gets one
+        const QString folder = MemberFolderOf(m_listedSave, m_member);
+        auto record = std::make_shared<MemberRecord>(folder);
+        if (!QDir().mkpath(folder) || !record->open(true)) {
+            why = RecordNotWrittenText(folder, record->error());
+            return -1;
+        }
+        const QString member = MemberKeyOf(m_listedAddress), held = record->member();
+        if (!held.isEmpty() && !SameMember(held, member)) {
+            why = RecordOfAnotherMemberText(folder, held);
+            return -1;
+        }
+        if (held.isEmpty()) record->setMember(member);
+        m_record = std::move(record);
+    }
+    return MarkListedAsSeen(*m_record, m_albums.records, QDateTime::currentSecsSinceEpoch(), why);
 }
 
 void JobController::downloadStarted(const DownloadStart& start) {

@@ -58,6 +58,13 @@ public:
     // What quitting now would cut short, as the question to ask; empty when nothing runs.
     QString quitQuestion() const;
 
+    // How many albums the grid holds of this address listed into this save folder; -1 when it holds another
+    // listing (or none).
+    int listedCountOf(const QString& address, const QString& save) const;
+    // Those albums marked as seen in their member folder's record (following from now on): how many, -1 when
+    // the record was not written (why says why).
+    int markListedAsSeen(QString& why);
+
     // The last listing as the grid shows it.
     AlbumList& albums() { return m_albums; }
     const AlbumList& albums() const { return m_albums; }
@@ -115,11 +122,13 @@ private:
     JobHandle<SyncResult> m_sync;
     bool m_syncDownloads = false; // the sync that runs downloads what is new
 
-    AlbumList m_albums;   // the last listing's albums: the grid's rows
-    MemberFacts m_member; // the last listing's member: where its albums go
+    AlbumList m_albums;                    // the last listing's albums: the grid's rows
+    MemberFacts m_member;                  // the last listing's member: where its albums go
+    QString m_listedAddress;               // the address of the albums shown
+    QString m_listedSave;                  // the save folder they were listed into
+    QString m_listingSave;                 // the running listing's save folder
     bool m_listingCut = false;
     bool m_replaceOnFirstRow = false; // a listing runs that has not yet replaced the grid's albums
-    QString m_listedAddress;          // the address of the albums shown
     QDateTime m_listedAt;
     QDateTime m_restoredAt;
     // The last listing's record, handed to the downloads of its albums into the same member folder.
@@ -129,4 +138,5 @@ private:
     QString m_jobFolder;   // where the running download's albums go
     QString m_albumFolder; // the folder of the album being downloaded
     QString m_stageBeforeCheck;
+    QString m_checkedSave; // the save folder "检查文件" checks
 };

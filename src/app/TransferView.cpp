@@ -1,5 +1,6 @@
 #include "app/TransferView.h"
 
+#include "core/AlbumCause.h"
 #include "ui/AlbumGrid.h"
 
 #include <QLabel>
@@ -26,28 +27,12 @@ QString TransferView::StateText(const AlbumOutcome& o) {
     case AlbumOutcome::End::Complete:
         return o.pictures == 0 ? tr("已跳过") : tr("完成");
     case AlbumOutcome::End::Failed:
-        switch (o.cause) {
-        case AlbumOutcome::Cause::Removed:
-            return tr("相册已不存在");
-        case AlbumOutcome::Cause::PageUnreadable:
-            return tr("页面读取失败");
-        case AlbumOutcome::Cause::PageEmpty:
-            return tr("页面没有图片");
-        case AlbumOutcome::Cause::FewerThanListed:
-            return tr("图片少于列表所示");
-        case AlbumOutcome::Cause::NotWritten:
-            return tr("文件写入失败");
-        case AlbumOutcome::Cause::PicturesRemoved:
-            return tr("图片已被删除");
-        case AlbumOutcome::Cause::PicturesFailed:
-        case AlbumOutcome::Cause::None:
-            break;
-        }
+        if (const QString cause = AlbumCauseText(o.cause); !cause.isEmpty()) return cause;
         return o.failed > 0 ? tr("失败 %1").arg(o.failed) : tr("失败");
     case AlbumOutcome::End::Protected:
         return tr("加密");
     case AlbumOutcome::End::Removed:
-        return tr("相册已不存在");
+        return AlbumCauseText(AlbumOutcome::Cause::Removed);
     case AlbumOutcome::End::Stopped:
         break;
     }
@@ -103,6 +88,11 @@ void TransferView::begin(const QList<int>& albums, const QList<int>& listedCount
     m_w.bar->setRange(0, 0); // busy until the first pictures are found
     m_w.bar->setFormat(tr("正在读取相册..."));
     m_w.bar->show();
+}
+
+void TransferView::albumDamaged(int album, int files) {
+    m_w.grid->showStateColumn(true);
+    setState(album, tr("%n个文件缺少或损坏", nullptr, files));
 }
 
 void TransferView::setState(int album, const QString& text, const QString& whole) {

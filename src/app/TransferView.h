@@ -44,6 +44,8 @@ public:
     void end(bool stopped, const QString& folder, int failed);
     // A listing starts: the last job's traces go.
     void clear();
+    // "检查文件" found files of the album missing or damaged: its state says so (it is no longer complete).
+    void albumDamaged(int album, int files);
 
     qint64 lastJobMs() const { return m_lastJobMs; }
     // Albums of the last job that had pictures fail, in job order.

@@ -6,6 +6,7 @@
 #include "net/TransferFailure.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,7 +24,26 @@ void CliJobEvents::say(const QString& text) {
 }
 
 void CliJobEvents::stageChanged(const QString& text) {
+    if (foldStages) {
+        std::lock_guard guard(m_outLock);
+        if (m_downloading) { // the progress line names the album instead; the last stage is said at the end
+            m_stage = text;
+            return;
+        }
+    }
     say(text);
+}
+
+void CliJobEvents::setScope(const QString& scope) {
+    std::lock_guard guard(m_outLock);
+    m_scope = scope;
+}
+
+void CliJobEvents::downloadStarted(const DownloadStart& start) {
+    std::lock_guard guard(m_outLock);
+    m_jobAlbums = start.albums;
+    m_album = 0;
+    m_downloading = true;
 }
 
 void CliJobEvents::detailChanged(const QString& text) {
@@ -38,6 +58,7 @@ void CliJobEvents::progress(const DownloadProgress& progress, const QString& tex
         std::lock_guard guard(m_outLock);
         // Events of several threads may arrive out of order; the counts only grow within a job.
         if (progress.step == Step::AlbumStarted && !m_active) m_last = {};
+        if (progress.step == Step::AlbumStarted) m_album = std::max(m_album, progress.albumPosition);
         m_active = progress.step != Step::JobEnded;
         m_last.jobDone = std::max(m_last.jobDone, progress.jobDone);
         m_last.jobPictures = std::max(m_last.jobPictures, progress.jobPictures);
@@ -47,7 +68,7 @@ void CliJobEvents::progress(const DownloadProgress& progress, const QString& tex
             m_activeSince = std::chrono::steady_clock::now();
     }
     // The counts are the progress line's; the summary at the end is the command line's own.
-    if (progress.step == Step::PicturesStarted) detailChanged(text);
+    if (progress.step == Step::PicturesStarted && !foldStages) detailChanged(text);
 }
 
 void CliJobEvents::problem(const QString& text) {
@@ -73,7 +94,9 @@ void CliJobEvents::albumFinished(const AlbumOutcome& outcome) {
 
 CliJobEvents::Counts CliJobEvents::counts() const {
     std::lock_guard guard(m_outLock);
-    return {m_active, m_last.jobDone, m_last.jobPictures, m_last.jobAlbumsDone, m_last.jobAlbums};
+    const QString name = m_album > 0 ? m_listed.value(m_jobAlbums.value(m_album - 1, -1)).name : QString();
+    return {m_active, m_last.jobDone, m_last.jobPictures, m_last.jobAlbumsDone, m_last.jobAlbums, m_album,
+            name,     m_scope};
 }
 
 bool CliJobEvents::askYesNo(const QString& text, const QString& caption) {
@@ -137,5 +160,12 @@ void CliJobEvents::poolFinished(int, int) {
 }
 
 void CliJobEvents::downloadEnded(const DownloadEnd& end) {
+    QString last;
+    {
+        std::lock_guard guard(m_outLock);
+        m_downloading = false;
+        last = std::exchange(m_stage, QString());
+    }
+    if (!last.isEmpty()) say(last);
     if (!end.folderToOpen.isEmpty()) say(CliText::OpenFolder(end.folderToOpen));
 }

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,11 @@ public:
     bool printRows = true;
     std::function<bool(int number)> rowWanted; // empty: every row (number is 1-based)
     bool newOnly = false;                      // rows of albums downloaded whole before are left out
+    // The progress line is shown: a download's stage lines go into it instead of lines of their own (a pipe
+    // or a file keeps them, scripts read them).
+    std::atomic<bool> foldStages{false};
+    // What the progress line names first ("[2/3 shopb]" during a sync); empty: nothing.
+    void setScope(const QString& scope);
 
     void stageChanged(const QString& text) override;
     void detailChanged(const QString& text) override;
@@ -36,6 +42,7 @@ public:
     void notice(const QString& text) override;
     QString failureWords(const QString& failure) const override;
     void albumListed(const AlbumRecord& album) override;
+    void downloadStarted(const DownloadStart& start) override;
     void progress(const DownloadProgress& progress, const QString& text) override;
     void albumFinished(const AlbumOutcome& outcome) override;
     void poolFinished(int seconds, int pictures) override;
@@ -53,6 +60,9 @@ public:
     struct Counts {
         bool active = false;
         int picturesDone = 0, picturesKnown = 0, albumsDone = 0, albums = 0;
+        int album = 0;     // the album being read, 1-based among the job's (0: none yet)
+        QString albumName; // its name
+        QString scope;
     };
     Counts counts() const;
 
@@ -62,6 +72,11 @@ private:
     mutable std::mutex m_outLock;
     // The albums of the listing by their place in it: the download's JSON lines name them.
     QHash<int, AlbumRecord> m_listed;
+    QList<int> m_jobAlbums; // the download's albums (places in the listing), in job order
+    QString m_scope;
+    QString m_stage; // the last stage folded into the progress line
+    int m_album = 0;
+    bool m_downloading = false; // from the download's start to its end
     DownloadProgress m_last;
     bool m_active = false;
     // Time during which at least one album's pictures were being downloaded.

@@ -1,5 +1,7 @@
 #include "cli/CliTexts.h"
 
+#include "follow/FollowSync.h"
+
 #include "base/Version.h"
 
 #include <QCoreApplication>
@@ -14,8 +16,8 @@ QString Help() {
         "                   [--verbose] [--json] [--store-password TEXT]\n"
         "       norvale-cli [OPTIONS] verify --save DIR [ADDRESS] [--json]\n"
         "       norvale-cli [OPTIONS] settings [set KEY VALUE]\n"
-        "       norvale-cli [OPTIONS] follow add ADDRESS --save DIR | follow remove ADDRESS|NUMBER |\n"
-        "                   follow list [--json]\n"
+        "       norvale-cli [OPTIONS] follow add ADDRESS --save DIR [--from-now|--all] |\n"
+        "                   follow remove ADDRESS|NUMBER | follow list [--json]\n"
         "       norvale-cli [OPTIONS] sync [--check-only] [--json] [ADDRESS|NUMBER...]\n"
         "       norvale-cli --help | --version\n"
         "\n"
@@ -40,6 +42,9 @@ QString Help() {
         "                  no; there is no login browser here, a cookie unlocks an album)\n"
         "  --verbose       download: lists each failed picture with its cause\n"
         "  --check-only    sync: lists the followed addresses and says what is new, downloads nothing\n"
+        "  --from-now, --all\n"
+        "                  follow add: only albums listed after now are new (those listed now are marked\n"
+        "                  as seen), or every album not downloaded whole; asked on a terminal\n"
         "  --cacert FILE   list, download, sync: certificate authorities (PEM) trusted besides the system's\n"
         "                  (also NORVALE_CA_BUNDLE); certificates are always checked\n"
         "  --proxy URL     list, download, sync: the proxy of every request (http://, https://, socks5h://;\n"
@@ -63,8 +68,9 @@ QString Help() {
         "\n"
         "follow keeps the addresses you keep up with (a store, a category, a search) with their save "
         "folders;\n"
-        "sync lists each of them (or those named) and downloads the albums not downloaded whole before, as\n"
-        "download --new-only does; albums whose titles hold a word of skip-titles are never new.\n"
+        "sync lists each of them (or those named) and downloads the albums that are new: not downloaded\n"
+        "whole before, not seen when followed from now on, not removed by the site, not protected, and no\n"
+        "title holding a word of skip-titles; protected and removed albums are counted apart.\n"
         "\n"
         "Ctrl-C or SIGTERM stops the job; a second Ctrl-C quits at once.\n"
         "list exits 0 when albums were found, 1 when none, 2 on a usage error, 5 when a list page after the\n"
@@ -202,6 +208,38 @@ QString FollowNeedsSave() {
     return QCoreApplication::translate("CliText", "follow add needs --save DIR");
 }
 
+QString Stopped() {
+    return QCoreApplication::translate("CliText", "stopped");
+}
+
+QString FollowFromEither() {
+    return QCoreApplication::translate("CliText", "--from-now and --all do not go together");
+}
+
+QString FollowFromQuestion(const QString& address) {
+    return QCoreApplication::translate("CliText",
+                                       "Follow %1: download only the albums it lists from now on [Enter], or "
+                                       "all its albums not downloaded yet [a]? ")
+        .arg(address);
+}
+
+QString FollowFromNeeded() {
+    return QCoreApplication::translate(
+        "CliText", "follow add needs --from-now (only albums listed from now on) or --all (every album not "
+                   "downloaded yet) when nobody is at a terminal to ask");
+}
+
+QString FollowListingFailed(const QString& address, const QString& why) {
+    return QCoreApplication::translate("CliText", "%1 could not be listed, so it is not followed: %2")
+        .arg(address, why);
+}
+
+QString FollowedFromNow(int seen) {
+    return QCoreApplication::translate(
+        "CliText", "%n albums listed now are marked as seen: a sync downloads only albums listed after them",
+        nullptr, seen);
+}
+
 QString NotFollowed(const QString& entry) {
     return QCoreApplication::translate("CliText", "%1 is not followed (see follow list)").arg(entry);
 }
@@ -244,34 +282,60 @@ QString Unlisted(int count) {
     return QCoreApplication::translate("CliText", "%n albums no longer listed", nullptr, count);
 }
 
-QString SyncEntryLine(const QString& address, bool listed, int fresh, int downloaded, int failed,
-                      int unlisted, const QString& problem, bool checkOnly) {
+namespace {
+
+// The counts beside the new ones, each said only when there are some.
+QString ApartCounts(const SyncCounts& c) {
+    QStringList apart;
+    if (c.protectedAlbums > 0)
+        apart << QCoreApplication::translate("CliText", "%n protected (no password)", nullptr,
+                                             c.protectedAlbums);
+    if (c.removed > 0)
+        apart << QCoreApplication::translate("CliText", "%n removed by the site", nullptr, c.removed);
+    if (c.seen > 0) apart << QCoreApplication::translate("CliText", "%n seen when followed", nullptr, c.seen);
+    return apart.join(QStringLiteral(", "));
+}
+
+QString NewCounts(const SyncCounts& c, bool checkOnly) {
+    if (checkOnly || c.fresh == 0)
+        return QCoreApplication::translate("CliText", "%n new albums", nullptr, c.fresh);
+    QString line =
+        QCoreApplication::translate("CliText", "%n new albums", nullptr, c.fresh) + QStringLiteral(": ") +
+        QCoreApplication::translate("CliText", "%1 downloaded, %2 failed").arg(c.downloaded).arg(c.failed);
+    if (c.stopped > 0)
+        line += QStringLiteral(", ") + QCoreApplication::translate("CliText", "%1 stopped").arg(c.stopped);
+    return line;
+}
+
+} // namespace
+
+QString SyncEntryLine(const QString& address, bool listed, const SyncCounts& counts,
+                      const QStringList& unlistedTitles, const QString& problem, bool checkOnly) {
     QString line = address + QStringLiteral(": ");
     if (!listed) return line + problem;
-    if (checkOnly || fresh == 0)
-        line += QCoreApplication::translate("CliText", "%n new", nullptr, fresh);
-    else
-        line += QCoreApplication::translate("CliText", "%1 new, %2 downloaded, %3 failed")
-                    .arg(fresh)
-                    .arg(downloaded)
-                    .arg(failed);
-    if (unlisted > 0) line += QStringLiteral(", ") + Unlisted(unlisted);
+    line += NewCounts(counts, checkOnly);
+    if (const QString apart = ApartCounts(counts); !apart.isEmpty()) line += QStringLiteral("; ") + apart;
+    if (counts.unlisted > 0) {
+        line += QStringLiteral("; ") + Unlisted(counts.unlisted);
+        if (!unlistedTitles.isEmpty())
+            line += QStringLiteral(": ") + unlistedTitles.join(QStringLiteral(" | "));
+    }
     if (!problem.isEmpty()) line += QStringLiteral("; ") + problem;
     return line;
 }
 
-QString SyncSummary(int entries, int failedEntries, int fresh, int downloaded, int failed, int unlisted,
-                    bool checkOnly) {
+QString SyncFailedAlbumLine(const QString& store, const QString& failedAlbum) {
+    return QCoreApplication::translate("CliText", "  album failed: %1 %2").arg(store, failedAlbum);
+}
+
+QString SyncSummary(int entries, int failedEntries, const SyncCounts& counts, bool checkOnly) {
     QString line = QCoreApplication::translate("CliText", "%n followed addresses checked", nullptr, entries);
     if (failedEntries > 0)
         line += QStringLiteral(", ") +
                 QCoreApplication::translate("CliText", "%n could not be listed", nullptr, failedEntries);
-    line += QStringLiteral("; ") + QCoreApplication::translate("CliText", "%n new albums", nullptr, fresh);
-    if (!checkOnly)
-        line +=
-            QStringLiteral(", ") +
-            QCoreApplication::translate("CliText", "%1 downloaded, %2 failed").arg(downloaded).arg(failed);
-    if (unlisted > 0) line += QStringLiteral("; ") + Unlisted(unlisted);
+    line += QStringLiteral("; ") + NewCounts(counts, checkOnly);
+    if (const QString apart = ApartCounts(counts); !apart.isEmpty()) line += QStringLiteral("; ") + apart;
+    if (counts.unlisted > 0) line += QStringLiteral("; ") + Unlisted(counts.unlisted);
     return line;
 }
 
@@ -353,14 +417,17 @@ QString OpenFolder(const QString& folder) {
     return QCoreApplication::translate("CliText", "folder: %1").arg(folder);
 }
 
-QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
-                     double megabytesPerSecond) {
-    return QCoreApplication::translate("CliText", "%1/%2 pictures  %3/%4 albums  %5 MB/s")
-        .arg(picturesDone)
-        .arg(picturesKnown)
-        .arg(albumsDone)
-        .arg(albums)
-        .arg(megabytesPerSecond, 0, 'f', 1);
+QString ProgressLine(const QString& scope, int album, int albums, const QString& albumName, int picturesDone,
+                     int picturesKnown, double megabytesPerSecond) {
+    QString line = scope.isEmpty() ? QString() : scope + u' ';
+    if (album > 0)
+        line +=
+            QCoreApplication::translate("CliText", "album %1/%2 %3").arg(album).arg(albums).arg(albumName) +
+            QStringLiteral("  ");
+    return line + QCoreApplication::translate("CliText", "%1/%2 pictures  %3 MB/s")
+                      .arg(picturesDone)
+                      .arg(picturesKnown)
+                      .arg(megabytesPerSecond, 0, 'f', 1);
 }
 
 QString Received(double megabytes, double seconds, double downloadSeconds) {
@@ -379,6 +446,14 @@ QString PicturesFailed(int count, bool listed) {
 QString VideosSkipped(int count) {
     return QCoreApplication::translate("CliText", "%n videos skipped (the setting videos downloads them)",
                                        nullptr, count);
+}
+
+QString AlbumsEnded(int complete, int failed, int removed, int locked) {
+    QString line = QCoreApplication::translate("CliText", "albums: %1 complete").arg(complete);
+    if (failed > 0) line += QCoreApplication::translate("CliText", ", %1 failed").arg(failed);
+    if (removed > 0) line += QCoreApplication::translate("CliText", ", %1 removed").arg(removed);
+    if (locked > 0) line += QCoreApplication::translate("CliText", ", %1 protected").arg(locked);
+    return line;
 }
 
 QString AlbumsRemoved(int count) {

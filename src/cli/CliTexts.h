@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+struct SyncCounts;
 
 namespace CliText {
 
@@ -37,6 +40,13 @@ QString StoredRateUnreadable(const QString& text);
 QString CookieStoreUnreadable(const QString& path);
 QString FollowArguments();
 QString FollowNeedsSave();
+QString FollowFromEither();
+QString Stopped();
+// follow add without --from-now or --all: the question on a terminal, and the usage error without one.
+QString FollowFromQuestion(const QString& address);
+QString FollowFromNeeded();
+QString FollowListingFailed(const QString& address, const QString& why);
+QString FollowedFromNow(int seen);
 QString NotFollowed(const QString& entry);
 QString NothingFollowed();
 
@@ -60,11 +70,12 @@ QString AlreadyFollowed(const QString& address, int number);
 QString Followed(const QString& address, const QString& save, int number);
 QString Unfollowed(const QString& address);
 QString NeverChecked();
-// A sync's line of one entry, and its summary.
-QString SyncEntryLine(const QString& address, bool listed, int fresh, int downloaded, int failed,
-                      int unlisted, const QString& problem, bool checkOnly);
-QString SyncSummary(int entries, int failedEntries, int fresh, int downloaded, int failed, int unlisted,
-                    bool checkOnly);
+// A sync's line of one entry (its albums' counts, the unlisted albums' titles), a failed album's line, and
+// the summary.
+QString SyncEntryLine(const QString& address, bool listed, const SyncCounts& counts,
+                      const QStringList& unlistedTitles, const QString& problem, bool checkOnly);
+QString SyncFailedAlbumLine(const QString& store, const QString& failedAlbum);
+QString SyncSummary(int entries, int failedEntries, const SyncCounts& counts, bool checkOnly);
 QString Unlisted(int count);
 
 // Notices on standard error (not with --quiet).
@@ -73,8 +84,8 @@ QString Question(const QString& caption, const QString& text);
 QString Answer(bool yes);
 QString Stopping();
 QString OpenFolder(const QString& folder);
-QString ProgressLine(int picturesDone, int picturesKnown, int albumsDone, int albums,
-                     double megabytesPerSecond);
+QString ProgressLine(const QString& scope, int album, int albums, const QString& albumName, int picturesDone,
+                     int picturesKnown, double megabytesPerSecond);
 
 // The summary of a download, on standard error.
 QString Received(double megabytes, double seconds, double downloadSeconds);
@@ -82,6 +93,8 @@ QString PicturesFailed(int count, bool listed);
 QString VideosSkipped(int count);
 QString VideosFetched(int count);
 QString BigCopiesTaken(int count);
+// "albums: 3 complete, 1 failed": the counts beside complete only when there are some.
+QString AlbumsEnded(int complete, int failed, int removed, int locked);
 QString AlbumsRemoved(int count);
 QString PicturesRemoved(int count);
 QString ProtectedSkipped(int count);

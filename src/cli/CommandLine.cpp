@@ -27,6 +27,8 @@ const Option kOptions[] = {
      {Command::List, Command::Download, Command::Verify, Command::Follow, Command::Sync}},
     {{"--save", nullptr}, true, {Command::List, Command::Download, Command::Verify, Command::Follow}},
     {{"--check-only", nullptr}, false, {Command::Sync}},
+    {{"--from-now", nullptr}, false, {Command::Follow}},
+    {{"--all", nullptr}, false, {Command::Follow}},
     {{"--limit-rate", nullptr}, true, {Command::List, Command::Download, Command::Sync}},
     {{"--new-only", nullptr}, false, {Command::Download}},
     {{"--albums", nullptr}, true, {Command::Download}},
@@ -127,7 +129,13 @@ CommandLine ParseCommandLine(const QStringList& args) {
             c.verbose = true;
         else if (first == QLatin1String("--check-only"))
             c.checkOnly = true;
-        else if (first == QLatin1String("--limit-rate")) {
+        else if (first == QLatin1String("--from-now") || first == QLatin1String("--all")) {
+            const auto from =
+                first == QLatin1String("--all") ? CommandLine::FollowFrom::All : CommandLine::FollowFrom::Now;
+            if (c.followFrom != CommandLine::FollowFrom::Ask && c.followFrom != from)
+                return Problem(CliText::FollowFromEither());
+            c.followFrom = from;
+        } else if (first == QLatin1String("--limit-rate")) {
             if (!ParseRate(value, c.limitRate)) return Problem(CliText::BadRate(value));
             c.rateGiven = true;
         } else if (first == QLatin1String("--albums")) {
@@ -195,6 +203,11 @@ CommandLine ParseCommandLine(const QStringList& args) {
         if (c.followAction != Action::Add && !c.savePath.isEmpty())
             return Problem(
                 CliText::OptionNotForCommand(QStringLiteral("--save"), QStringLiteral("follow ") + action));
+        if (c.followAction != Action::Add && c.followFrom != CommandLine::FollowFrom::Ask)
+            return Problem(CliText::OptionNotForCommand(c.followFrom == CommandLine::FollowFrom::All
+                                                            ? QStringLiteral("--all")
+                                                            : QStringLiteral("--from-now"),
+                                                        QStringLiteral("follow ") + action));
         if (c.followAction != Action::List && c.json)
             return Problem(
                 CliText::OptionNotForCommand(QStringLiteral("--json"), QStringLiteral("follow ") + action));

@@ -34,6 +34,8 @@ struct CommandLine {
     QStringList settingsArgs;
     // follow: add ADDRESS, remove ADDRESS|NUMBER, list
     enum class FollowAction { List, Add, Remove } followAction = FollowAction::List;
+    // follow add: --from-now, --all, or neither (asked on a terminal)
+    enum class FollowFrom { Ask, Now, All } followFrom = FollowFrom::Ask;
     // sync: the followed entries named (addresses or numbers; none: all)
     QStringList entries;
     bool checkOnly = false;

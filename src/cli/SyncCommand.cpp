@@ -14,6 +14,7 @@
 #include "settings/TextSettings.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 
@@ -37,17 +38,18 @@ int Worse(int a, int b) {
     return Rank(b) > Rank(a) ? b : a;
 }
 
-int EntryStatus(const FollowSync& sync) {
+int EntryStatus(const FollowSync& sync, bool checkOnly) {
     const FollowCheck& c = sync.check;
     if (c.failed()) return kExitEndedEarly;
     const bool cutShort = !c.listing.failure.isEmpty();
-    if (!sync.downloadBegun) return cutShort ? kExitListCutShort : kExitDone;
+    int status = cutShort ? kExitListCutShort : kExitDone;
+    if (checkOnly) return status;
+    // Protected albums are left to the user, every sync: the download rule's 4 says so.
+    if (sync.protectedAlbums() > 0) status = Worse(status, kExitProtectedSkipped);
+    if (!sync.downloadBegun) return sync.stopped() > 0 ? kExitEndedEarly : status;
     const DownloadResult& r = sync.download;
     if (r.ending != DownloadEnding::Completed) return kExitEndedEarly;
-    int status = cutShort ? kExitListCutShort : kExitDone;
     if (!r.failedPictures.isEmpty() || sync.failed() > 0) status = Worse(status, kExitPicturesFailed);
-    for (const AlbumOutcome& o : r.albums)
-        if (o.end == AlbumOutcome::End::Protected) status = Worse(status, kExitProtectedSkipped);
     return status;
 }
 
@@ -58,25 +60,33 @@ public:
 
     void downloadStarting(const FollowCheck& check) override {
         if (!m_command.quiet) ErrorLine(check.followed.address);
+        // The progress line says which store it is on: "[2/3 shopb]".
+        const QString host = QUrl(check.followed.address).host();
+        m_events.setScope(QStringLiteral("[%1/%2 %3]")
+                              .arg(check.entry + 1)
+                              .arg(m_numbers.size())
+                              .arg(host.section(u'.', 0, 0)));
     }
     DownloadEvents& downloadEvents() override { return m_events; }
     void synced(const FollowSync& sync) override {
         const FollowCheck& c = sync.check;
-        const int status = EntryStatus(sync);
+        const int status = EntryStatus(sync, m_command.checkOnly);
+        const SyncCounts counts = CountsOf(sync, m_command.checkOnly);
         totals.exitStatus = Worse(totals.exitStatus, status);
         ++totals.entries;
         if (c.failed()) ++totals.failedEntries;
-        totals.fresh += int(c.fresh.size());
-        totals.downloaded += sync.downloaded();
-        totals.failed += sync.failed();
-        totals.unlisted += c.unlisted;
+        totals.counts += counts;
+        for (const QJsonValue& f : FailedAlbumsJson(c.followed.address, sync))
+            totals.failedAlbums.append(f);
+        totals.unlistedAlbums += c.unlistedAlbums;
         if (m_command.json) {
             OutputLine(SyncEntryJson(m_numbers.value(c.entry) + 1, sync, status, m_command.checkOnly));
             return;
         }
-        OutputLine(CliText::SyncEntryLine(c.followed.address, !c.failed(), int(c.fresh.size()),
-                                          sync.downloaded(), sync.failed(), c.unlisted, c.problem,
-                                          m_command.checkOnly));
+        OutputLine(CliText::SyncEntryLine(c.followed.address, !c.failed(), counts, c.unlistedAlbums,
+                                          c.problem, m_command.checkOnly));
+        for (const FollowSync::FailedAlbum& f : sync.failedAlbums())
+            OutputLine(CliText::SyncFailedAlbumLine(c.followed.address, FailedAlbumText(f)));
     }
 
     SyncTotals totals;
@@ -140,8 +150,7 @@ int SyncCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& events
     if (command.json)
         OutputLine(SyncSummaryJson(sync.totals));
     else
-        ErrorLine(CliText::SyncSummary(sync.totals.entries, sync.totals.failedEntries, sync.totals.fresh,
-                                       sync.totals.downloaded, sync.totals.failed, sync.totals.unlisted,
+        ErrorLine(CliText::SyncSummary(sync.totals.entries, sync.totals.failedEntries, sync.totals.counts,
                                        command.checkOnly));
     return sync.totals.exitStatus;
 }

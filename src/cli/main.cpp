@@ -87,7 +87,6 @@ int main(int argc, char** argv) {
     SettingsStore settings(dataDir);
     settings.load();
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
-    if (command.command == Command::Follow) return RunFollow(settings, command);
     JobRunner runner;
     if (command.command == Command::Verify) return VerifyCommand(runner, command);
 
@@ -122,6 +121,7 @@ int main(int argc, char** argv) {
     events.json = command.json;
     events.terminal = ErrorIsTerminal();
     AttachedJobs attached(runner, command.quiet);
+    if (command.command == Command::Follow) return RunFollow(runner, settings, events, command);
     if (command.command == Command::List) return ListCommand(runner, settings, events, command);
     if (command.command == Command::Sync) return SyncCommand(runner, settings, events, command);
     return DownloadCommand(runner, settings, events, command);

@@ -28,7 +28,8 @@ CREATE TABLE IF NOT EXISTS albums(
     last_listed INTEGER,
     completed_at INTEGER,
     unlisted_since INTEGER,
-    page_items INTEGER);
+    page_items INTEGER,
+    seen_at_follow INTEGER);
 CREATE INDEX IF NOT EXISTS albums_by_folder ON albums(folder);
 CREATE TABLE IF NOT EXISTS files(
     album_id TEXT NOT NULL,
@@ -48,6 +49,8 @@ const char* StateText(AlbumState state) {
         return "partial";
     case AlbumState::Removed:
         return "removed";
+    case AlbumState::Protected:
+        return "protected";
     case AlbumState::Listed:
         break;
     }
@@ -260,8 +263,8 @@ bool MemberRecord::open(bool create) {
 }
 
 bool MemberRecord::addMissingColumns() {
-    // A record made before albums could vanish from a listing, or before a list's count could be out of
-    // date, lacks the column.
+    // A record made before albums could vanish from a listing, before a list's count could be out of date,
+    // or before a store could be followed from now on, lacks the column.
     const auto has = [this](const char* sql) {
         Statement s(prepared(sql));
         return s.next();
@@ -271,6 +274,9 @@ bool MemberRecord::addMissingColumns() {
         return false;
     if (!has("SELECT 1 FROM pragma_table_info('albums') WHERE name = 'page_items'") &&
         !exec("ALTER TABLE albums ADD COLUMN page_items INTEGER"))
+        return false;
+    if (!has("SELECT 1 FROM pragma_table_info('albums') WHERE name = 'seen_at_follow'") &&
+        !exec("ALTER TABLE albums ADD COLUMN seen_at_follow INTEGER"))
         return false;
     return true;
 }
@@ -408,6 +414,7 @@ std::optional<AlbumState> MemberRecord::stateOf(const QString& albumId) {
     if (state == QLatin1String("complete")) return AlbumState::Complete;
     if (state == QLatin1String("partial")) return AlbumState::Partial;
     if (state == QLatin1String("removed")) return AlbumState::Removed;
+    if (state == QLatin1String("protected")) return AlbumState::Protected;
     return AlbumState::Listed;
 }
 
@@ -470,4 +477,36 @@ bool MemberRecord::markUnlisted(const QSet<QString>& listed, int64_t now) {
 int MemberRecord::unlistedCount() {
     Statement s(prepared("SELECT count(*) FROM albums WHERE unlisted_since IS NOT NULL"));
     return s.next() ? int(s.integer(0)) : 0;
+}
+
+QStringList MemberRecord::unlistedTitles() {
+    QStringList titles;
+    Statement s(prepared("SELECT title FROM albums WHERE unlisted_since IS NOT NULL "
+                         "ORDER BY unlisted_since, album_id"));
+    while (s.next())
+        titles.append(s.text(0));
+    return titles;
+}
+
+bool MemberRecord::markSeen(const QSet<QString>& albumIds, int64_t now) {
+    bool written = true;
+    for (const QString& id : albumIds) {
+        Statement s(prepared("INSERT INTO albums(album_id, seen_at_follow) VALUES(?, ?) "
+                             "ON CONFLICT(album_id) DO UPDATE SET "
+                             "seen_at_follow = coalesce(albums.seen_at_follow, excluded.seen_at_follow)"));
+        if (!s.bind(id).bind(now).run()) written = failed("seen");
+    }
+    return written;
+}
+
+QSet<QString> MemberRecord::seenAlbums() {
+    QSet<QString> ids;
+    Statement s(prepared("SELECT album_id FROM albums WHERE seen_at_follow IS NOT NULL"));
+    while (s.next())
+        ids.insert(s.text(0));
+    return ids;
+}
+
+QSet<QString> MemberRecord::protectedAlbums() {
+    return albumsIn(AlbumState::Protected);
 }

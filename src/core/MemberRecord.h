@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,8 @@ struct sqlite3_stmt;
 
 constexpr const char* MEMBER_RECORD_FILE_NAME = ".norvale.db";
 
-enum class AlbumState { Listed, Partial, Complete, Removed };
+// Protected: a download found it locked and no password was given; a sync leaves it to the user.
+enum class AlbumState { Listed, Partial, Complete, Removed, Protected };
 
 struct RecordedFile {
     QString photoKey; // the site's key of the photo in its album (its address when the page gives none)
@@ -85,6 +87,13 @@ public:
     // listed since now (those marked before keep their time). Nothing on disk is touched.
     bool markUnlisted(const QSet<QString>& listed, int64_t now);
     int unlistedCount();
+    // The titles of the albums marked as no longer listed, oldest first.
+    QStringList unlistedTitles();
+    // The albums a store listed when it was followed "from now on": never new to a sync, though a download
+    // by hand still takes them (and then they are complete). Those marked before keep their time.
+    bool markSeen(const QSet<QString>& albumIds, int64_t now);
+    QSet<QString> seenAlbums();
+    QSet<QString> protectedAlbums();
     std::optional<QString> folderOf(const QString& albumId);
     // Whether another album owns the folder.
     bool folderOwnedByOther(const QString& folder, const QString& albumId);

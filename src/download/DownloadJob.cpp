@@ -377,9 +377,10 @@ void DownloadRun::recordEnd(AlbumOutcome& outcome, const QString& notRecorded) {
     }
     if (!m_record || album.albumId.isEmpty() || m_request.options.has(DownloadOption::ListOnly)) return;
     const bool complete = outcome.end == AlbumOutcome::End::Complete;
-    const AlbumState state = complete                                    ? AlbumState::Complete
-                             : outcome.end == AlbumOutcome::End::Removed ? AlbumState::Removed
-                                                                         : AlbumState::Partial;
+    const AlbumState state = complete                                      ? AlbumState::Complete
+                             : outcome.end == AlbumOutcome::End::Removed   ? AlbumState::Removed
+                             : outcome.end == AlbumOutcome::End::Protected ? AlbumState::Protected
+                                                                           : AlbumState::Partial;
     if (m_record->setState(album.albumId, state, QDateTime::currentSecsSinceEpoch())) {
         outcome.recorded = complete;
     } else if (complete) {
@@ -521,7 +522,7 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
                            ? LockAnswer::AskNow
                            : lockAnswer;
     m_lastFolder = m_memberFolder;
-    m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个图集")
+    m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个相册")
                               .arg(position)
                               .arg(m_job.albums()));
     m_job.albumPosition = position;

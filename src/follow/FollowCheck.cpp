@@ -2,6 +2,7 @@
 
 #include "core/ListEvents.h"
 #include "core/MemberRecord.h"
+#include "follow/FollowSeen.h"
 #include "follow/FollowSync.h"
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
@@ -52,10 +53,34 @@ FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQue
     ListRequest request{entry.address, entry.save, skipTitles, true};
     check.listing = RunJob(request, events, questions, stop);
     const Listing& listing = check.listing;
+    MemberRecord* record = listing.record.get();
+    if (entry.seenPending && record && !listing.stopped && !listing.albums.empty()) {
+        QString why;
+        check.seenMarked =
+            MarkListedAsSeen(*record, listing.albums, QDateTime::currentSecsSinceEpoch(), why) >= 0;
+        if (!check.seenMarked) check.problem = why;
+    }
+    const QSet<QString> seen = record ? record->seenAlbums() : QSet<QString>();
+    const QSet<QString> locked = record ? record->protectedAlbums() : QSet<QString>();
     for (qsizetype i = 0; i < qsizetype(listing.albums.size()); ++i) {
         const AlbumRecord& r = listing.albums[size_t(i)];
-        if (r.complete) ++check.complete;
-        if (!r.complete && !r.ignored && !r.removed) check.fresh.append(int(i));
+        if (r.complete)
+            ++check.complete;
+        else if (r.ignored)
+            continue;
+        else if (r.removed)
+            ++check.removed;
+        else if (!r.albumId.isEmpty() && seen.contains(r.albumId))
+            ++check.seen;
+        else if ((r.flags & ALBUM_ENCRYPTED) || (!r.albumId.isEmpty() && locked.contains(r.albumId)))
+            ++check.protectedAlbums;
+        else
+            check.fresh.append(int(i));
+    }
+    // From now on, though the mark could not be made: nothing listed now is new.
+    if (entry.seenPending && !check.seenMarked) {
+        check.seen += int(check.fresh.size());
+        check.fresh.clear();
     }
     if (listing.stopped) return check;
     if (listing.addressRefused)
@@ -66,7 +91,6 @@ FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQue
         check.problem = FetchFailedText(listing.failure);
     if (ListScopeOf(entry.address) != ListScope::WholeMember || listing.albums.empty()) return check;
     // Only a listing of every album, read to its end, can say which albums are gone.
-    MemberRecord* record = listing.record.get();
     if (!record) return check;
     if (listing.failure.isEmpty()) {
         QSet<QString> listed;
@@ -78,6 +102,7 @@ FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQue
             check.problem = RecordNotWrittenText(record->memberFolder(), record->error());
     }
     check.unlisted = record->unlistedCount();
+    check.unlistedAlbums = record->unlistedTitles();
     return check;
 }
 
@@ -88,11 +113,16 @@ FollowEntry FollowCheck::checkedEntry(int64_t now) const {
     if (listing.stopped) return e; // a stopped check found nothing to keep
     e.lastChecked = now;
     e.problem = problem;
+    if (seenMarked) e.seenPending = false;
     if (failed()) return e; // what an earlier check found stays
     e.albums = int(listing.albums.size());
     e.complete = complete;
     e.fresh = int(fresh.size());
+    e.protectedAlbums = protectedAlbums;
+    e.removed = removed;
+    e.seen = seen;
     e.unlisted = unlisted;
+    e.unlistedAlbums = unlistedAlbums;
     return e;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,10 +27,17 @@ struct FollowCheck {
     int entry = -1; // its place in the entries checked
     FollowEntry followed;
     Listing listing;
-    QList<int> fresh; // the new albums' indexes in the listing: not downloaded whole, no notice album
+    // The new albums' indexes in the listing: not complete, no notice album, not removed, not protected, not
+    // seen when the store was followed from now on.
+    QList<int> fresh;
     int complete = 0;
+    int protectedAlbums = 0; // listed as protected, or left locked by an earlier download
+    int removed = 0;
+    int seen = 0;
     int unlisted = 0;
-    QString problem; // why not every page was read (or nothing was listed); empty when all were
+    QStringList unlistedAlbums; // their titles
+    bool seenMarked = false;    // the pending seen-at-follow mark was made by this check
+    QString problem;            // why not every page was read (or nothing was listed); empty when all were
     // The entry as the check leaves it.
     FollowEntry checkedEntry(int64_t now) const;
     bool failed() const { return listing.albums.empty() && !listing.stopped; }

@@ -23,16 +23,38 @@ QString FilePath(const QString& dataDir) {
 
 constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
+QJsonArray ToJson(const QStringList& texts) {
+    QJsonArray list;
+    for (const QString& t : texts)
+        list.append(t);
+    return list;
+}
+
+QStringList FromJson(const QJsonValue& list) {
+    QStringList texts;
+    for (const QJsonValue& v : list.toArray())
+        texts.append(v.toString());
+    return texts;
+}
+
 QJsonObject ToJson(const FollowEntry& e) {
     return {
         {"address", e.address},
         {"save", e.save},
+        {"followed", e.fromNow ? "from-now" : "all"},
+        {"followed_at", static_cast<qint64>(e.followedAt)},
+        {"seen_pending", e.seenPending},
         {"last_checked", static_cast<qint64>(e.lastChecked)},
         {"albums", e.albums},
         {"complete", e.complete},
         {"new", e.fresh},
         {"unlisted", e.unlisted},
+        {"protected", e.protectedAlbums},
+        {"removed", e.removed},
+        {"seen", e.seen},
         {"problem", e.problem},
+        {"unlisted_albums", ToJson(e.unlistedAlbums)},
+        {"failed_albums", ToJson(e.failedAlbums)},
     };
 }
 
@@ -40,12 +62,20 @@ FollowEntry FromJson(const QJsonObject& o) {
     FollowEntry e;
     e.address = o.value(QLatin1String("address")).toString();
     e.save = o.value(QLatin1String("save")).toString();
+    e.fromNow = o.value(QLatin1String("followed")).toString() == QLatin1String("from-now");
+    e.followedAt = o.value(QLatin1String("followed_at")).toInteger();
+    e.seenPending = e.fromNow && o.value(QLatin1String("seen_pending")).toBool();
     e.lastChecked = o.value(QLatin1String("last_checked")).toInteger();
     e.albums = o.value(QLatin1String("albums")).toInt();
     e.complete = o.value(QLatin1String("complete")).toInt();
     e.fresh = o.value(QLatin1String("new")).toInt();
     e.unlisted = o.value(QLatin1String("unlisted")).toInt();
+    e.protectedAlbums = o.value(QLatin1String("protected")).toInt();
+    e.removed = o.value(QLatin1String("removed")).toInt();
+    e.seen = o.value(QLatin1String("seen")).toInt();
     e.problem = o.value(QLatin1String("problem")).toString();
+    e.unlistedAlbums = FromJson(o.value(QLatin1String("unlisted_albums")));
+    e.failedAlbums = FromJson(o.value(QLatin1String("failed_albums")));
     return e;
 }
 

@@ -1,29 +1,135 @@
 #include "follow/FollowSync.h"
 
+#include "core/AlbumCause.h"
 #include "core/DownloadEvents.h"
 #include "download/DownloadJob.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+namespace {
+
+int Ended(const FollowSync& sync, AlbumOutcome::End end) {
+    const QList<AlbumOutcome>& albums = sync.download.albums;
+    return int(
+        std::count_if(albums.begin(), albums.end(), [end](const AlbumOutcome& o) { return o.end == end; }));
+}
+
+// The new albums the download never began: a stop's, or a download that could not begin.
+int NotBegun(const FollowSync& sync) {
+    return std::max(0, int(sync.check.fresh.size()) - int(sync.download.albums.size()));
+}
+
+bool EndedFailing(const FollowSync& sync) {
+    const DownloadEnding e = sync.download.ending;
+    return sync.downloadBegun && e != DownloadEnding::Completed && e != DownloadEnding::Stopped;
+}
+
+} // namespace
+
 int FollowSync::downloaded() const {
-    return int(std::count_if(download.albums.begin(), download.albums.end(),
-                             [](const AlbumOutcome& o) { return o.end == AlbumOutcome::End::Complete; }));
+    return Ended(*this, AlbumOutcome::End::Complete);
 }
 
 int FollowSync::failed() const {
-    return int(std::count_if(download.albums.begin(), download.albums.end(),
-                             [](const AlbumOutcome& o) { return o.end == AlbumOutcome::End::Failed; }));
+    return Ended(*this, AlbumOutcome::End::Failed) + (EndedFailing(*this) ? NotBegun(*this) : 0);
+}
+
+int FollowSync::stopped() const {
+    return Ended(*this, AlbumOutcome::End::Stopped) + (EndedFailing(*this) ? 0 : NotBegun(*this));
+}
+
+int FollowSync::protectedAlbums() const {
+    return check.protectedAlbums + Ended(*this, AlbumOutcome::End::Protected);
+}
+
+int FollowSync::removed() const {
+    return check.removed + Ended(*this, AlbumOutcome::End::Removed);
+}
+
+QList<FollowSync::FailedAlbum> FollowSync::failedAlbums() const {
+    QList<FailedAlbum> failed;
+    const std::vector<AlbumRecord>& listed = check.listing.albums;
+    for (const AlbumOutcome& o : download.albums) {
+        if (o.end != AlbumOutcome::End::Failed) continue;
+        const bool known = o.albumIndex >= 0 && size_t(o.albumIndex) < listed.size();
+        const AlbumRecord r = known ? listed[size_t(o.albumIndex)] : AlbumRecord();
+        failed.append({r.name, r.address, FailedAlbumCauseText(o)});
+    }
+    if (EndedFailing(*this) && NotBegun(*this) > 0) {
+        const QString cause = download.ending == DownloadEnding::OtherMembersFolder
+                                  ? QCoreApplication::translate("FollowSync", "保存文件夹属于另一个店铺")
+                                  : QCoreApplication::translate("FollowSync", "保存文件夹无法创建");
+        for (qsizetype i = download.albums.size(); i < check.fresh.size(); ++i) {
+            const AlbumRecord& r = listed[size_t(check.fresh[i])];
+            failed.append({r.name, r.address, cause});
+        }
+    }
+    return failed;
+}
+
+QString FailedAlbumCauseText(const AlbumOutcome& o) {
+    if (o.cause == AlbumOutcome::Cause::PicturesRemoved)
+        return PicturesRemovedText(o.failed);
+    if (const QString cause = AlbumCauseText(o.cause); !cause.isEmpty()) return cause;
+    return FailedPicturesText(std::max(1, o.failed));
+}
+
+QString FailedAlbumsText(int albums) {
+    return QCoreApplication::translate("FollowSync", "%n个相册失败", nullptr, albums);
+}
+
+QString FailedAlbumText(const FollowSync::FailedAlbum& album) {
+    return QStringLiteral("%1 (%2): %3").arg(album.title, album.address, album.cause);
+}
+
+SyncCounts& SyncCounts::operator+=(const SyncCounts& o) {
+    fresh += o.fresh, downloaded += o.downloaded, failed += o.failed, stopped += o.stopped;
+    protectedAlbums += o.protectedAlbums, removed += o.removed, seen += o.seen, unlisted += o.unlisted;
+    return *this;
+}
+
+SyncCounts CountsOf(const FollowSync& sync, bool checkOnly) {
+    SyncCounts c;
+    const FollowCheck& check = sync.check;
+    c.seen = check.seen;
+    c.unlisted = check.unlisted;
+    if (checkOnly) {
+        c.fresh = int(check.fresh.size());
+        c.protectedAlbums = check.protectedAlbums;
+        c.removed = check.removed;
+        return c;
+    }
+    c.downloaded = sync.downloaded();
+    c.failed = sync.failed();
+    c.stopped = sync.stopped();
+    c.fresh = sync.fresh();
+    c.protectedAlbums = sync.protectedAlbums();
+    c.removed = sync.removed();
+    return c;
 }
 
 FollowEntry FollowSync::syncedEntry(int64_t now) const {
     FollowEntry after = check.checkedEntry(now);
     if (check.listing.stopped) return after;
     after.complete += downloaded();
-    after.fresh = std::max(0, after.fresh - downloaded());
+    after.fresh = std::max(0, after.fresh - downloaded() - (removed() - check.removed) -
+                                  (protectedAlbums() - check.protectedAlbums));
+    after.protectedAlbums = protectedAlbums();
+    after.removed = removed();
+    if (downloadBegun) {
+        after.failedAlbums.clear();
+        for (const FailedAlbum& f : failedAlbums())
+            after.failedAlbums.append(FailedAlbumText(f));
+        // The list's problem column names the failure when the listing had none.
+        if (after.problem.isEmpty() && !after.failedAlbums.isEmpty())
+            after.problem = FailedAlbumsText(int(after.failedAlbums.size())) + QStringLiteral("：") +
+                            after.failedAlbums.first();
+    }
     return after;
 }
 

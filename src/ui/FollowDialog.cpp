@@ -82,6 +82,14 @@ void FollowDialog::updateEntry(const FollowEntry& entry) {
     }
 }
 
+QString FollowDialog::apartText(int protectedAlbums, int removed, int seen) {
+    QStringList apart;
+    if (protectedAlbums > 0) apart << tr("%n个加密相册（没有密码）", nullptr, protectedAlbums);
+    if (removed > 0) apart << tr("%n个相册已被网站删除", nullptr, removed);
+    if (seen > 0) apart << tr("%n个相册在关注时已有", nullptr, seen);
+    return apart.join(tr("，"));
+}
+
 void FollowDialog::fillRow(int row, const FollowEntry& e) {
     const bool checked = e.lastChecked > 0;
     const auto number = [checked](int n) { return checked ? QString::number(n) : QStringLiteral("-"); };
@@ -97,6 +105,12 @@ void FollowDialog::fillRow(int row, const FollowEntry& e) {
         auto* item = new QTableWidgetItem(texts[c]);
         if (c >= kAlbums && c <= kUnlisted) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c == kAddress || c == kSave || c == kProblem) item->setToolTip(texts[c]);
+        if (c == kProblem && !e.failedAlbums.isEmpty())
+            item->setToolTip(tr("失败的相册：") + u'\n' + e.failedAlbums.join(u'\n'));
+        if (c == kUnlisted && !e.unlistedAlbums.isEmpty())
+            item->setToolTip(tr("不再列出的相册：") + u'\n' + e.unlistedAlbums.join(u'\n'));
+        if (c == kNew && (e.protectedAlbums > 0 || e.removed > 0 || e.seen > 0))
+            item->setToolTip(tr("不算新相册：") + apartText(e.protectedAlbums, e.removed, e.seen));
         if (c == kNew && checked && e.fresh > 0) {
             QFont bold = item->font();
             bold.setBold(true);

@@ -27,6 +27,9 @@ public:
     void setStatus(const QString& text);
     // What the dialog and the menu say when nothing is followed yet, with how to follow an address.
     static QString nothingFollowedText();
+    // The albums counted apart from the new ones ("2个加密相册（没有密码），1个相册已被网站删除"); empty when
+    // none.
+    static QString apartText(int protectedAlbums, int removed, int seen);
     int entryCount() const;
     QString currentAddress() const;
     void selectEntry(int row);

@@ -1,5 +1,6 @@
 #include "ui/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -56,14 +57,20 @@ bool Show(QWidget* parent, const QString& text, bool yesNo, const QString& capti
     return box.exec() == (yesNo ? QMessageBox::Yes : QMessageBox::Ok);
 }
 
-bool Confirm(QWidget* parent, const QString& text) {
+bool Choose(QWidget* parent, const QString& text, const QString& yesText, const QString& noText) {
     if (!Queued().isEmpty()) return Queued().takeFirst();
     QMessageBox box(QMessageBox::Question, QStringLiteral("Norvale"), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    if (!yesText.isEmpty()) box.button(QMessageBox::Yes)->setText(yesText);
+    if (!noText.isEmpty()) box.button(QMessageBox::No)->setText(noText);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool Confirm(QWidget* parent, const QString& text) {
+    return Choose(parent, text, {}, {});
 }
 
 void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done) {

@@ -15,6 +15,9 @@ bool Show(QWidget* parent, const QString& text, bool yesNo = false, const QStrin
 // A question whose Yes loses work: No is the default (Enter) and the answer to Escape.
 bool Confirm(QWidget* parent, const QString& text);
 
+// A question of two choices, Yes and No under these texts: No is the default and the answer to Escape.
+bool Choose(QWidget* parent, const QString& text, const QString& yesText, const QString& noText);
+
 // A Yes/No question that leaves the window usable while it is open (a job's question: the stop button
 // stays within reach); done gets the answer once the user gave it or closed the box (No).
 void Ask(QWidget* parent, const QString& text, const QString& caption, std::function<void(bool)> done);

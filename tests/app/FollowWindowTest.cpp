@@ -38,9 +38,12 @@ protected:
 };
 
 TEST_F(FollowWindow, FollowCheckOpenAndRemove) {
-    // "关注当前地址" takes the address and save boxes; the same address again is refused with a word.
+    // "关注当前地址" takes the address and save boxes, asks what to download (here: everything); the same
+    // address again is refused with a word.
+    answerNextBox(QMessageBox::Yes);
     action("actionFollowCurrent")->trigger();
     ui().addressBox->setEditText(storeB());
+    answerNextBox(QMessageBox::Yes);
     action("actionFollowCurrent")->trigger();
     QString said;
     answerNextBox(QMessageBox::Ok, &said);
@@ -94,6 +97,7 @@ TEST_F(FollowWindow, FollowCheckOpenAndRemove) {
 // "下载全部新相册" from the menu: every entry's new albums arrive and the dialog's counts say so.
 TEST_F(FollowWindow, DownloadAllNewAlbums) {
     ui().addressBox->setEditText(storeB());
+    answerNextBox(QMessageBox::Yes);
     action("actionFollowCurrent")->trigger();
     action("actionManageFollowed")->trigger();
     QSignalSpy ended(&window->follow(), &FollowCommands::jobEnded);
@@ -121,6 +125,86 @@ TEST_F(FollowWindow, ANoticeAlbumIsShownButNeverSelectedAsNew) {
     EXPECT_EQ(window->selectedAlbums(), (QList<int>{0, 2, 3}));
 }
 
+// Followed from the grid's listing "from now on": the question names the store's album count, what is
+// listed then is never new, an album listed later is.
+TEST_F(FollowWindow, FollowFromNowOn) {
+    QTest::mouseClick(ui().getAlbumsButton, Qt::LeftButton);
+    listingOver();
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    action("actionFollowCurrent")->trigger();
+    EXPECT_TRUE(asked.contains(u"下载现有的4个相册")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(u"只下载以后的新相册")) << asked.toStdString();
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_TRUE(entries()[0].fromNow);
+
+    QSignalSpy ended(&window->follow(), &FollowCommands::jobEnded);
+    ASSERT_TRUE(window->follow().checkAll());
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(entries()[0].fresh, 0);
+    EXPECT_EQ(entries()[0].seen, 4);
+    site->addAlbum(QStringLiteral("demo"));
+    ASSERT_TRUE(window->follow().checkAll());
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(entries()[0].fresh, 1);
+}
+
+// Followed from now on with no listing in the grid: the first check marks what it lists as seen.
+TEST_F(FollowWindow, FollowFromNowOnWithoutAListing) {
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    action("actionFollowCurrent")->trigger();
+    EXPECT_TRUE(asked.contains(u"下载现有的相册")) << asked.toStdString();
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_TRUE(entries()[0].seenPending);
+    QSignalSpy ended(&window->follow(), &FollowCommands::jobEnded);
+    ASSERT_TRUE(window->follow().downloadAll());
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_FALSE(entries()[0].seenPending);
+    EXPECT_EQ(entries()[0].seen, 4);
+    EXPECT_EQ(entries()[0].fresh, 0);
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+}
+
+// An album whose pictures fail is named in the dialog: the problem column says "1个相册失败", its tool tip
+// lists the album.
+TEST_F(FollowWindow, AFailedAlbumIsNamedInTheDialog) {
+    site->albums()[2].photos[0].failing = true;
+    const QString bad = site->albums()[2].name;
+    answerNextBox(QMessageBox::Yes);
+    action("actionFollowCurrent")->trigger();
+    action("actionManageFollowed")->trigger();
+    QSignalSpy ended(&window->follow(), &FollowCommands::jobEnded);
+    action("actionDownloadFollowed")->trigger();
+    ASSERT_TRUE(ended.wait(60000));
+    QTableWidgetItem* problem = table()->item(0, 7);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->text().startsWith(u"1个相册失败")) << problem->text().toStdString();
+    EXPECT_TRUE(problem->toolTip().contains(bad)) << problem->toolTip().toStdString();
+    EXPECT_TRUE(ui().detailLine->text().contains(u"下载了3个新相册，1个相册失败"))
+        << ui().detailLine->text().toStdString();
+}
+
+class ManyAlbumsFollowWindow : public FollowWindow {
+protected:
+    DemoOptions stores() const override { return StoreSite(kAskAboveAlbums + 1, 1); }
+};
+
+// "下载全部新相册" of more than a few dozen albums asks first, with how many and from how many stores; No
+// downloads nothing.
+TEST_F(ManyAlbumsFollowWindow, DownloadingManyAlbumsAsksFirst) {
+    answerNextBox(QMessageBox::Yes);
+    action("actionFollowCurrent")->trigger();
+    QSignalSpy ended(&window->follow(), &FollowCommands::jobEnded);
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    ASSERT_TRUE(window->follow().downloadAll());
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_TRUE(asked.contains(QStringLiteral("1个关注的地址下载%1个新相册").arg(kAskAboveAlbums + 1)))
+        << asked.toStdString();
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+}
+
 class SlowFollowWindow : public FollowWindow {
 protected:
     DemoOptions stores() const override {
@@ -133,9 +217,12 @@ protected:
 // The window's close box during "下载全部新相册" asks as during its own download: No keeps the sync running,
 // Yes ends it and waits for it.
 TEST_F(SlowFollowWindow, ClosingDuringTheDownloadOfNewAlbumsAsksFirst) {
+    answerNextBox(QMessageBox::Yes);
     action("actionFollowCurrent")->trigger();
     action("actionDownloadFollowed")->trigger();
     ASSERT_TRUE(window->mode().testFlag(WindowMode::Syncing));
+    // The check comes first; then the download.
+    ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().contains(u"正在下载"); }));
     QString asked;
     answerNextBox(QMessageBox::No, &asked);
     window->close();

@@ -34,8 +34,8 @@ protected:
     QString storeA() const { return QString::fromStdString(site->storeBase()) + "/albums"; }
     QString storeB() const { return QString::fromStdString(site->storeBaseOf("second")) + "/albums"; }
     QString save() const { return data.path() + "/p"; }
-    void follow(const QString& address) {
-        const CliRun added = cli({"follow", "add", address, "--save", save()});
+    void follow(const QString& address, const QString& from = "--all") {
+        const CliRun added = cli({"follow", "add", address, "--save", save(), from});
         ASSERT_EQ(added.status, 0) << added.err.toStdString();
     }
 };
@@ -45,7 +45,8 @@ protected:
 TEST_F(CliFollow, ASyncFetchesEverythingThenOnlyTheNewAlbum) {
     follow(storeA());
     follow(storeB());
-    const CliRun again = cli({"follow", "add", storeA() + "/", "--save", data.path() + "/elsewhere"});
+    const CliRun again =
+        cli({"follow", "add", storeA() + "/", "--save", data.path() + "/elsewhere", "--all"});
     EXPECT_EQ(again.status, 1);
     EXPECT_TRUE(again.err.contains("already followed")) << again.err.toStdString();
 
@@ -150,8 +151,14 @@ TEST_F(CliFollow, AlbumsNoLongerListedAreCountedAndKept) {
     EXPECT_EQ(lines[0]["unlisted"].toInt(), 1);
     EXPECT_EQ(lines[1]["unlisted"].toInt(), 0);
     EXPECT_EQ(lines[2]["unlisted"].toInt(), 1);
-    EXPECT_TRUE(cli({"sync", "--check-only"}).err.contains("no longer listed"));
-    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[0]["unlisted"].toInt(), 1);
+    EXPECT_EQ(lines[0]["unlisted_albums"].toArray(), QJsonArray{removed.name});
+    EXPECT_EQ(lines[2]["unlisted_albums"].toArray(), QJsonArray{removed.name});
+    const CliRun text = cli({"sync", "--check-only"});
+    EXPECT_TRUE(text.err.contains("no longer listed"));
+    EXPECT_TRUE(text.out.contains("1 album no longer listed: " + removed.name)) << text.out.toStdString();
+    const QJsonObject entry = JsonLines(cli({"follow", "list", "--json"}).out)[0];
+    EXPECT_EQ(entry["unlisted"].toInt(), 1);
+    EXPECT_EQ(entry["unlisted_albums"].toArray(), QJsonArray{removed.name});
     EXPECT_TRUE(QDir(save() + "/demo/" + removed.name).exists());
 }
 
@@ -194,7 +201,7 @@ TEST_F(CliFollow, RefusalsLeaveTheListAsItWas) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("{ not json");
     f.close();
-    EXPECT_EQ(cli({"follow", "add", storeB(), "--save", save()}).status, 1);
+    EXPECT_EQ(cli({"follow", "add", storeB(), "--save", save(), "--all"}).status, 1);
     EXPECT_EQ(cli({"sync"}).status, 1);
     EXPECT_TRUE(cli({"follow", "list"}).err.contains("cannot be read"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -303,37 +310,129 @@ TEST_F(CliFollow, AHandEditedListIsCheckedAsFarAsItCanBe) {
     }
 }
 
+// Followed from now on: what the store lists then is seen, never new; an album listed later is fetched, and a
+// seen album downloaded by hand counts as complete.
+TEST_F(CliFollow, FollowedFromNowFetchesOnlyWhatIsListedLater) {
+    follow(storeA(), "--from-now");
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+    const QString row = cli({"follow", "list"}).out.split('\n')[0];
+    EXPECT_TRUE(row.contains("\tfrom-now ")) << row.toStdString();
+    EXPECT_EQ(JsonLines(cli({"follow", "list", "--json"}).out)[0]["followed"].toString(), "from-now");
+
+    const CliRun nothing = cli({"sync", "--json"});
+    EXPECT_EQ(nothing.status, 0) << nothing.err.toStdString();
+    QList<QJsonObject> lines = JsonLines(nothing.out);
+    ASSERT_EQ(lines.size(), 2) << nothing.out.toStdString();
+    EXPECT_EQ(lines[0]["new"].toInt(), 0);
+    EXPECT_EQ(lines[0]["seen"].toInt(), 4);
+    EXPECT_EQ(site->stats().pictures.load(), 0);
+
+    const DemoAlbum added = site->addAlbum("demo");
+    const CliRun next = cli({"sync", "--json"});
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    lines = JsonLines(next.out);
+    EXPECT_EQ(lines[0]["new"].toInt(), 1);
+    EXPECT_EQ(lines[0]["downloaded"].toInt(), 1);
+    EXPECT_EQ(site->stats().pictures.load(), 3);
+    EXPECT_TRUE(QDir(save() + "/demo/" + added.name).exists());
+
+    ASSERT_EQ(cli({"download", storeA(), "--save", save(), "--albums", "2"}).status, 0);
+    lines = JsonLines(cli({"sync", "--check-only", "--json"}).out);
+    EXPECT_EQ(lines[0]["complete"].toInt(), 2);
+    EXPECT_EQ(lines[0]["seen"].toInt(), 3);
+    EXPECT_EQ(lines[0]["new"].toInt(), 0);
+}
+
+// "follow add" without --from-now or --all asks on a terminal; without one it is a usage error naming both,
+// and both at once are refused.
+TEST_F(CliFollow, FollowAddWithoutAChoiceNeedsATerminal) {
+    const struct {
+        QStringList choice;
+        const char* says;
+    } cases[] = {{{}, "--from-now"}, {{}, "--all"}, {{"--all", "--from-now"}, "do not go together"}};
+    for (const auto& c : cases) {
+        const CliRun run = cli(QStringList{"follow", "add", storeA(), "--save", save()} + c.choice);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    }
+    EXPECT_EQ(cli({"follow", "remove", "1", "--all"}).status, 2);
+    EXPECT_FALSE(QFile::exists(data.path() + "/follow.json"));
+}
+
 class CliFollowRemoved : public CliFollow {
     void configure(DemoOptions& o) override {
         CliFollow::configure(o);
         o.removedAlbum = 1;
+        o.lockedAlbum = 2;
     }
 };
 
-// A store with an album the site removed, synced twice: the removed album is asked for once, counted apart
-// and never as a failure, and the second sync leaves it alone.
-TEST_F(CliFollowRemoved, ARemovedAlbumIsAskedForOnceAndCountedApart) {
+// A store with an album the site removed and a protected one, synced twice: each is asked for once, counted
+// apart and never as new nor as a failure; protected albums alone end a sync with 4, the second sync too.
+TEST_F(CliFollowRemoved, RemovedAndProtectedAlbumsAreCountedApartAndNeverRetried) {
     follow(storeA());
-    const QString removed = "/albums/" + site->albums()[1].id;
     const auto asked = [&] {
         int n = 0;
         for (const std::string& path : site->stats().log())
-            n += QString::fromStdString(path) == removed;
+            for (int i : {1, 2})
+                n += QString::fromStdString(path).startsWith("/albums/" + site->albums()[i].id);
         return n;
     };
     const CliRun first = cli({"sync", "--json"});
-    EXPECT_EQ(first.status, 0) << first.err.toStdString();
-    const QList<QJsonObject> lines = JsonLines(first.out);
-    ASSERT_EQ(lines.size(), 2) << first.out.toStdString();
-    EXPECT_EQ(lines[0]["downloaded"].toInt(), 3);
-    EXPECT_EQ(lines[0]["failed"].toInt(), 0);
+    EXPECT_EQ(first.status, 4) << first.err.toStdString();
     const int once = asked();
-    EXPECT_GE(once, 1);
-
-    const CliRun second = cli({"sync", "--json"});
-    EXPECT_EQ(second.status, 0) << second.err.toStdString();
-    EXPECT_EQ(JsonLines(second.out)[0]["new"].toInt(), 0) << second.out.toStdString();
+    EXPECT_GE(once, 2);
+    for (const CliRun& run : {first, cli({"sync", "--json"})}) {
+        EXPECT_EQ(run.status, 4) << run.err.toStdString();
+        const QList<QJsonObject> lines = JsonLines(run.out);
+        ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+        for (const QJsonObject& o : lines) {
+            EXPECT_EQ(o["new"].toInt(), o["downloaded"].toInt() + o["failed"].toInt() + o["stopped"].toInt())
+                << run.out.toStdString();
+            EXPECT_EQ(o["protected"].toInt(), 1);
+            EXPECT_EQ(o["removed"].toInt(), 1);
+            EXPECT_EQ(o["failed"].toInt(), 0);
+            EXPECT_TRUE(o["failed_albums"].toArray().isEmpty());
+        }
+    }
+    EXPECT_EQ(JsonLines(first.out)[0]["downloaded"].toInt(), 2);
     EXPECT_EQ(asked(), once); // never asked again
+}
+
+class CliFollowFailing : public CliFollow {
+    void configure(DemoOptions& o) override {
+        CliFollow::configure(o);
+        o.albums = 2;
+    }
+};
+
+// An album whose pictures fail is named with its store, title, address and cause, in text and JSON, and the
+// summary calls it an album.
+TEST_F(CliFollowFailing, AFailedAlbumIsNamed) {
+    site->albums()[1].photos[0].failing = true;
+    follow(storeA());
+    const DemoAlbum& bad = site->albums()[1];
+    const CliRun json = cli({"sync", "--json"});
+    EXPECT_EQ(json.status, 3) << json.err.toStdString();
+    const QList<QJsonObject> lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 2) << json.out.toStdString();
+    EXPECT_EQ(lines[0]["new"].toInt(), 2);
+    EXPECT_EQ(lines[0]["failed"].toInt(), 1);
+    const QJsonArray failed = lines[0]["failed_albums"].toArray();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0]["store"].toString(), storeA());
+    EXPECT_EQ(failed[0]["title"].toString(), bad.name);
+    EXPECT_TRUE(failed[0]["address"].toString().contains("/albums/" + bad.id)) << json.out.toStdString();
+    EXPECT_EQ(failed[0]["cause"].toString(), "1 picture failed");
+    EXPECT_EQ(lines[1]["failed_albums"].toArray(), failed); // the summary's, all entries together
+
+    const CliRun text = cli({"sync"});
+    EXPECT_TRUE(text.out.contains("album failed: " + storeA() + " " + bad.name)) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("1 picture failed")) << text.out.toStdString();
+    const QJsonObject entry = JsonLines(cli({"follow", "list", "--json"}).out)[0];
+    EXPECT_EQ(entry["failed_albums"].toArray().size(), 1);
+    EXPECT_TRUE(entry["problem"].toString().startsWith("1 album failed"))
+        << entry["problem"].toString().toStdString();
 }
 
 } // namespace
