@@ -13,6 +13,7 @@
 #include "download/ProtectedAlbumQuestions.h"
 #include "download/StoreAlbumPictures.h"
 #include "download/StoreAlbumRead.h"
+#include "net/TransfersPerHost.h"
 #include "site/StoreAddress.h"
 #include "site/StoreMarkup.h"
 #include "text/CleanFileName.h"
@@ -183,6 +184,7 @@ bool DownloadRun::prepare() {
         return false;
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+    SetTransfersPerHost(m_request.options.limits.threads, STREAMS_AUTO);
     // The first store albums' pages are asked for now: they travel while the record below is opened and
     // updated (tens of milliseconds for a large store).
     if (std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),

@@ -84,7 +84,8 @@ struct Transfer {
     FetchRequest& req;
     FetchResponse& resp;
     CURL* curl;
-    QString site; // the transfers that may share its connection
+    QString site;      // the transfers that may share its connection
+    LoopTransfer loop; // the loop's limit of transfers to the site
     const Clock::time_point began = Clock::now();
     Clock::time_point lastActivity = began;
     bool headerBlockEnded = false;
@@ -232,7 +233,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     if (t.req.abortFlag && t.req.abortFlag->load()) return 1;
     // Another transfer found the connection this one shares dead: nothing more comes on it.
-    if (StalledConnections::BeganBeforeStall(t.site, t.began)) {
+    if (StalledConnections::BeganBeforeStall(t.site, std::max(t.began, t.loop.started))) {
         t.resp.error = QStringLiteral("the connection stopped answering");
         t.resp.stalled = true;
         return 1;
@@ -240,9 +241,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // Each wait has its own limit: a slow but steady body is never cut.
     const int32_t limitMs =
         (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
-    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
+    // A transfer that waited in the loop for room was idle only since it was sent.
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now() - std::max(t.lastActivity, t.loop.started));
     if (limitMs <= 0 || idle.count() <= limitMs) return 0;
     t.resp.error = QStringLiteral("no data for %1 s").arg(limitMs / 1000.0);
+    t.loop.timedOut = true;
     // On a connection every transfer to the site shares, the silence is the connection's.
     if (StalledConnections::Multiplexes(t.site)) {
         StalledConnections::NoteStall(t.site);
@@ -409,7 +413,7 @@ CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
     // Under a rate limit each thread keeps its own connections: the limit's waits hold up its callbacks,
     // which on the shared loop would hold up every transfer.
-    const CURLcode rc = RateLimit() > 0 ? curl_easy_perform(curl) : PerformOnLoop(curl);
+    const CURLcode rc = RateLimit() > 0 ? curl_easy_perform(curl) : PerformOnLoop(curl, t.loop);
     CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
     return rc;
 }
@@ -468,6 +472,8 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
     if (!curl) return false;
     Transfer t(request, response, curl);
     t.site = StalledConnections::SiteOf(request.url);
+    t.loop.host = t.site.toStdString();
+    t.loop.abort = request.abortFlag;
     qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
     const HeaderList headers = HeaderLines(request.headers);
     const QByteArray verb = request.verb.toUtf8();
@@ -500,10 +506,13 @@ void WarmUpConnection(const QString& address) {
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
-    StartOnLoop(curl);
+    StartOnLoop(curl, StalledConnections::SiteOf(origin).toStdString());
 }
 
-int BusyWaitSeconds(const QString& rawHeaders, int waited) {
+namespace {
+
+// Retry-After's seconds (a number or an HTTP date, at most BUSY_WAIT_CAP_SEC), -1 without a usable one.
+int RetryAfterSeconds(const QString& rawHeaders) {
     int seconds = -1;
     for (const QString& line : rawHeaders.split(QStringLiteral("\r\n"))) {
         if (!line.startsWith(QLatin1String("retry-after:"), Qt::CaseInsensitive)) continue;
@@ -522,8 +531,21 @@ int BusyWaitSeconds(const QString& rawHeaders, int waited) {
                     int(std::clamp<qint64>(QDateTime::currentDateTimeUtc().secsTo(at), 0, BUSY_WAIT_CAP_SEC));
         }
     }
+    return seconds;
+}
+
+} // namespace
+
+int BusyWaitSeconds(const QString& rawHeaders, int waited) {
+    const int seconds = RetryAfterSeconds(rawHeaders);
     if (seconds >= 0) return seconds;
     return std::min(2 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
+}
+
+int RefusedWaitSeconds(const QString& rawHeaders, int waited) {
+    const int seconds = RetryAfterSeconds(rawHeaders);
+    if (seconds >= 0) return seconds;
+    return std::min(1 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
 }
 
 QString BusyWaitText(int seconds) {
@@ -564,6 +586,7 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
     const auto pause = [&](std::chrono::milliseconds ms) { pauseUntil(Clock::now() + ms); };
     const QString site = StalledConnections::SiteOf(request.url);
     int waited = 0;
+    int refusals = 0;
     bool triedFresh = false; // the one try more after a connection found dead
     for (unsigned tries = 1;;) {
         pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
@@ -580,6 +603,16 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
             if (aborted()) return false;
             continue; // a wait is not a try
         }
+        if (response.status == 567) {
+            if (refusals >= request.refusedWaits || aborted()) return false;
+            if (refusals == 0 && request.onFirstRefusal) request.onFirstRefusal();
+            const int seconds = RefusedWaitSeconds(response.rawHeaders, refusals++);
+            qCDebug(lcNet) << "refused, waiting" << seconds << "s";
+            if (request.onBusyWait) request.onBusyWait(seconds);
+            pause(std::chrono::seconds(seconds));
+            if (aborted()) return false;
+            continue; // nor is this one
+        }
         if (ok) {
             if (request.minBodyLength == 0) return true;
             const qsizetype length =
@@ -590,7 +623,7 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
         }
         if (aborted()) return false;
         const long s = response.status;
-        if (s == 403 || s == 404 || s == 410 || s == 567 || response.untrusted)
+        if (s == 403 || s == 404 || s == 410 || response.untrusted)
             return false; // asking again changes nothing
         if (response.stalled && !std::exchange(triedFresh, true)) {
             if (aborted()) return false;
