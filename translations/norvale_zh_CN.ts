@@ -287,6 +287,24 @@
         <source>the setting limit-rate &quot;%1&quot; is not a rate (bytes a second, or a number with k, M or G)</source>
         <translation>设置 limit-rate “%1”不是速率（每秒字节数，或带 k、M、G 的数字）</translation>
     </message>
+    <message numerus="yes">
+        <source>%n originals did not arrive and were replaced by their big copy</source>
+        <translation>
+            <numerusform>%n 张原图没有下载到，已改下大图</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n albums removed by the site (never asked for again)</source>
+        <translation>
+            <numerusform>%n 个相册已被网站删除（不再请求）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the failed pictures removed by the site</source>
+        <translation>
+            <numerusform>失败的图片中有 %n 张已被网站删除</numerusform>
+        </translation>
+    </message>
     <message>
         <source>usage: norvale-cli [OPTIONS] list ADDRESS [--save DIR] [--json] [--store-password TEXT]
        norvale-cli [OPTIONS] download ADDRESS --save DIR [--albums LIST] [--new-only] [--yes|--no]
@@ -334,7 +352,7 @@ Options:
 
 Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
 folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).
+skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate, streams (see norvale-cli(1)).
 yupoo-large on (the default) fetches a store picture&apos;s big copy; off fetches the original upload,
 replaced by its big copy when it does not arrive.
 
@@ -401,7 +419,7 @@ the follow list unreadable), 2 on a usage error.
 
 设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
 folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate（见 norvale-cli(1)）。
+skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate, streams（见 norvale-cli(1)）。
 yupoo-large 为 on（默认）时下载店铺图片的大图；为 off 时下载原图，原图下载不到时改下大图。
 
 follow 记下你关注的地址（店铺、分类、搜索）及其保存文件夹；sync 获取每个关注地址（或指定的）
@@ -421,23 +439,9 @@ sync 的退出状态为各关注地址中最差的一个，按上面的顺序（
 follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读取）为 1，用法错误为 2。
 </translation>
     </message>
-    <message numerus="yes">
-        <source>%n originals did not arrive and were replaced by their big copy</source>
-        <translation>
-            <numerusform>%n 张原图没有下载到，已改下大图</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n albums removed by the site (never asked for again)</source>
-        <translation>
-            <numerusform>%n 个相册已被网站删除（不再请求）</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of the failed pictures removed by the site</source>
-        <translation>
-            <numerusform>失败的图片中有 %n 张已被网站删除</numerusform>
-        </translation>
+    <message>
+        <source>the setting streams &quot;%1&quot; is neither auto nor a number 1 to 64</source>
+        <translation>设置 streams “%1”既不是 auto，也不是 1 到 64 的数字</translation>
     </message>
 </context>
 </TS>

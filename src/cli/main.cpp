@@ -47,6 +47,8 @@ QString ProblemText(const TransportProblem& p) {
     case What::Rate:
         return p.value.source == Source::Option ? CliText::BadRate(p.value.text)
                                                 : CliText::StoredRateUnreadable(p.value.text);
+    case What::Streams:
+        return CliText::StoredStreamsUnreadable(p.value.text);
     case What::Cookies:
         break;
     }

@@ -1,5 +1,7 @@
 #include "net/TransferLoop.h"
 
+#include "net/StalledConnections.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -84,10 +86,20 @@ public:
         return waiter.result;
     }
 
-    void setLimits(int threads, int streams) {
+    void setStreams(int streams) {
+        std::lock_guard guard(m_hostsLock);
+        m_streams = streams;
+        curl_multi_wakeup(m_multi);
+    }
+
+    int streams() {
+        std::lock_guard guard(m_hostsLock);
+        return m_streams;
+    }
+
+    void setThreads(int threads) {
         std::lock_guard guard(m_hostsLock);
         m_threads = std::max(1, threads);
-        m_streams = std::max(m_threads, streams);
         for (auto& [name, host] : m_hosts) {
             host.window = m_threads;
             host.slowStart = true;
@@ -137,7 +149,7 @@ private:
         if (status > 0 && curl_easy_getinfo(e.easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
             version != 0)
             host.multiplexed = version >= CURL_HTTP_VERSION_2_0;
-        const double ceiling = host.multiplexed ? m_streams : m_threads;
+        const double ceiling = host.multiplexed ? std::max(m_streams, m_threads) : m_threads;
         const bool timedOut = result == CURLE_OPERATION_TIMEDOUT || (e.transfer && e.transfer->timedOut);
         const bool trouble = status == 429 || status == 503 || status == 567 || timedOut;
         if (trouble) {
@@ -184,6 +196,8 @@ private:
                     host.waiting.pop_front();
                     e.added = Clock::now();
                     if (e.transfer) e.transfer->started = e.added;
+                    // Decided now, not when it began to wait: a connection found dead meanwhile is not taken.
+                    StalledConnections::AvoidStalled(e.easy, QString::fromStdString(e.host));
                     if (curl_multi_add_handle(m_multi, e.easy) != CURLM_OK) {
                         stopped.push_back(e); // told below as out of memory
                         continue;
@@ -269,8 +283,33 @@ void StartOnLoop(CURL* easy, const std::string& host) {
     Loop().start(easy, host);
 }
 
-void SetTransfersPerHost(int threads, int streams) {
-    Loop().setLimits(threads, std::min(streams, STREAMS_MAX));
+bool ParseStreams(const QString& text, int& streams) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+        streams = 0;
+        return true;
+    }
+    bool number = false;
+    const int n = t.toInt(&number);
+    if (!number || n < 1 || n > STREAMS_MAX) return false;
+    streams = n;
+    return true;
+}
+
+QString StreamsText(int streams) {
+    return streams == 0 ? QStringLiteral("auto") : QString::number(streams);
+}
+
+void SetStreams(int streams) {
+    Loop().setStreams(streams > 0 ? std::min(streams, STREAMS_MAX) : STREAMS_AUTO);
+}
+
+int Streams() {
+    return Loop().streams();
+}
+
+void SetTransfersPerHost(int threads) {
+    Loop().setThreads(threads);
 }
 
 int TransfersAllowed(const std::string& host) {

@@ -6,14 +6,24 @@
 // below 1.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
-// The default ceiling of transfers in flight to a host over HTTP/2 ("streams auto"), and the highest one.
+// The ceiling of transfers in flight to a host over HTTP/2 without a setting ("streams auto"), and the
+// highest one a setting may give.
 constexpr int STREAMS_AUTO = 64;
 constexpr int STREAMS_MAX = 64;
 
-// The start (and HTTP/1.1) limit and the HTTP/2 ceiling of every host; a host already met starts again.
-void SetTransfersPerHost(int threads, int streams);
+// The setting "streams": "auto" (0) or a number 1 to STREAMS_MAX. False for anything else.
+bool ParseStreams(const QString& text, int& streams);
+// "auto" for 0, else the number.
+QString StreamsText(int streams);
+// The HTTP/2 ceiling of every host from now on (0: auto), and the one in use.
+void SetStreams(int streams);
+int Streams();
+// The start (and HTTP/1.1) limit of every host, at a job's start: a host already met starts again.
+void SetTransfersPerHost(int threads);
 // The host's limit now ("scheme://host:port"), and the most transfers it had in flight at once since the
 // limits were last set.
 int TransfersAllowed(const std::string& host);

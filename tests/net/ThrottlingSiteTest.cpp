@@ -53,7 +53,7 @@ TEST(ThrottlingSite, EveryPictureArrivesWithinTheLoopsLimit) {
     ThrottlingFront front;
     const std::string host =
         StalledConnections::SiteOf(QString::fromStdString(front.server.base())).toStdString();
-    SetTransfersPerHost(kThreads, STREAMS_AUTO);
+    SetTransfersPerHost(kThreads);
     QTemporaryDir dir;
     std::atomic<int> next{0};
     std::atomic<int> waits{0};
