@@ -567,6 +567,21 @@ void NoteBusy(const QString& site, int seconds) {
     until = std::max(until, now + std::chrono::seconds(seconds));
 }
 
+// Answers of each site that were neither busy nor refused: a request that waited for the site while others
+// got through was throttled, not shut out.
+std::map<QString, uint64_t> g_answered;
+
+void NoteAnswered(const QString& site) {
+    std::lock_guard guard(g_busyLock);
+    ++g_answered[site];
+}
+
+uint64_t Answered(const QString& site) {
+    std::lock_guard guard(g_busyLock);
+    const auto it = g_answered.find(site);
+    return it == g_answered.end() ? 0 : it->second;
+}
+
 Clock::time_point BusyUntil(const QString& site) {
     std::lock_guard guard(g_busyLock);
     const auto it = g_busyUntil.find(site);
@@ -587,11 +602,29 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
     const QString site = StalledConnections::SiteOf(request.url);
     int waited = 0;
     int refusals = 0;
+    int allWaits = 0;
+    bool visited = false;
+    uint64_t answered = Answered(site);
+    // Since this request's last wait, the site answered others: it throttles, so the waits count again from
+    // the first (within BUSY_WAITS_MOST).
+    const auto throttledOnly = [&] {
+        const uint64_t now = Answered(site);
+        if (now == answered) return;
+        answered = now;
+        waited = 0;
+        refusals = 0;
+    };
     bool triedFresh = false; // the one try more after a connection found dead
     for (unsigned tries = 1;;) {
         pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
         if (aborted()) return false;
         const bool ok = FetchUrlOnce(request, response);
+        const long status = response.status;
+        if (status > 0 && status < 400) NoteAnswered(site);
+        if (status == 429 || status == 503 || status == 567) {
+            throttledOnly();
+            if (allWaits++ >= BUSY_WAITS_MOST) return false;
+        }
         if (response.status == 429 || response.status == 503) {
             if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(response.status);
             if (waited >= BUSY_WAITS || aborted()) return false;
@@ -605,7 +638,10 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
         }
         if (response.status == 567) {
             if (refusals >= request.refusedWaits || aborted()) return false;
-            if (refusals == 0 && request.onFirstRefusal) request.onFirstRefusal();
+            if (!std::exchange(visited, true) && request.onFirstRefusal) {
+                request.onFirstRefusal();
+                answered = Answered(site); // the visit's own answer is no other request getting through
+            }
             const int seconds = RefusedWaitSeconds(response.rawHeaders, refusals++);
             qCDebug(lcNet) << "refused, waiting" << seconds << "s";
             if (request.onBusyWait) request.onBusyWait(seconds);

@@ -21,9 +21,12 @@ enum : unsigned {
 // BUSY_WAIT_CAP_SEC; without it 2, 4, 8 … seconds) and asks again, at most BUSY_WAITS times; these waits
 // are not tries. A front that refuses a request (567: too many at once or too fast, or it wants its home
 // page visited first) is asked again after 1, 2 and 4 seconds (or its Retry-After), at most REFUSED_WAITS
-// times; these waits are not tries either. 403, 404 and 410 are final: no further try, no pause.
+// times; these waits are not tries either. When the site answered other requests since a request's last
+// wait, it throttles rather than refuses everyone: that request's waits count from the first again, up to
+// BUSY_WAITS_MOST waits in all. 403, 404 and 410 are final: no further try, no pause.
 constexpr int BUSY_WAITS = 4;
 constexpr int REFUSED_WAITS = 3;
+constexpr int BUSY_WAITS_MOST = 16;
 constexpr int BUSY_WAIT_CAP_SEC = 60;
 // The seconds to wait for a busy answer with these headers, after `waited` earlier waits.
 int BusyWaitSeconds(const QString& rawHeaders, int waited);

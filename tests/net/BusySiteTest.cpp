@@ -174,6 +174,38 @@ TEST(BusySite, ARefusedPictureIsAskedAgainAndArrives) {
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/p.jpg"));
 }
 
+// A site that answers other requests between a request's busy answers throttles it, it does not shut it
+// out: its waits count again from the first, up to BUSY_WAITS_MOST in all.
+TEST(BusySite, AThrottledRequestKeepsWaitingWhileOthersGetThrough) {
+    for (const auto& [busyAnswers, arrives] :
+         {std::pair{BUSY_WAITS + 3, true}, {BUSY_WAITS_MOST + 5, false}}) {
+        std::atomic<int> calls{0};
+        HttpTestServer s;
+        s.server.Get("/a", [&, busyAnswers = busyAnswers](const httplib::Request&, httplib::Response& res) {
+            if (++calls <= busyAnswers) {
+                res.status = 429;
+                res.set_header("Retry-After", "0");
+                res.set_content("busy", "text/plain");
+                return;
+            }
+            res.set_content(std::string(500, 'a'), "text/html");
+        });
+        s.server.Get("/b", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(500, 'b'), "text/html");
+        });
+        s.start();
+        FetchRequest req(QString::fromStdString(s.base() + "/a"), QString(), 5000);
+        req.onBusyWait = [&](int) { // meanwhile another request gets through
+            FetchRequest other(QString::fromStdString(s.base() + "/b"), QString(), 5000);
+            FetchResponse otherResp;
+            EXPECT_TRUE(FetchUrl(other, otherResp, 0));
+        };
+        FetchResponse resp;
+        EXPECT_EQ(FetchUrl(req, resp, 0), arrives) << busyAnswers;
+        EXPECT_EQ(calls.load(), arrives ? busyAnswers + 1 : 1 + BUSY_WAITS_MOST) << busyAnswers;
+    }
+}
+
 TEST(BusySite, FinalStatusesAreNotAskedAgain) {
     for (int status : {403, 404, 410}) {
         std::atomic<int> calls{0};
