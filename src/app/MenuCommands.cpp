@@ -103,6 +103,7 @@ void MenuCommands::editDownloadSettings() {
     dialog.setStreams(ReadStreams(m_settings.dataDir()));
     if (dialog.exec() != QDialog::Accepted) return;
     m_settings.setDownloadLimits(limits);
+    SetTransfersPerHost(limits.threads);
     if (dialog.skipTitles() != ReadSkipTitles(m_settings.dataDir()))
         WriteSkipTitles(m_settings.dataDir(), dialog.skipTitles());
     WriteLimitRate(m_settings.dataDir(), dialog.limitRate());

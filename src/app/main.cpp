@@ -7,6 +7,7 @@
 #include "base/Version.h"
 #include "core/JobRunner.h"
 #include "net/HttpFetch.h"
+#include "net/TransfersPerHost.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
 
     MainWindow window(runner, settings);
     window.initialise(args.positionalArguments().value(0), desktop);
+    SetTransfersPerHost(settings.downloadLimits().threads); // a listing's requests too
     Startup startup(window);
     QObject::connect(&startup, &Startup::windowShown, &window, [&window, problems] {
         for (const QString& problem : problems)

@@ -18,6 +18,7 @@
 #include "core/JobRunner.h"
 #include "net/HttpFetch.h"
 #include "net/RateLimit.h"
+#include "net/TransfersPerHost.h"
 #include "net/TransportSetup.h"
 #include "settings/Settings.h"
 #include "settings/TransportSettings.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     const QString dataDir = ResolveDataDir(command.dataDir);
     SettingsStore settings(dataDir);
     settings.load();
+    SetTransfersPerHost(settings.downloadLimits().threads); // a listing's requests too
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
     if (command.command == Command::Follow) return RunFollow(settings, command);
     JobRunner runner;
