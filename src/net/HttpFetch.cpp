@@ -190,9 +190,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const int64_t before = t.resp.bodyLength;
     t.resp.bodyLength += static_cast<int64_t>(n);
     g_bytesReceived.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
-    // The job's rate: this transfer waits while the bytes it took are paid for; the wait is no stall.
-    TakeFromRate(static_cast<int64_t>(n), t.req.abortFlag);
+    // The job's rate: this transfer pauses while the bytes it took are paid for; the wait is no stall.
     t.lastActivity = Clock::now();
+    if (const Clock::time_point until = TakeFromRate(static_cast<int64_t>(n)); until > t.lastActivity) {
+        t.loop.pausedUntil = until;
+        t.lastActivity = until;
+        // At once: the bytes already read would otherwise keep coming within this turn of the loop.
+        t.loop.paused = curl_easy_pause(t.curl, CURLPAUSE_RECV) == CURLE_OK;
+    }
     if (t.fd.valid()) {
         if (t.head.size() < kHeadBytes)
             t.head.append(data, qsizetype(std::min<size_t>(n, size_t(kHeadBytes - t.head.size()))));
@@ -411,9 +416,7 @@ CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
     for (const Cookie& c : before)
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
-    // Under a rate limit each thread keeps its own connections: the limit's waits hold up its callbacks,
-    // which on the shared loop would hold up every transfer.
-    const CURLcode rc = RateLimit() > 0 ? curl_easy_perform(curl) : PerformOnLoop(curl, t.loop);
+    const CURLcode rc = PerformOnLoop(curl, t.loop);
     CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
     return rc;
 }
@@ -483,7 +486,6 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
 }
 
 void WarmUpConnection(const QString& address) {
-    if (RateLimit() > 0) return;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     if (url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) return;

@@ -93,8 +93,7 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags = 0
 bool FetchUrlOnce(FetchRequest& request, FetchResponse& response);
 
 // Opens a connection to the address's host for the requests about to follow, without waiting: its handshakes
-// then overlap the work before them. Sends one HEAD of the host's root; once a minute per host, and nothing
-// under a rate limit (each thread keeps its own connections then).
+// then overlap the work before them. Sends one HEAD of the host's root; once a minute per host.
 void WarmUpConnection(const QString& address);
 
 // Once per process, before any thread fetches (FetchUrl also makes sure of it).

@@ -214,6 +214,26 @@ private:
         }
     }
 
+    // The transfers a rate limit holds back pause, the ones whose wait is over resume; returns how long the
+    // loop may wait for activity.
+    int pauseOrResume() {
+        int waitMs = kPollCapMs;
+        const auto now = Clock::now();
+        for (auto& [easy, e] : m_running) {
+            LoopTransfer* t = e.transfer;
+            if (!t || (!t->paused && t->pausedUntil <= now)) continue;
+            if (t->pausedUntil > now) {
+                if (!t->paused && curl_easy_pause(easy, CURLPAUSE_RECV) == CURLE_OK) t->paused = true;
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t->pausedUntil - now);
+                waitMs = std::clamp(int(left.count()) + 1, 1, waitMs);
+            } else {
+                t->paused = false;
+                curl_easy_pause(easy, CURLPAUSE_CONT); // may run its callbacks now, which may pause it again
+            }
+        }
+        return waitMs;
+    }
+
     void run() {
         std::vector<Entry> added;
         for (;;) {
@@ -235,7 +255,7 @@ private:
             while (CURLMsg* msg = curl_multi_info_read(m_multi, &left))
                 if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
             admit();
-            curl_multi_poll(m_multi, nullptr, 0, kPollCapMs, nullptr);
+            curl_multi_poll(m_multi, nullptr, 0, pauseOrResume(), nullptr);
         }
         // Transfers still running or waiting when the process ends are cut short; their callers are told so.
         std::vector<Entry> leftOver;

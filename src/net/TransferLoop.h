@@ -22,6 +22,10 @@ struct LoopTransfer {
     // When it left the wait for room and was sent (set on the loop's thread): its time limits count from
     // then.
     std::chrono::steady_clock::time_point started;
+    // Set by the handle's callbacks under a rate limit: receiving pauses until then, while the shared rate
+    // pays for the bytes it took (the loop pauses and resumes it; other transfers go on).
+    std::chrono::steady_clock::time_point pausedUntil;
+    bool paused = false; // the loop's own
 };
 
 // Runs the handle's transfer as curl_easy_perform would and returns its result. The handle's callbacks run
