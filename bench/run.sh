@@ -3,7 +3,7 @@
 # in the same run. Prints one table per scenario (wall, CPU, peak memory, pictures/s, MB/s) and writes
 # them to bench/results.md. Usage: bench/run.sh [--quick | --follow | --tls | --throttle] (--follow: the
 # followed stores' sync only; --tls: the store over TLS and HTTP/2 through a delaying relay only; --throttle: the
-# store behind a front that answers 429 past a rate only)
+# store behind a front that throttles only: 429 past a rate, 567 past a number at once)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -27,7 +27,8 @@ scripts/setup
 build=${NORVALE_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVALE_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
-cli="$root/$build/src/cli/norvale-cli"
+# NORVALE_BENCH_CLI: another build's norvale-cli to measure against the same site and tools (an older one).
+cli="${NORVALE_BENCH_CLI:-$root/$build/src/cli/norvale-cli}"
 sitebin="$root/$build/tools/demo-site/norvale-demo-site"
 
 work=$(mktemp -d /tmp/norvale-bench.XXXXXX)
@@ -245,13 +246,16 @@ store_scenario() {
   unset NORVALE_SITE_ALT_HOST
 }
 
-# The store behind a front that throttles: past RATE requests a second it answers 429 with Retry-After, as
-# busy sites do. Norvale's whole job, median of NORVALE_BENCH_RUNS: its wall, and how many pictures arrived of
+# The store behind a front that throttles: past LIMIT requests a second it answers 429 with Retry-After, as
+# busy sites do (KIND rate), or past LIMIT requests in flight at once it answers 567, as the live front does
+# (KIND at-once). Norvale's whole job, median of NORVALE_BENCH_RUNS: its wall, and how many pictures arrived of
 # the store's (a lost picture is the fault here, not a slow one). Sets thratio (pictures arrived / expected).
-throttled_store() { # albums photos kb latency threads rate
-  local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 limit=$6
+throttled_store() { # albums photos kb latency threads kind limit
+  local albums=$1 photos=$2 kb=$3 latency=$4 w=$5 kind=$6 limit=$7
+  local front="--rate-limit" said="429 past $limit requests/s"
+  [ "$kind" = "at-once" ] && front="--at-once" && said="567 past $limit requests at once"
   start_site --layout store --albums "$albums" --photos "$photos" --photos-per-page 50 --albums-per-page 120 \
-    --picture-kb "$kb" --latency-ms "$latency" --locked-album -1 --rate-limit "$limit"
+    --picture-kb "$kb" --latency-ms "$latency" --locked-album -1 "$front" "$limit"
   export NORVALE_SITE_ALT_HOST
   NORVALE_SITE_ALT_HOST=$(grep -o 'NORVALE_SITE_ALT_HOST=[^ ]*' "$work/site.log" | cut -d= -f2)
   local addr data="$work/data" out="$work/out"
@@ -269,7 +273,7 @@ throttled_store() { # albums photos kb latency threads rate
   expected=$(echo "$summary" | grep -o '"pictures":[0-9]*' | cut -d: -f2)
   arrived=$(echo "$summary" | grep -o '"pictures_arrived":[0-9]*' | cut -d: -f2)
   say ""
-  say "### Throttled store: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w, 429 past $limit requests/s"
+  say "### Throttled store: $albums albums × $photos pictures × $kb KB, ${latency} ms latency, W = $w, $said"
   say ""
   say "| tool | wall s (median of ${NORVALE_BENCH_RUNS:-3}: $walls) | user+sys s | peak RSS MB | pictures arrived | of the store's |"
   say "|---|---|---|---|---|---|"
@@ -472,7 +476,8 @@ if [ "$tls_only" -eq 1 ]; then
   exit 0
 fi
 if [ "$throttle_only" -eq 1 ]; then
-  throttled_store 30 8 60 50 15 20
+  throttled_store 30 8 60 50 15 rate 20
+  throttled_store 30 8 60 50 15 at-once 3
   exit 0
 fi
 if [ "$follow_only" -eq 1 ]; then

@@ -321,6 +321,22 @@
         <source>限速须为每秒字节数，可带 k、M 或 G（如 200k、1M），0 为不限</source>
         <translation>The rate limit must be bytes a second, with k, M or G if you like (such as 200k, 1M); 0 is no limit</translation>
     </message>
+    <message>
+        <source>并发流上限(HTTP/2)：</source>
+        <translation>Stream ceiling (HTTP/2):</translation>
+    </message>
+    <message>
+        <source>网站支持 HTTP/2 时，对同一网站同时进行的传输最多可增加到的数目；自动为 64。网站限流时会自动减少</source>
+        <translation>When a site speaks HTTP/2, the most transfers to it at once the job may grow to; auto is 64. Fewer are used while the site throttles</translation>
+    </message>
+    <message>
+        <source>并发流上限</source>
+        <translation>Stream ceiling</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Auto</translation>
+    </message>
 </context>
 <context>
     <name>FileNameSettingsDialog</name>
@@ -1689,6 +1705,10 @@ Files downloaded stay where they are.</translation>
     <message>
         <source>代理地址不能带路径</source>
         <translation>a proxy address has no path</translation>
+    </message>
+    <message>
+        <source>并发流设置“%1”无效，使用自动。请在下载设置中修改。</source>
+        <translation>The stream ceiling setting &quot;%1&quot; is not valid; auto is used. Change it in the download settings.</translation>
     </message>
     <message>
         <source>代理地址须为 http://、https://、socks5:// 或 socks5h:// 加主机[:端口]</source>

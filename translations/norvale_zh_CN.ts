@@ -393,7 +393,7 @@ Options:
 
 Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
 folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).
+skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate, streams (see norvale-cli(1)).
 yupoo-large on (the default) fetches a store picture&apos;s big copy; off fetches the original upload,
 replaced by its big copy when it does not arrive.
 
@@ -464,7 +464,7 @@ the follow list unreadable), 2 on a usage error.
 
 设置项：threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,
 folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,
-skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate（见 norvale-cli(1)）。
+skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate, streams（见 norvale-cli(1)）。
 yupoo-large 为 on（默认）时下载店铺图片的大图；为 off 时下载原图，原图下载不到时改下大图。
 
 follow 记下你关注的地址（店铺、分类、搜索）及其保存文件夹；sync 获取每个关注地址（或指定的）
@@ -504,6 +504,10 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
     <message>
         <source>, %1 removed</source>
         <translation>，%1个已删除</translation>
+    </message>
+    <message>
+        <source>the setting streams &quot;%1&quot; is neither auto nor a number 1 to 64</source>
+        <translation>设置 streams “%1”既不是 auto，也不是 1 到 64 的数字</translation>
     </message>
     <message>
         <source>, %1 protected</source>

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "net/Proxy.h"
 #include "net/RateLimit.h"
+#include "net/TransfersPerHost.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
 #include "text/FixedTexts.h"
@@ -99,12 +100,17 @@ void MenuCommands::editDownloadSettings() {
     dialog.setOptions(m_settings.optionBits());
     dialog.setSkipTitles(ReadSkipTitles(m_settings.dataDir()));
     dialog.setLimitRate(ReadLimitRate(m_settings.dataDir()));
+    dialog.setStreams(ReadStreams(m_settings.dataDir()));
     if (dialog.exec() != QDialog::Accepted) return;
     m_settings.setDownloadLimits(limits);
+    SetTransfersPerHost(limits.threads);
     if (dialog.skipTitles() != ReadSkipTitles(m_settings.dataDir()))
         WriteSkipTitles(m_settings.dataDir(), dialog.skipTitles());
     WriteLimitRate(m_settings.dataDir(), dialog.limitRate());
     ApplyLimitRate(m_settings.dataDir()); // the transfers under way too
+    WriteStreams(m_settings.dataDir(), dialog.streams());
+    int streams = 0;
+    SetStreams(ParseStreams(dialog.streams(), streams) ? streams : 0); // from the next job on
     // Only the dialog's two options: the others may have changed through the menu meanwhile.
     m_settings.setOptions({DownloadOption::RefetchExisting, DownloadOption::Videos}, dialog.options());
 }

@@ -55,6 +55,10 @@ QString TransportProblemText(const TransportProblem& p) {
         return QCoreApplication::translate("TransportProblems",
                                            "限速设置“%1”不是有效的速率，下载不限速。请在下载设置中修改。")
             .arg(p.value.text);
+    case What::Streams:
+        return QCoreApplication::translate("TransportProblems",
+                                           "并发流设置“%1”无效，使用自动。请在下载设置中修改。")
+            .arg(p.value.text);
     case What::Cookies:
         break;
     }

@@ -7,6 +7,7 @@
 #include "base/Version.h"
 #include "core/JobRunner.h"
 #include "net/HttpFetch.h"
+#include "net/TransfersPerHost.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     QObject::connect(
         &window, &MainWindow::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     window.initialise(args.positionalArguments().value(0), desktop);
+    SetTransfersPerHost(settings.downloadLimits().threads); // a listing's requests too
     Startup startup(window);
     QObject::connect(&startup, &Startup::windowShown, &window, [&window, problems] {
         for (const QString& problem : problems)

@@ -62,7 +62,8 @@ QString Help() {
         "\n"
         "Settings keys: threads, timeout, min-size, max-size, prefix, suffix, find, replace, folder-prefix,\n"
         "folder-suffix, name-mode, folder-mode, fix-format, fix-order, name-file, list-only, open-folder,\n"
-        "skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate (see norvale-cli(1)).\n"
+        "skip-known, yupoo-large, skip-existing, videos, skip-titles, limit-rate, streams (see "
+        "norvale-cli(1)).\n"
         "yupoo-large on (the default) fetches a store picture's big copy; off fetches the original upload,\n"
         "replaced by its big copy when it does not arrive.\n"
         "\n"
@@ -190,6 +191,12 @@ QString CookieStoreUnreadable(const QString& path) {
 QString BadRate(const QString& text) {
     return QCoreApplication::translate(
                "CliText", "--limit-rate \"%1\" is not a rate (bytes a second, or a number with k, M or G)")
+        .arg(text);
+}
+
+QString StoredStreamsUnreadable(const QString& text) {
+    return QCoreApplication::translate("CliText",
+                                       "the setting streams \"%1\" is neither auto nor a number 1 to 64")
         .arg(text);
 }
 

@@ -37,6 +37,7 @@ QString BadProxy(const QString& why);
 QString BadProxyVariable(const QString& why);
 QString StoredProxyUnusable(const QString& why);
 QString StoredRateUnreadable(const QString& text);
+QString StoredStreamsUnreadable(const QString& text);
 QString CookieStoreUnreadable(const QString& path);
 QString FollowArguments();
 QString FollowNeedsSave();

@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Terminal.h"
 #include "net/RateLimit.h"
+#include "net/TransfersPerHost.h"
 #include "settings/Settings.h"
 #include "settings/TextSettings.h"
 
@@ -65,6 +66,8 @@ void Print(const SettingsStore& store) {
     Out(QStringLiteral("skip-titles\t%1").arg(ReadSkipTitles(store.dataDir())));
     const QString rate = ReadLimitRate(store.dataDir()).trimmed();
     Out(QStringLiteral("limit-rate\t%1").arg(rate.isEmpty() ? QStringLiteral("0") : rate));
+    const QString streams = ReadStreams(store.dataDir()).trimmed();
+    Out(QStringLiteral("streams\t%1").arg(streams.isEmpty() ? StreamsText(0) : streams));
 }
 
 enum class Change { Saved, NotSaved, Rejected, UnknownKey };
@@ -108,6 +111,11 @@ Change Set(SettingsStore& store, const QString& key, const QString& value) {
         int64_t rate = 0;
         if (!ParseRate(value, rate)) return Change::Rejected;
         return saved(WriteLimitRate(store.dataDir(), RateText(rate)));
+    }
+    if (key == QLatin1String("streams")) {
+        int streams = 0;
+        if (!ParseStreams(value, streams)) return Change::Rejected;
+        return saved(WriteStreams(store.dataDir(), StreamsText(streams)));
     }
     if (key == QLatin1String("skip-titles")) {
         if (value.contains(u'\n') || value.contains(u'\r')) return Change::Rejected;

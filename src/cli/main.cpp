@@ -18,6 +18,7 @@
 #include "core/JobRunner.h"
 #include "net/HttpFetch.h"
 #include "net/RateLimit.h"
+#include "net/TransfersPerHost.h"
 #include "net/TransportSetup.h"
 #include "settings/Settings.h"
 #include "settings/TransportSettings.h"
@@ -47,6 +48,8 @@ QString ProblemText(const TransportProblem& p) {
     case What::Rate:
         return p.value.source == Source::Option ? CliText::BadRate(p.value.text)
                                                 : CliText::StoredRateUnreadable(p.value.text);
+    case What::Streams:
+        return CliText::StoredStreamsUnreadable(p.value.text);
     case What::Cookies:
         break;
     }
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     const QString dataDir = ResolveDataDir(command.dataDir);
     SettingsStore settings(dataDir);
     settings.load();
+    SetTransfersPerHost(settings.downloadLimits().threads); // a listing's requests too
     if (command.command == Command::Settings) return RunSettingsCommand(settings, command.settingsArgs);
     JobRunner runner;
     if (command.command == Command::Verify) return VerifyCommand(runner, command);

@@ -13,6 +13,7 @@
 #include "download/ProtectedAlbumQuestions.h"
 #include "download/StoreAlbumPictures.h"
 #include "download/StoreAlbumRead.h"
+#include "net/TransfersPerHost.h"
 #include "site/StoreAddress.h"
 #include "site/StoreMarkup.h"
 #include "text/CleanFileName.h"
@@ -183,6 +184,7 @@ bool DownloadRun::prepare() {
         return false;
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
+    SetTransfersPerHost(m_request.options.limits.threads);
     // The first store albums' pages are asked for now: they travel while the record below is opened and
     // updated (tens of milliseconds for a large store).
     if (std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
@@ -558,7 +560,10 @@ void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
     }
 
     // Pictures flow to the pool as the album's pages are read.
-    if (!m_pool) m_pool = std::make_unique<DownloadPool>(m_job, m_request.options.limits.threads);
+    // The workers only wait: the loop decides how many of their pictures are in flight to each host (the
+    // threads over HTTP/1.1, up to the streams over HTTP/2).
+    if (!m_pool)
+        m_pool = std::make_unique<DownloadPool>(m_job, std::max(m_request.options.limits.threads, Streams()));
     PoolFeed feed(m_job, *m_pool, position);
     album.onPicturesReady = [&feed, &pics] { feed.handOver(pics); };
     readAlbum(album);

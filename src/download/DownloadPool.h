@@ -1,7 +1,8 @@
 // The worker pool: downloads pictures, at most W at a time, handed out strictly in list order.
 // One pool serves a whole download job: the next album's pictures queue behind the current album's, so no
 // album waits for the previous one's last pictures. Every worker's transfers go through the process's one
-// transfer loop (one connection per host); a worker waits on its picture only.
+// transfer loop (one connection per host), whose limit per host decides how many are in flight; a worker
+// waits on its picture only.
 #pragma once
 
 #include "download/DownloadOnePicture.h"

@@ -85,7 +85,8 @@ struct Transfer {
     FetchRequest& req;
     FetchResponse& resp;
     CURL* curl;
-    QString site; // the transfers that may share its connection
+    QString site;      // the transfers that may share its connection
+    LoopTransfer loop; // the loop's limit of transfers to the site
     const Clock::time_point began = Clock::now();
     Clock::time_point lastActivity = began;
     bool headerBlockEnded = false;
@@ -190,9 +191,14 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     const int64_t before = t.resp.bodyLength;
     t.resp.bodyLength += static_cast<int64_t>(n);
     g_bytesReceived.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
-    // The job's rate: this transfer waits while the bytes it took are paid for; the wait is no stall.
-    TakeFromRate(static_cast<int64_t>(n), t.req.abortFlag);
+    // The job's rate: this transfer pauses while the bytes it took are paid for; the wait is no stall.
     t.lastActivity = Clock::now();
+    if (const Clock::time_point until = TakeFromRate(static_cast<int64_t>(n)); until > t.lastActivity) {
+        t.loop.pausedUntil = until;
+        t.lastActivity = until;
+        // At once: the bytes already read would otherwise keep coming within this turn of the loop.
+        t.loop.paused = curl_easy_pause(t.curl, CURLPAUSE_RECV) == CURLE_OK;
+    }
     if (t.fd.valid()) {
         if (t.head.size() < kHeadBytes)
             t.head.append(data, qsizetype(std::min<size_t>(n, size_t(kHeadBytes - t.head.size()))));
@@ -233,7 +239,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& t = *static_cast<Transfer*>(user);
     if (t.req.abortFlag && t.req.abortFlag->load()) return 1;
     // Another transfer found the connection this one shares dead: nothing more comes on it.
-    if (StalledConnections::BeganBeforeStall(t.site, t.began)) {
+    if (StalledConnections::BeganBeforeStall(t.site, std::max(t.began, t.loop.started))) {
         t.resp.error = QStringLiteral("the connection stopped answering");
         t.resp.stalled = true;
         return 1;
@@ -241,9 +247,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // Each wait has its own limit: a slow but steady body is never cut.
     const int32_t limitMs =
         (t.bodyStarted || t.headerBlockEnded) ? t.req.readTimeoutMs : t.req.connectTimeoutMs;
-    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t.lastActivity);
+    // A transfer that waited in the loop for room was idle only since it was sent.
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now() - std::max(t.lastActivity, t.loop.started));
     if (limitMs <= 0 || idle.count() <= limitMs) return 0;
     t.resp.error = QStringLiteral("no data for %1 s").arg(limitMs / 1000.0);
+    t.loop.timedOut = true;
     // On a connection every transfer to the site shares, the silence is the connection's.
     if (StalledConnections::Multiplexes(t.site)) {
         StalledConnections::NoteStall(t.site);
@@ -408,9 +417,7 @@ CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
     curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
     for (const Cookie& c : before)
         curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
-    // Under a rate limit each thread keeps its own connections: the limit's waits hold up its callbacks,
-    // which on the shared loop would hold up every transfer.
-    const CURLcode rc = RateLimit() > 0 ? curl_easy_perform(curl) : PerformOnLoop(curl);
+    const CURLcode rc = PerformOnLoop(curl, t.loop);
     CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
     return rc;
 }
@@ -477,6 +484,8 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
     if (!curl) return false;
     Transfer t(request, response, curl);
     t.site = StalledConnections::SiteOf(request.url);
+    t.loop.host = t.site.toStdString();
+    t.loop.abort = request.abortFlag;
     qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
     const HeaderList headers = HeaderLines(request.headers);
     const QByteArray verb = request.verb.toUtf8();
@@ -486,7 +495,6 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
 }
 
 void WarmUpConnection(const QString& address) {
-    if (RateLimit() > 0) return;
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     if (url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) return;
@@ -509,10 +517,13 @@ void WarmUpConnection(const QString& address) {
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
-    StartOnLoop(curl);
+    StartOnLoop(curl, StalledConnections::SiteOf(origin).toStdString());
 }
 
-int BusyWaitSeconds(const QString& rawHeaders, int waited) {
+namespace {
+
+// Retry-After's seconds (a number or an HTTP date, at most BUSY_WAIT_CAP_SEC), -1 without a usable one.
+int RetryAfterSeconds(const QString& rawHeaders) {
     int seconds = -1;
     for (const QString& line : rawHeaders.split(QStringLiteral("\r\n"))) {
         if (!line.startsWith(QLatin1String("retry-after:"), Qt::CaseInsensitive)) continue;
@@ -531,8 +542,21 @@ int BusyWaitSeconds(const QString& rawHeaders, int waited) {
                     int(std::clamp<qint64>(QDateTime::currentDateTimeUtc().secsTo(at), 0, BUSY_WAIT_CAP_SEC));
         }
     }
+    return seconds;
+}
+
+} // namespace
+
+int BusyWaitSeconds(const QString& rawHeaders, int waited) {
+    const int seconds = RetryAfterSeconds(rawHeaders);
     if (seconds >= 0) return seconds;
     return std::min(2 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
+}
+
+int RefusedWaitSeconds(const QString& rawHeaders, int waited) {
+    const int seconds = RetryAfterSeconds(rawHeaders);
+    if (seconds >= 0) return seconds;
+    return std::min(1 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
 }
 
 QString BusyWaitText(int seconds) {
@@ -554,6 +578,21 @@ void NoteBusy(const QString& site, int seconds) {
     until = std::max(until, now + std::chrono::seconds(seconds));
 }
 
+// Answers of each site that were neither busy nor refused: a request that waited for the site while others
+// got through was throttled, not shut out.
+std::map<QString, uint64_t> g_answered;
+
+void NoteAnswered(const QString& site) {
+    std::lock_guard guard(g_busyLock);
+    ++g_answered[site];
+}
+
+uint64_t Answered(const QString& site) {
+    std::lock_guard guard(g_busyLock);
+    const auto it = g_answered.find(site);
+    return it == g_answered.end() ? 0 : it->second;
+}
+
 Clock::time_point BusyUntil(const QString& site) {
     std::lock_guard guard(g_busyLock);
     const auto it = g_busyUntil.find(site);
@@ -573,11 +612,30 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
     const auto pause = [&](std::chrono::milliseconds ms) { pauseUntil(Clock::now() + ms); };
     const QString site = StalledConnections::SiteOf(request.url);
     int waited = 0;
+    int refusals = 0;
+    int allWaits = 0;
+    bool visited = false;
+    uint64_t answered = Answered(site);
+    // Since this request's last wait, the site answered others: it throttles, so the waits count again from
+    // the first (within BUSY_WAITS_MOST).
+    const auto throttledOnly = [&] {
+        const uint64_t now = Answered(site);
+        if (now == answered) return;
+        answered = now;
+        waited = 0;
+        refusals = 0;
+    };
     bool triedFresh = false; // the one try more after a connection found dead
     for (unsigned tries = 1;;) {
         pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
         if (aborted()) return false;
         const bool ok = FetchUrlOnce(request, response);
+        const long status = response.status;
+        if (status > 0 && status < 400) NoteAnswered(site);
+        if (status == 429 || status == 503 || status == 567) {
+            throttledOnly();
+            if (allWaits++ >= BUSY_WAITS_MOST) return false;
+        }
         if (response.status == 429 || response.status == 503) {
             if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(response.status);
             if (waited >= BUSY_WAITS || aborted()) return false;
@@ -589,6 +647,19 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
             if (aborted()) return false;
             continue; // a wait is not a try
         }
+        if (response.status == 567) {
+            if (refusals >= request.refusedWaits || aborted()) return false;
+            if (!std::exchange(visited, true) && request.onFirstRefusal) {
+                request.onFirstRefusal();
+                answered = Answered(site); // the visit's own answer is no other request getting through
+            }
+            const int seconds = RefusedWaitSeconds(response.rawHeaders, refusals++);
+            qCDebug(lcNet) << "refused, waiting" << seconds << "s";
+            if (request.onBusyWait) request.onBusyWait(seconds);
+            pause(std::chrono::seconds(seconds));
+            if (aborted()) return false;
+            continue; // nor is this one
+        }
         if (ok) {
             if (request.minBodyLength == 0) return true;
             const qsizetype length =
@@ -599,7 +670,7 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags) {
         }
         if (aborted()) return false;
         const long s = response.status;
-        if (s == 403 || s == 404 || s == 410 || s == 567 || response.untrusted)
+        if (s == 403 || s == 404 || s == 410 || response.untrusted)
             return false; // asking again changes nothing
         if (response.stalled && !std::exchange(triedFresh, true)) {
             if (aborted()) return false;

@@ -19,11 +19,19 @@ enum : unsigned {
 
 // A site that answers 429 or 503 is busy: the request waits (Retry-After, seconds or a date, up to
 // BUSY_WAIT_CAP_SEC; without it 2, 4, 8 … seconds) and asks again, at most BUSY_WAITS times; these waits
-// are not tries. 403, 404, 410 and 567 are final: no further try, no pause.
+// are not tries. A front that refuses a request (567: too many at once or too fast, or it wants its home
+// page visited first) is asked again after 1, 2 and 4 seconds (or its Retry-After), at most REFUSED_WAITS
+// times; these waits are not tries either. When the site answered other requests since a request's last
+// wait, it throttles rather than refuses everyone: that request's waits count from the first again, up to
+// BUSY_WAITS_MOST waits in all. 403, 404 and 410 are final: no further try, no pause.
 constexpr int BUSY_WAITS = 4;
+constexpr int REFUSED_WAITS = 3;
+constexpr int BUSY_WAITS_MOST = 16;
 constexpr int BUSY_WAIT_CAP_SEC = 60;
 // The seconds to wait for a busy answer with these headers, after `waited` earlier waits.
 int BusyWaitSeconds(const QString& rawHeaders, int waited);
+// The seconds to wait for a refusal (567) with these headers, after `waited` earlier waits.
+int RefusedWaitSeconds(const QString& rawHeaders, int waited);
 // The progress text while a request waits for a busy site.
 QString BusyWaitText(int seconds);
 
@@ -46,8 +54,13 @@ struct FetchRequest {
     uint8_t retryPauseSec = 1;
     // Set by a stop request: the transfer in flight and any further try end at once.
     const std::atomic<uint8_t>* abortFlag = nullptr;
-    // Told the seconds of each wait a busy site asked for (HTTP 429 or 503), before the wait.
+    // Told the seconds of each wait a busy or refusing site asked for (HTTP 429, 503 or 567), before the
+    // wait.
     std::function<void(int seconds)> onBusyWait;
+    // Waits for a refusal (567) before the request fails; and what is done once, before the first of them
+    // (a store page visits the store's home page for its cookies).
+    uint8_t refusedWaits = REFUSED_WAITS;
+    std::function<void()> onFirstRefusal;
     // Sent with this request only, over the store's cookie of the same name, domain and path: never taken
     // into the cookie store (a password not yet accepted).
     QList<Cookie> requestCookies;
@@ -80,8 +93,7 @@ bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags = 0
 bool FetchUrlOnce(FetchRequest& request, FetchResponse& response);
 
 // Opens a connection to the address's host for the requests about to follow, without waiting: its handshakes
-// then overlap the work before them. Sends one HEAD of the host's root; once a minute per host, and nothing
-// under a rate limit (each thread keeps its own connections then).
+// then overlap the work before them. Sends one HEAD of the host's root; once a minute per host.
 void WarmUpConnection(const QString& address);
 
 // Once per process, before any thread fetches (FetchUrl also makes sure of it).

@@ -36,26 +36,18 @@ int64_t RateLimit() {
     return g_rate.load(std::memory_order_relaxed);
 }
 
-void TakeFromRate(int64_t bytes, const std::atomic<uint8_t>* abort) {
-    if (g_rate.load(std::memory_order_relaxed) <= 0) return;
-    double waitSeconds = 0;
-    {
-        std::lock_guard guard(g_lock);
-        const int64_t rate = g_rate.load();
-        if (rate <= 0) return;
-        const Clock::time_point now = Clock::now();
-        const double elapsed = std::chrono::duration<double>(now - g_filled).count();
-        g_filled = now;
-        g_tokens = std::min(Capacity(rate), g_tokens + elapsed * double(rate)) - double(bytes);
-        if (g_tokens < 0) waitSeconds = -g_tokens / double(rate);
-    }
-    // In short steps, so that a stop is never held up by the limit.
-    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(waitSeconds));
-    while (Clock::now() < until && !(abort && abort->load())) {
-        const Clock::duration left = until - Clock::now();
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, std::chrono::milliseconds(50)));
-    }
+Clock::time_point TakeFromRate(int64_t bytes) {
+    if (g_rate.load(std::memory_order_relaxed) <= 0) return {};
+    std::lock_guard guard(g_lock);
+    const int64_t rate = g_rate.load();
+    if (rate <= 0) return {};
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - g_filled).count();
+    g_filled = now;
+    g_tokens = std::min(Capacity(rate), g_tokens + elapsed * double(rate)) - double(bytes);
+    if (g_tokens >= 0) return {};
+    return now + std::chrono::duration_cast<Clock::duration>(
+                     std::chrono::duration<double>(-g_tokens / double(rate)));
 }
 
 bool ParseRate(const QString& text, int64_t& bytesPerSecond) {

@@ -6,14 +6,15 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 // 0: no limit (the default).
 void SetRateLimit(int64_t bytesPerSecond);
 int64_t RateLimit();
-// Takes bytes that just arrived; returns after the wait they cost (at once without a limit), or as soon as
-// abort is set.
-void TakeFromRate(int64_t bytes, const std::atomic<uint8_t>* abort);
+// Takes bytes that just arrived; returns until when their transfer is to wait while the rate pays for them
+// (now or earlier: no wait; always without a limit).
+std::chrono::steady_clock::time_point TakeFromRate(int64_t bytes);
 
 // A rate as curl writes it: bytes a second, or with a suffix k, M or G (1024-based, any case; a fraction such
 // as "1.5M" allowed). False for anything else; "0" is no limit.

@@ -1,21 +1,50 @@
 #include "net/TransferLoop.h"
 
+#include "net/StalledConnections.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // A longer silence is never left unchecked: the handles' progress callbacks (stops, idle limits) run at
-// least this often.
+// least this often, and a transfer waiting for room sees its stop.
 constexpr int kPollCapMs = 200;
 
 struct Waiter {
     CURLcode result = CURLE_OK;
     bool done = false;
     std::condition_variable ended;
+};
+
+struct Entry {
+    CURL* easy = nullptr;
+    Waiter* waiter = nullptr;         // null: the loop's own, cleaned up at its end
+    LoopTransfer* transfer = nullptr; // null for the loop's own
+    std::string host;
+    Clock::time_point added;
+};
+
+// One host's limit, in the manner of TCP's congestion window: a round trip ends about `window` transfers, so
+// one more for each clean end doubles it a round trip, and 1 / window more adds one.
+struct Host {
+    double window = 1;
+    bool slowStart = true;
+    bool multiplexed = false;
+    int running = 0;
+    int most = 0;
+    Clock::time_point cutAt; // transfers added before the last cut do not cut again: same round trip
+    std::deque<Entry> waiting;
 };
 
 class TransferLoop {
@@ -34,24 +63,22 @@ public:
         curl_multi_cleanup(m_multi);
     }
 
-    void start(CURL* easy) {
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+    void start(CURL* easy, const std::string& host) {
         std::unique_lock lock(m_lock);
         if (m_quit) {
             curl_easy_cleanup(easy);
             return;
         }
-        m_incoming.push_back(easy);
+        m_incoming.push_back(Entry{easy, nullptr, nullptr, host, {}});
         lock.unlock();
         curl_multi_wakeup(m_multi);
     }
 
-    CURLcode perform(CURL* easy) {
+    CURLcode perform(CURL* easy, LoopTransfer& transfer) {
         Waiter waiter;
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &waiter);
         std::unique_lock lock(m_lock);
         if (m_quit) return CURLE_ABORTED_BY_CALLBACK;
-        m_incoming.push_back(easy);
+        m_incoming.push_back(Entry{easy, &waiter, &transfer, transfer.host, {}});
         lock.unlock();
         curl_multi_wakeup(m_multi);
         lock.lock();
@@ -59,63 +86,205 @@ public:
         return waiter.result;
     }
 
+    void setStreams(int streams) {
+        std::lock_guard guard(m_hostsLock);
+        m_streams = streams;
+        curl_multi_wakeup(m_multi);
+    }
+
+    int streams() {
+        std::lock_guard guard(m_hostsLock);
+        return m_streams;
+    }
+
+    void setThreads(int threads) {
+        std::lock_guard guard(m_hostsLock);
+        m_threads = std::max(1, threads);
+        for (auto& [name, host] : m_hosts) {
+            host.window = m_threads;
+            host.slowStart = true;
+            host.most = host.running;
+            host.cutAt = {};
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
+    int allowed(const std::string& name) {
+        std::lock_guard guard(m_hostsLock);
+        const auto it = m_hosts.find(name);
+        return it == m_hosts.end() ? m_threads : int(it->second.window);
+    }
+
+    int most(const std::string& name) {
+        std::lock_guard guard(m_hostsLock);
+        const auto it = m_hosts.find(name);
+        return it == m_hosts.end() ? 0 : it->second.most;
+    }
+
 private:
-    void finish(CURL* easy, CURLcode result) {
-        void* data = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &data);
-        if (m_running.erase(easy) != 0) curl_multi_remove_handle(m_multi, easy);
-        auto* waiter = static_cast<Waiter*>(data);
-        if (!waiter) { // the loop's own
-            curl_easy_cleanup(easy);
+    // m_hostsLock held.
+    Host& hostOf(const std::string& name) {
+        auto [it, added] = m_hosts.try_emplace(name);
+        if (added) it->second.window = m_threads;
+        return it->second;
+    }
+
+    void tell(const Entry& e, CURLcode result) {
+        if (!e.waiter) { // the loop's own
+            curl_easy_cleanup(e.easy);
             return;
         }
         std::lock_guard guard(m_lock);
-        waiter->result = result;
-        waiter->done = true;
+        e.waiter->result = result;
+        e.waiter->done = true;
         // Notified under the lock: the waiter (and its condition) may be gone as soon as the lock is let go.
-        waiter->ended.notify_one();
+        e.waiter->ended.notify_one();
+    }
+
+    // m_hostsLock held.
+    void learn(Host& host, const Entry& e, CURLcode result) {
+        long status = 0;
+        curl_easy_getinfo(e.easy, CURLINFO_RESPONSE_CODE, &status);
+        long version = 0;
+        if (status > 0 && curl_easy_getinfo(e.easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
+            version != 0)
+            host.multiplexed = version >= CURL_HTTP_VERSION_2_0;
+        const double ceiling = host.multiplexed ? std::max(m_streams, m_threads) : m_threads;
+        const bool timedOut = result == CURLE_OPERATION_TIMEDOUT || (e.transfer && e.transfer->timedOut);
+        const bool trouble = status == 429 || status == 503 || status == 567 || timedOut;
+        if (trouble) {
+            if (e.added >= host.cutAt) {
+                host.window = std::max(1.0, std::floor(host.window / 2));
+                host.slowStart = false;
+                host.cutAt = Clock::now();
+            }
+        } else if (status > 0 && host.running + int(host.waiting.size()) >= int(host.window)) {
+            // Only a limit that held transfers back is tried higher: an idle one proves nothing.
+            host.window += host.slowStart ? 1.0 : 1.0 / host.window;
+        }
+        host.window = std::clamp(host.window, 1.0, ceiling);
+    }
+
+    void finish(CURL* easy, CURLcode result) {
+        const auto it = m_running.find(easy);
+        if (it == m_running.end()) return;
+        const Entry e = it->second;
+        m_running.erase(it);
+        curl_multi_remove_handle(m_multi, easy);
+        {
+            std::lock_guard guard(m_hostsLock);
+            Host& host = hostOf(e.host);
+            learn(host, e, result);
+            --host.running;
+        }
+        tell(e, result);
+    }
+
+    // The waiting transfers that have room now start; a stopped one ends without being sent.
+    void admit() {
+        std::vector<Entry> stopped;
+        {
+            std::lock_guard guard(m_hostsLock);
+            for (auto& [name, host] : m_hosts) {
+                std::erase_if(host.waiting, [&stopped](const Entry& e) {
+                    if (!e.transfer || !e.transfer->abort || !e.transfer->abort->load()) return false;
+                    stopped.push_back(e);
+                    return true;
+                });
+                while (!host.waiting.empty() && host.running < int(host.window)) {
+                    Entry e = host.waiting.front();
+                    host.waiting.pop_front();
+                    e.added = Clock::now();
+                    if (e.transfer) e.transfer->started = e.added;
+                    // Decided now, not when it began to wait: a connection found dead meanwhile is not taken.
+                    StalledConnections::AvoidStalled(e.easy, QString::fromStdString(e.host));
+                    if (curl_multi_add_handle(m_multi, e.easy) != CURLM_OK) {
+                        stopped.push_back(e); // told below as out of memory
+                        continue;
+                    }
+                    ++host.running;
+                    host.most = std::max(host.most, host.running);
+                    m_running.emplace(e.easy, e);
+                }
+            }
+        }
+        for (const Entry& e : stopped) {
+            const bool wasStopped = e.transfer && e.transfer->abort && e.transfer->abort->load();
+            tell(e, wasStopped ? CURLE_ABORTED_BY_CALLBACK : CURLE_OUT_OF_MEMORY);
+        }
+    }
+
+    // The transfers a rate limit holds back pause, the ones whose wait is over resume; returns how long the
+    // loop may wait for activity.
+    int pauseOrResume() {
+        int waitMs = kPollCapMs;
+        const auto now = Clock::now();
+        for (auto& [easy, e] : m_running) {
+            LoopTransfer* t = e.transfer;
+            if (!t || (!t->paused && t->pausedUntil <= now)) continue;
+            if (t->pausedUntil > now) {
+                if (!t->paused && curl_easy_pause(easy, CURLPAUSE_RECV) == CURLE_OK) t->paused = true;
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t->pausedUntil - now);
+                waitMs = std::clamp(int(left.count()) + 1, 1, waitMs);
+            } else {
+                t->paused = false;
+                curl_easy_pause(easy, CURLPAUSE_CONT); // may run its callbacks now, which may pause it again
+            }
+        }
+        return waitMs;
     }
 
     void run() {
-        std::vector<CURL*> added;
+        std::vector<Entry> added;
         for (;;) {
             {
                 std::lock_guard guard(m_lock);
                 if (m_quit) break;
                 added.swap(m_incoming);
             }
-            for (CURL* easy : added) {
-                const CURLMcode rc = curl_multi_add_handle(m_multi, easy);
-                if (rc == CURLM_OK)
-                    m_running.insert(easy);
-                else
-                    finish(easy, CURLE_OUT_OF_MEMORY);
+            {
+                std::lock_guard guard(m_hostsLock);
+                for (Entry& e : added)
+                    hostOf(e.host).waiting.push_back(std::move(e));
             }
             added.clear();
+            admit();
             int running = 0;
             curl_multi_perform(m_multi, &running);
             int left = 0;
             while (CURLMsg* msg = curl_multi_info_read(m_multi, &left))
                 if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
-            curl_multi_poll(m_multi, nullptr, 0, kPollCapMs, nullptr);
+            admit();
+            curl_multi_poll(m_multi, nullptr, 0, pauseOrResume(), nullptr);
         }
-        // Transfers still running when the process ends are cut short; their callers are told so.
-        std::vector<CURL*> leftOver;
+        // Transfers still running or waiting when the process ends are cut short; their callers are told so.
+        std::vector<Entry> leftOver;
         {
             std::lock_guard guard(m_lock);
             leftOver.swap(m_incoming);
         }
-        for (CURL* easy : leftOver)
-            finish(easy, CURLE_ABORTED_BY_CALLBACK);
+        {
+            std::lock_guard guard(m_hostsLock);
+            for (auto& [name, host] : m_hosts) {
+                leftOver.insert(leftOver.end(), host.waiting.begin(), host.waiting.end());
+                host.waiting.clear();
+            }
+        }
+        for (const Entry& e : leftOver)
+            tell(e, CURLE_ABORTED_BY_CALLBACK);
         while (!m_running.empty())
-            finish(*m_running.begin(), CURLE_ABORTED_BY_CALLBACK);
+            finish(m_running.begin()->first, CURLE_ABORTED_BY_CALLBACK);
     }
 
     CURLM* m_multi;
     std::mutex m_lock;
-    std::vector<CURL*> m_incoming;
-    std::unordered_set<CURL*> m_running; // the loop thread's own
+    std::vector<Entry> m_incoming;
     bool m_quit = false;
+    std::unordered_map<CURL*, Entry> m_running; // the loop thread's own
+    std::mutex m_hostsLock;
+    std::map<std::string, Host> m_hosts;
+    int m_threads = 5;
+    int m_streams = STREAMS_AUTO;
     std::thread m_thread;
 };
 
@@ -126,10 +295,47 @@ TransferLoop& Loop() {
 
 } // namespace
 
-CURLcode PerformOnLoop(CURL* easy) {
-    return Loop().perform(easy);
+CURLcode PerformOnLoop(CURL* easy, LoopTransfer& transfer) {
+    return Loop().perform(easy, transfer);
 }
 
-void StartOnLoop(CURL* easy) {
-    Loop().start(easy);
+void StartOnLoop(CURL* easy, const std::string& host) {
+    Loop().start(easy, host);
+}
+
+bool ParseStreams(const QString& text, int& streams) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+        streams = 0;
+        return true;
+    }
+    bool number = false;
+    const int n = t.toInt(&number);
+    if (!number || n < 1 || n > STREAMS_MAX) return false;
+    streams = n;
+    return true;
+}
+
+QString StreamsText(int streams) {
+    return streams == 0 ? QStringLiteral("auto") : QString::number(streams);
+}
+
+void SetStreams(int streams) {
+    Loop().setStreams(streams > 0 ? std::min(streams, STREAMS_MAX) : STREAMS_AUTO);
+}
+
+int Streams() {
+    return Loop().streams();
+}
+
+void SetTransfersPerHost(int threads) {
+    Loop().setThreads(threads);
+}
+
+int TransfersAllowed(const std::string& host) {
+    return Loop().allowed(host);
+}
+
+int MostTransfersInFlight(const std::string& host) {
+    return Loop().most(host);
 }

@@ -1,12 +1,35 @@
 // Every transfer of the process on one thread and one set of connections: libcurl's multi interface keeps a
 // connection per host and, over HTTP/2, runs the pictures, pages and covers of all threads as streams of it.
 // Callers keep their blocking call: each hands its handle over and waits for its end.
+//
+// The loop also holds each host to its number of transfers in flight (net/TransfersPerHost.h).
 #pragma once
+
+#include "net/TransfersPerHost.h"
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+// What the loop knows of a transfer besides its handle.
+struct LoopTransfer {
+    std::string host;                            // "scheme://host:port": the transfers one limit covers
+    const std::atomic<uint8_t>* abort = nullptr; // a transfer still waiting for room ends at once when set
+    bool timedOut = false; // set by the handle's callbacks (on the loop's thread): a sign of trouble
+    // When it left the wait for room and was sent (set on the loop's thread): its time limits count from
+    // then.
+    std::chrono::steady_clock::time_point started;
+    // Set by the handle's callbacks under a rate limit: receiving pauses until then, while the shared rate
+    // pays for the bytes it took (the loop pauses and resumes it; other transfers go on).
+    std::chrono::steady_clock::time_point pausedUntil;
+    bool paused = false; // the loop's own
+};
+
 // Runs the handle's transfer as curl_easy_perform would and returns its result. The handle's callbacks run
 // on the loop's thread while the caller waits; the caller owns the handle again when this returns.
-CURLcode PerformOnLoop(CURL* easy);
+CURLcode PerformOnLoop(CURL* easy, LoopTransfer& transfer);
 // Runs the handle's transfer without anyone waiting for it; the loop cleans the handle up at its end.
-void StartOnLoop(CURL* easy);
+void StartOnLoop(CURL* easy, const std::string& host);

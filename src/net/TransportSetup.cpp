@@ -3,6 +3,7 @@
 #include "net/CookieStore.h"
 #include "net/Proxy.h"
 #include "net/RateLimit.h"
+#include "net/TransfersPerHost.h"
 #include "net/TrustedAuthorities.h"
 
 #include <QFileInfo>
@@ -30,6 +31,12 @@ QList<TransportProblem> ApplyTransport(const TransportConfig& config) {
         rate = 0;
     }
     SetRateLimit(rate);
+    int streams = 0;
+    if (!config.streams.text.isEmpty() && !ParseStreams(config.streams.text, streams)) {
+        problems.append({What::Streams, config.streams, QString()});
+        streams = 0;
+    }
+    SetStreams(streams);
     if (!config.cookieFile.isEmpty()) {
         // None yet is no problem: the first run makes it.
         if (!CookieStore::Shared().load(config.cookieFile) && QFileInfo::exists(config.cookieFile))

@@ -12,6 +12,7 @@ QString FilePath(const QString& dataDir) {
 
 const char* const kSkipTitles = "download/skip-titles";
 const char* const kLimitRate = "download/limit-rate";
+const char* const kStreams = "download/streams";
 const char* const kProxy = "network/proxy";
 
 QString ReadText(const QString& dataDir, const char* key) {
@@ -43,6 +44,14 @@ QString ReadLimitRate(const QString& dataDir) {
 
 bool WriteLimitRate(const QString& dataDir, const QString& rate) {
     return WriteText(dataDir, kLimitRate, rate);
+}
+
+QString ReadStreams(const QString& dataDir) {
+    return ReadText(dataDir, kStreams);
+}
+
+bool WriteStreams(const QString& dataDir, const QString& streams) {
+    return WriteText(dataDir, kStreams, streams);
 }
 
 QString ReadProxy(const QString& dataDir) {

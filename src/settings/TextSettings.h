@@ -14,6 +14,10 @@ bool WriteSkipTitles(const QString& dataDir, const QString& words);
 // for no limit. Kept as written; its reader checks it.
 QString ReadLimitRate(const QString& dataDir);
 bool WriteLimitRate(const QString& dataDir, const QString& rate);
+// The setting "streams": "auto" or the most transfers in flight to one host over HTTP/2. Kept as written;
+// its reader checks it.
+QString ReadStreams(const QString& dataDir);
+bool WriteStreams(const QString& dataDir, const QString& streams);
 // The window's proxy: its address without a password (a password is never written to a file); empty for the
 // environment's proxy variables.
 QString ReadProxy(const QString& dataDir);

@@ -13,6 +13,7 @@ TransportConfig ReadTransportConfig(const QString& dataDir) {
     else
         config.proxy = {ReadProxy(dataDir), Source::Setting};
     config.rate = {ReadLimitRate(dataDir).trimmed(), Source::Setting};
+    config.streams = {ReadStreams(dataDir).trimmed(), Source::Setting};
     config.cookieFile = dataDir + QStringLiteral("cookies.txt");
     return config;
 }

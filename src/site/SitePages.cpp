@@ -28,6 +28,8 @@ void VisitHome(const FetchRequest& page, const QString& url) {
     const QUrl u(url);
     FetchRequest home = page;
     home.attempts = 1;
+    home.refusedWaits = 0;
+    home.onFirstRefusal = nullptr;
     FetchResponse ignored;
     FetchWithHeaders(
         home, u.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() + u'/',
@@ -82,14 +84,9 @@ bool FetchStorePage(FetchRequest& req, const QString& url, const QString& refere
                     QString& failure, long* status) {
     const QString headers = StorePageHeaders(referer);
     FetchResponse resp;
-    bool ok = FetchWithHeaders(req, url, headers, resp);
-    if (resp.status == kRefused && !Aborted(req)) {
-        VisitHome(req, url);
-        for (int i = 0; i < STORE_REFUSED_TRIES && resp.status == kRefused && !Aborted(req); ++i) {
-            PauseUnlessStopped(req, std::chrono::seconds(1 << i));
-            if (!Aborted(req)) ok = FetchWithHeaders(req, url, headers, resp);
-        }
-    }
+    req.onFirstRefusal = [&req, &url] { VisitHome(req, url); };
+    const bool ok = FetchWithHeaders(req, url, headers, resp);
+    req.onFirstRefusal = nullptr;
     if (status) *status = resp.status;
     // An error page is kept: it may say why (a removed album, a suspended store).
     const bool answered = resp.status >= 400 ? !resp.body.isEmpty() : ok;

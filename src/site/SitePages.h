@@ -10,8 +10,9 @@
 #include <functional>
 
 // A store page the site's front refused (HTTP 567) is asked for again after one visit to the store's home
-// page (whose cookies the cookie store keeps): this many more tries, the pauses between them growing.
-constexpr int STORE_REFUSED_TRIES = 3;
+// page (whose cookies the cookie store keeps): this many more tries, the pauses between them growing (the
+// request routine's refusal waits).
+constexpr int STORE_REFUSED_TRIES = REFUSED_WAITS;
 // The cause of a failure when the front refused every try.
 QString StoreRefusedText();
 

@@ -1,6 +1,7 @@
 #include "ui/DownloadSettingsDialog.h"
 
 #include "net/RateLimit.h"
+#include "net/TransfersPerHost.h"
 #include "ui/MessageBox.h"
 #include "ui_DownloadSettingsDialog.h"
 
@@ -13,7 +14,8 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& limits, QWidget* 
         return Field{spin, name, spin->minimum(), spin->maximum()};
     };
     m_fields = {field(m_ui->threadsSpin, tr("线程数")), field(m_ui->timeoutSpin, tr("超时(秒)")),
-                field(m_ui->minSizeSpin, tr("图片最小值(K)")), field(m_ui->maxSizeSpin, tr("图片最大值(K)"))};
+                field(m_ui->minSizeSpin, tr("图片最小值(K)")), field(m_ui->maxSizeSpin, tr("图片最大值(K)")),
+                field(m_ui->streamsSpin, tr("并发流上限"))};
     for (const Field& f : m_fields) {
         // A number outside the range is typed as it is and answered, not cut to fit (99 threads is no 9).
         f.spin->setRange(0, 9999999);
@@ -23,6 +25,8 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& limits, QWidget* 
     // 0 for a size means no limit: the box says so.
     m_ui->minSizeSpin->setSpecialValueText(tr("不限"));
     m_ui->maxSizeSpin->setSpecialValueText(tr("不限"));
+    // 0 streams is the automatic ceiling.
+    m_ui->streamsSpin->setSpecialValueText(tr("自动"));
     m_ui->threadsSpin->setValue(limits.threads);
     m_ui->timeoutSpin->setValue(limits.timeoutSec);
     m_ui->minSizeSpin->setValue(limits.minSizeK);
@@ -103,6 +107,15 @@ QString DownloadSettingsDialog::skipTitles() const {
 void DownloadSettingsDialog::setLimitRate(const QString& rate) {
     int64_t bytes = 0;
     m_ui->rateEdit->setText(ParseRate(rate, bytes) && bytes > 0 ? RateText(bytes) : QString());
+}
+
+void DownloadSettingsDialog::setStreams(const QString& streams) {
+    int n = 0;
+    m_ui->streamsSpin->setValue(ParseStreams(streams, n) ? n : 0);
+}
+
+QString DownloadSettingsDialog::streams() const {
+    return StreamsText(m_ui->streamsSpin->value());
 }
 
 QString DownloadSettingsDialog::limitRate() const {

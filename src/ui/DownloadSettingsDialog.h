@@ -1,4 +1,5 @@
-// The download parameters: threads, time-out, picture size limits, and two of the options.
+// The download parameters: threads, time-out, picture size limits, the streams ceiling, and two of the
+// options.
 #pragma once
 
 #include "settings/DownloadOptions.h"
@@ -31,6 +32,9 @@ public:
     // The setting "limit-rate" as curl writes a rate; OK refuses a text that is none.
     void setLimitRate(const QString& rate);
     QString limitRate() const;
+    // The setting "streams": "auto" or 1 to 64 (the box shows auto as its lowest value).
+    void setStreams(const QString& streams);
+    QString streams() const;
 
 private:
     void onOk();

@@ -15,6 +15,15 @@ TEST_F(Cli, TheRateAndTheAuthoritiesAreCheckedBeforeAnyRequest) {
     EXPECT_TRUE(cli({"settings"}).out.contains("limit-rate\t1536k\n"));
     EXPECT_EQ(cli({"settings", "set", "limit-rate", "fast"}).status, 2);
     EXPECT_TRUE(cli({"settings"}).out.contains("limit-rate\t1536k\n")); // a refused value changes nothing
+    EXPECT_TRUE(cli({"settings"}).out.contains("streams\tauto\n"));
+    for (const auto& [value, status, shown] : {std::tuple{"32", 0, "32"},
+                                               {"65", 2, "32"},
+                                               {"0", 2, "32"},
+                                               {"many", 2, "32"},
+                                               {"AUTO", 0, "auto"}}) {
+        EXPECT_EQ(cli({"settings", "set", "streams", value}).status, status) << value;
+        EXPECT_TRUE(cli({"settings"}).out.contains(QString("streams\t%1\n").arg(shown))) << value;
+    }
 
     const QString notPem = data.path() + "/not.pem";
     QFile f(notPem);

@@ -103,6 +103,7 @@ TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
     FetchRequest req("http:" + QString::fromStdString(site->photoBase()) + "/demo/3000000/big.jpg", QString(),
                      5000);
     req.headers = "Referer: " + QString::fromStdString(site->storeBase()) + "/albums/3001?uid=1";
+    req.refusedWaits = 0; // the rule holds every time: once is enough to see it
     FetchResponse resp;
     // On a thread of its own, whose connection closes with it: the site's stop need not wait for it.
     std::thread([&] { FetchUrl(req, resp, 0); }).join();

@@ -174,6 +174,7 @@ TEST_F(StoreListing, TheFrontLetsNorvaleThroughAfterAVisit) {
     EXPECT_EQ(site->stats().storeRefused.load(), 1);
 
     FetchRequest plain(store(), QString(), 5000); // a plain client, as the front sees it
+    plain.refusedWaits = 0;
     FetchResponse resp;
     std::thread([&] { FetchUrl(plain, resp, 0); }).join();
     EXPECT_EQ(resp.status, 567);
@@ -188,9 +189,13 @@ TEST_F(StoreListing, AFrontThatKeepsRefusingEndsTheListingWithTheReason) {
     EXPECT_EQ(site->stats().homeVisits.load(), 1);
     // The first try and three more of the list page, besides the home page (which lists too).
     EXPECT_EQ(site->stats().listPages.load() - site->stats().homeVisits.load(), 1 + STORE_REFUSED_TRIES);
-    ASSERT_EQ(events->details.size(), 1);
-    EXPECT_TRUE(events->details[0].endsWith(": " + StoreRefusedText())) << events->details[0].toStdString();
-    EXPECT_TRUE(events->details[0].startsWith(FetchFailedText(""))) << events->details[0].toStdString();
+    // Each wait is said, then why the listing ended.
+    ASSERT_EQ(events->details.size(), 1 + STORE_REFUSED_TRIES);
+    for (int i = 0; i < STORE_REFUSED_TRIES; ++i)
+        EXPECT_EQ(events->details[i], BusyWaitText(RefusedWaitSeconds({}, i)));
+    const QString& last = events->details.last();
+    EXPECT_TRUE(last.endsWith(": " + StoreRefusedText())) << last.toStdString();
+    EXPECT_TRUE(last.startsWith(FetchFailedText(""))) << last.toStdString();
 }
 
 // The search results, page by page with the words kept; the second host's path form of each list.

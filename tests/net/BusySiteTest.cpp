@@ -1,4 +1,5 @@
-// A busy site (429, 503) is waited for as it asks; final statuses end a request at once.
+// A busy site (429, 503) is waited for as it asks, a refusing one (567) too; final statuses end a request at
+// once.
 #include "net/HttpFetch.h"
 
 #include "TestServers.h"
@@ -123,30 +124,90 @@ TEST(BusySite, OneBusyAnswerHoldsEveryRequestToThatSite) {
     EXPECT_GE(otherAt - busyAt, std::chrono::milliseconds(2950));
 }
 
-// A site that stays busy fails the request after the waits, with its status as the cause; a picture
-// writes nothing.
+// A site that stays busy or keeps refusing fails the request after the waits, with its status as the
+// cause; a picture writes nothing.
 TEST(BusySite, AlwaysBusyFailsAfterTheWaits) {
+    for (const auto& [status, waits] :
+         {std::pair{429, BUSY_WAITS}, {503, BUSY_WAITS}, {567, REFUSED_WAITS}}) {
+        std::atomic<int> calls{0};
+        HttpTestServer s;
+        s.server.Get("/p.jpg", [&, status = status](const httplib::Request&, httplib::Response& res) {
+            ++calls;
+            res.status = status;
+            res.set_header("Retry-After", "0");
+            res.set_content("busy", "text/plain");
+        });
+        s.start();
+        QTemporaryDir dir;
+        FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
+        req.retryPauseSec = 0;
+        FetchResponse resp;
+        EXPECT_FALSE(FetchUrl(req, resp, 0));
+        EXPECT_EQ(calls.load(), 1 + waits) << status;
+        EXPECT_EQ(resp.error, QString("HTTP %1").arg(status));
+        EXPECT_FALSE(QFileInfo::exists(dir.path() + "/p.jpg"));
+    }
+}
+
+// A refused picture (567: the front takes no more at once) waits as a busy one does, and arrives.
+TEST(BusySite, ARefusedPictureIsAskedAgainAndArrives) {
     std::atomic<int> calls{0};
     HttpTestServer s;
     s.server.Get("/p.jpg", [&](const httplib::Request&, httplib::Response& res) {
-        ++calls;
-        res.status = 429;
-        res.set_header("Retry-After", "0");
-        res.set_content("busy", "text/plain");
+        if (++calls <= 2) {
+            res.status = 567;
+            res.set_content("refused", "text/plain");
+            return;
+        }
+        res.set_content("picture", "image/jpeg");
     });
     s.start();
     QTemporaryDir dir;
     FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
-    req.retryPauseSec = 0;
+    req.retryPauseSec = 30; // a try after a refusal would hold the test: the waits are not tries
+    QList<int> waits;
+    req.onBusyWait = [&](int seconds) { waits << seconds; };
     FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
-    EXPECT_EQ(calls.load(), 1 + BUSY_WAITS);
-    EXPECT_EQ(resp.error, "HTTP 429");
-    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/p.jpg"));
+    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_EQ(calls.load(), 3);
+    EXPECT_EQ(waits, (QList<int>{RefusedWaitSeconds({}, 0), RefusedWaitSeconds({}, 1)}));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/p.jpg"));
+}
+
+// A site that answers other requests between a request's busy answers throttles it, it does not shut it
+// out: its waits count again from the first, up to BUSY_WAITS_MOST in all.
+TEST(BusySite, AThrottledRequestKeepsWaitingWhileOthersGetThrough) {
+    for (const auto& [busyAnswers, arrives] :
+         {std::pair{BUSY_WAITS + 3, true}, {BUSY_WAITS_MOST + 5, false}}) {
+        std::atomic<int> calls{0};
+        HttpTestServer s;
+        s.server.Get("/a", [&, busyAnswers = busyAnswers](const httplib::Request&, httplib::Response& res) {
+            if (++calls <= busyAnswers) {
+                res.status = 429;
+                res.set_header("Retry-After", "0");
+                res.set_content("busy", "text/plain");
+                return;
+            }
+            res.set_content(std::string(500, 'a'), "text/html");
+        });
+        s.server.Get("/b", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(500, 'b'), "text/html");
+        });
+        s.start();
+        FetchRequest req(QString::fromStdString(s.base() + "/a"), QString(), 5000);
+        req.onBusyWait = [&](int) { // meanwhile another request gets through
+            FetchRequest other(QString::fromStdString(s.base() + "/b"), QString(), 5000);
+            FetchResponse otherResp;
+            EXPECT_TRUE(FetchUrl(other, otherResp, 0));
+        };
+        FetchResponse resp;
+        EXPECT_EQ(FetchUrl(req, resp, 0), arrives) << busyAnswers;
+        EXPECT_EQ(calls.load(), arrives ? busyAnswers + 1 : 1 + BUSY_WAITS_MOST) << busyAnswers;
+    }
 }
 
 TEST(BusySite, FinalStatusesAreNotAskedAgain) {
-    for (int status : {403, 404, 410, 567}) {
+    for (int status : {403, 404, 410}) {
         std::atomic<int> calls{0};
         HttpTestServer s;
         s.server.Get("/p.jpg", [&](const httplib::Request&, httplib::Response& res) {

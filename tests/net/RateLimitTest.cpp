@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -52,7 +54,7 @@ protected:
     void TearDown() override { SetRateLimit(0); }
 };
 
-// Four transfers of 1 MB at once under 1 MB/s share the one rate: the 4 MB never arrive faster than 1.2 × the
+// Four transfers of 1 MB at once under 1 MB/s share the one rate: the 4 MB never arrive faster than 1.1 × the
 // limit (the bucket's first quarter second comes at once).
 TEST_F(RateLimited, FourTransfersShareOneRate) {
     SetRateLimit(1024 * 1024);
@@ -69,7 +71,30 @@ TEST_F(RateLimited, FourTransfersShareOneRate) {
         t.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(whole.load(), 4);
-    EXPECT_GE(seconds, 4.0 / 1.2) << "4 MB arrived faster than 1.2 × the limit";
+    EXPECT_GE(seconds, 4.0 / 1.1) << "4 MB arrived faster than 1.1 × the limit";
+}
+
+// Under a rate limit too every request goes through the one transfer loop and its kept connections: threads
+// asking one after another share one connection to the host.
+TEST_F(RateLimited, TransfersKeepTheLoopsConnection) {
+    std::mutex lock;
+    std::set<int> connections; // the client ports the server saw
+    server.server.Get("/small", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard guard(lock);
+            connections.insert(req.remote_port);
+        }
+        res.set_content(std::string(64 * 1024, 's'), "application/octet-stream");
+    });
+    SetRateLimit(1024 * 1024);
+    for (int i = 0; i < 4; ++i)
+        std::thread([&] {
+            FetchRequest req(QString::fromStdString(server.base() + "/small"), QString(), 30000);
+            FetchResponse resp;
+            EXPECT_TRUE(FetchUrl(req, resp));
+        }).join();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(connections.size(), 1u);
 }
 
 } // namespace

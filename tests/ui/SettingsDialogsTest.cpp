@@ -71,6 +71,40 @@ TEST(SettingsDialogs, AWrongValueNamesTheFieldAndItsRange) {
     }
 }
 
+// The streams ceiling: auto is the box's lowest value, named so; a number past 64 is answered on OK.
+TEST(SettingsDialogs, TheStreamsCeilingIsAutoOrANumber) {
+    const struct {
+        const char* kept;
+        const char* typed; // nothing: left as shown
+        bool accepted;
+        const char* stored;
+    } cases[] = {{"auto", nullptr, true, "auto"}, {"", nullptr, true, "auto"}, {"32", nullptr, true, "32"},
+                 {"auto", "12", true, "12"},      {"32", "0", true, "auto"},   {"32", "65", false, ""}};
+    for (const auto& c : cases) {
+        DownloadLimits limits{5, 30, 0, 0};
+        DownloadSettingsDialog dialog(limits);
+        dialog.setStreams(QString::fromLatin1(c.kept));
+        auto* spin = dialog.findChild<QSpinBox*>("streamsSpin");
+        EXPECT_EQ(spin->accessibleName(), dialog.findChild<QLabel*>("streamsLabel")->text());
+        if (QString::fromLatin1(c.kept) != "32") EXPECT_EQ(spin->text(), U(u"自动"));
+        dialog.show();
+        if (c.typed) {
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClick(spin, Qt::Key_Delete);
+            QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        }
+        QString shown;
+        if (!c.accepted) AnswerNextBox(QMessageBox::Ok, &shown);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.kept << c.typed;
+        if (c.accepted)
+            EXPECT_EQ(dialog.streams(), QString::fromLatin1(c.stored)) << c.kept << c.typed;
+        else
+            EXPECT_TRUE(shown.contains(U(u"并发流上限"))) << shown.toStdString();
+    }
+}
+
 // The rate limit is written as curl writes a rate; anything else is answered on OK and nothing is taken.
 TEST(SettingsDialogs, TheRateLimitIsARateOrNothing) {
     const struct {

@@ -144,6 +144,16 @@ bool DemoSite::overRateLimit() {
     return ++m_rateCount > m_options.rateLimit;
 }
 
+bool DemoSite::takeInFlight(const httplib::Request& req) {
+    std::lock_guard guard(m_inFlightLock);
+    return ++m_inFlight[req.get_header_value("Host")] <= m_options.atOnce; // counted either way
+}
+
+void DemoSite::endInFlight(const httplib::Request& req) {
+    std::lock_guard guard(m_inFlightLock);
+    --m_inFlight[req.get_header_value("Host")];
+}
+
 int DemoSite::listPageOf(const httplib::Request& req) const {
     static const std::regex classicList(R"(^/photos/[^/]+/albums/page(\d+)/$)");
     static const std::regex storeList(R"(^/(albums|categories/\d+|collections/\d+|search/album)/?$)");
@@ -312,11 +322,20 @@ void DemoSite::latency() const {
 
 void DemoSite::routes() {
     httplib::Server& s = *m_server;
+    // Called once a response was written, refused ones too: the request is no longer in flight.
+    if (m_options.atOnce > 0)
+        s.set_logger([this](const httplib::Request& req, const httplib::Response&) { endInFlight(req); });
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         ++m_stats.requests;
         {
             std::lock_guard guard(m_stats.orderLock);
             m_stats.requestLog.push_back(req.path);
+        }
+        if (m_options.atOnce > 0 && !takeInFlight(req)) {
+            ++m_stats.rateLimited;
+            res.status = 567;
+            res.set_content("refused", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
         }
         if (overRateLimit()) {
             ++m_stats.rateLimited;

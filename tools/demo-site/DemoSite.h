@@ -96,6 +96,8 @@ struct DemoOptions {
     // limit), the faults and the list paging hold for all.
     QStringList otherStores;
     int rateLimit = 0; // above this many requests in a second: 429 with Retry-After (0: no limit)
+    int atOnce =
+        0; // above this many requests to one host in flight at once: 567, as the live front (0: none)
     // While the faults are on: this list page (both layouts) and this page of every album (classic detail
     // pages, store album pages) answer 500 with a page of text (0: none).
     int failingListPage = 0;
@@ -247,6 +249,10 @@ private:
     std::mutex m_rateLock;
     int64_t m_rateSecond = 0;
     int m_rateCount = 0;
+    std::mutex m_inFlightLock;
+    std::map<std::string, int> m_inFlight;          // requests in flight, by Host header
+    bool takeInFlight(const httplib::Request& req); // false: that host has as many as it takes
+    void endInFlight(const httplib::Request& req);
     std::mutex m_cacheLock;
     std::unordered_map<uint64_t, std::shared_ptr<const std::string>> m_cache;
     int64_t m_cacheBytes = 0;

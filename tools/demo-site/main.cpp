@@ -15,7 +15,7 @@ static void Usage() {
         "usage: norvale-demo-site [--port N] [--seed N] [--member NAME] [--albums N] [--albums-per-page N]\n"
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
-        "         [--originals-need-login] [--layout classic|store] [--rate-limit N]\n"
+        "         [--originals-need-login] [--layout classic|store] [--rate-limit N] [--at-once N]\n"
         "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
         "         [--refuse-store] [--failing-list-page N] [--failing-album-page N] [--announced-pages N]\n"
         "         [--other-stores NAME,NAME,...] [--public-port N]\n");
@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
             o.layout = layout == "store" ? DemoLayout::Store : DemoLayout::Classic;
         } else if (a == "--rate-limit")
             o.rateLimit = std::atoi(next());
+        else if (a == "--at-once")
+            o.atOnce = std::atoi(next());
         else if (a == "--failing-list-page")
             o.failingListPage = std::atoi(next());
         else if (a == "--failing-album-page")

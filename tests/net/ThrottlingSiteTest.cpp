@@ -1,0 +1,92 @@
+// A front that refuses (567) a host's requests past a number at once: the loop's limit for the host comes
+// down to what it takes, no picture is lost, and the host never has more in flight than the limit allows.
+#include "net/HttpFetch.h"
+#include "net/StalledConnections.h"
+#include "net/TransfersPerHost.h"
+
+#include "TestServers.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kAtOnce = 2;  // the front's own limit
+constexpr int kThreads = 5; // the job's: more than the front takes
+constexpr int kPictures = 30;
+
+struct ThrottlingFront {
+    HttpTestServer server;
+    std::atomic<int> active{0};
+    std::atomic<int> most{0};
+    std::atomic<int> refused{0};
+
+    ThrottlingFront() {
+        server.server.Get(R"(/p/(\d+)\.jpg)", [this](const httplib::Request& req, httplib::Response& res) {
+            const int now = ++active;
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+            if (now > kAtOnce) {
+                ++refused;
+                res.status = 567;
+                res.set_content("refused", "text/plain");
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                res.set_content("picture " + req.matches[1].str(), "image/jpeg");
+            }
+            --active;
+        });
+        server.start();
+    }
+};
+
+TEST(ThrottlingSite, EveryPictureArrivesWithinTheLoopsLimit) {
+    ThrottlingFront front;
+    const std::string host =
+        StalledConnections::SiteOf(QString::fromStdString(front.server.base())).toStdString();
+    SetTransfersPerHost(kThreads);
+    QTemporaryDir dir;
+    std::atomic<int> next{0};
+    std::atomic<int> waits{0};
+    std::mutex lock;
+    QStringList failures;
+    // Twice as many callers as threads: the loop, not the callers, holds the host's limit.
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 2 * kThreads; ++c)
+        callers.emplace_back([&] {
+            for (int i = next++; i < kPictures; i = next++) {
+                const QString name = QString("/p/%1.jpg").arg(i);
+                FetchRequest req(QString::fromStdString(front.server.base()) + name,
+                                 dir.path() + QString("/%1.jpg").arg(i), 5000);
+                req.onBusyWait = [&waits](int) { ++waits; };
+                FetchResponse resp;
+                if (!FetchUrl(req, resp)) {
+                    std::lock_guard guard(lock);
+                    failures << name + ": " + resp.error;
+                }
+            }
+        });
+    for (std::thread& t : callers)
+        t.join();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+    for (int i = 0; i < kPictures; ++i) {
+        QFile f(dir.path() + QString("/%1.jpg").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
+        EXPECT_EQ(f.readAll(), QString("picture %1").arg(i).toUtf8());
+    }
+    EXPECT_LE(front.most.load(), kThreads);
+    EXPECT_LE(MostTransfersInFlight(host), kThreads);
+    EXPECT_GT(front.refused.load(), 0);            // the front did refuse: the case was the one meant
+    EXPECT_EQ(waits.load(), front.refused.load()); // each refusal was a wait the caller was told of
+}
+
+} // namespace
