@@ -122,11 +122,11 @@ private:
     JobHandle<SyncResult> m_sync;
     bool m_syncDownloads = false; // the sync that runs downloads what is new
 
-    AlbumList m_albums;                    // the last listing's albums: the grid's rows
-    MemberFacts m_member;                  // the last listing's member: where its albums go
-    QString m_listedAddress;               // the address of the albums shown
-    QString m_listedSave;                  // the save folder they were listed into
-    QString m_listingSave;                 // the running listing's save folder
+    AlbumList m_albums;      // the last listing's albums: the grid's rows
+    MemberFacts m_member;    // the last listing's member: where its albums go
+    QString m_listedAddress; // the address of the albums shown
+    QString m_listedSave;    // the save folder they were listed into
+    QString m_listingSave;   // the running listing's save folder
     bool m_listingCut = false;
     bool m_replaceOnFirstRow = false; // a listing runs that has not yet replaced the grid's albums
     QDateTime m_listedAt;

@@ -73,8 +73,7 @@ QList<FollowSync::FailedAlbum> FollowSync::failedAlbums() const {
 }
 
 QString FailedAlbumCauseText(const AlbumOutcome& o) {
-    if (o.cause == AlbumOutcome::Cause::PicturesRemoved)
-        return PicturesRemovedText(o.failed);
+    if (o.cause == AlbumOutcome::Cause::PicturesRemoved) return PicturesRemovedText(o.failed);
     if (const QString cause = AlbumCauseText(o.cause); !cause.isEmpty()) return cause;
     return FailedPicturesText(std::max(1, o.failed));
 }
