@@ -364,7 +364,11 @@ void JobController::restoreLastListing() {
     m_window.fitRowsToContents();
     m_window.restoreGridSort(last->sortColumn, last->sortAscending);
     m_window.selectAlbums(last->selected);
-    if (!last->address.isEmpty()) m_window.keepAddress(last->address);
+    if (!last->address.isEmpty()) {
+        // An address given at the start (the command line, the clipboard) stays; else the grid's own.
+        if (m_window.addressText().trimmed().isEmpty()) m_window.setAddressText(last->address);
+        m_window.keepAddress(last->address);
+    }
     m_window.updateAlbumCaption();
     m_window.updateActionState();
 }

@@ -69,6 +69,13 @@ TEST_F(ListingKept, TheLastListingComesBackAfterACloseAndARestart) {
     list();
     EXPECT_FALSE(caption().contains(U(u"上次的列表"))) << caption().toStdString();
     EXPECT_EQ(names(), listed);
+
+    // A start with nothing to paste shows the kept albums' address, ready to be listed again.
+    const QString address = window->addressText();
+    startWithoutAddress = true;
+    restart();
+    EXPECT_EQ(window->addressText(), address);
+    EXPECT_EQ(names(), listed);
 }
 
 // The kept file is outside input: a name that would climb out of the member folder is cleaned as a listing

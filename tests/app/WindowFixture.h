@@ -35,6 +35,7 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<WindowControls> controls;
+    bool startWithoutAddress = false; // open() leaves the address box empty, as a start with nothing to paste
 
     // Starts the site (when options are given; change alters its albums first: a failing picture, a missing
     // cover), builds the window and finishes its start-up.
@@ -49,7 +50,7 @@ protected:
         window = std::make_unique<MainWindow>(*runner, *settings);
         window->initialise(QString(), false);
         controls = std::make_unique<WindowControls>(*window);
-        ui().addressBox->setEditText(site ? site->memberListAddress() : QString());
+        ui().addressBox->setEditText(site && !startWithoutAddress ? site->memberListAddress() : QString());
         ui().savePathBox->setEditText(dataDir.path() + "/save/");
         window->startupDone(BuiltInSiteNames());
         // The offscreen screen is 800×600, narrower than the window's first size, which start-up fits to
