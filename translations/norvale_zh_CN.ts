@@ -513,5 +513,9 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
         <source>, %1 protected</source>
         <translation>，%1个加密</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1；%2</translation>
+    </message>
 </context>
 </TS>

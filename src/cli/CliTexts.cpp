@@ -463,6 +463,10 @@ QString AlbumsEnded(int complete, int failed, int removed, int locked) {
     return line;
 }
 
+QString ReceivedAndAlbums(const QString& received, const QString& albums) {
+    return QCoreApplication::translate("CliText", "%1; %2").arg(received, albums);
+}
+
 QString AlbumsRemoved(int count) {
     return QCoreApplication::translate("CliText", "%n albums removed by the site (never asked for again)",
                                        nullptr, count);

@@ -96,6 +96,8 @@ QString VideosFetched(int count);
 QString BigCopiesTaken(int count);
 // "albums: 3 complete, 1 failed": the counts beside complete only when there are some.
 QString AlbumsEnded(int complete, int failed, int removed, int locked);
+// The two on one line, in the language's punctuation.
+QString ReceivedAndAlbums(const QString& received, const QString& albums);
 QString AlbumsRemoved(int count);
 QString PicturesRemoved(int count);
 QString ProtectedSkipped(int count);

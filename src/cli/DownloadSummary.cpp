@@ -36,10 +36,10 @@ int DownloadSummary::exitStatus() const {
 
 void PrintSummary(const DownloadSummary& s, bool verbose) {
     using End = AlbumOutcome::End;
-    ErrorLine(CliText::Received(double(s.bytes) / (1024.0 * 1024.0), s.seconds, s.downloadSeconds) +
-              QStringLiteral("; ") +
-              CliText::AlbumsEnded(s.albumsThatEnded(End::Complete), s.albumsThatEnded(End::Failed),
-                                   s.albumsThatEnded(End::Removed), s.albumsThatEnded(End::Protected)));
+    ErrorLine(CliText::ReceivedAndAlbums(
+        CliText::Received(double(s.bytes) / (1024.0 * 1024.0), s.seconds, s.downloadSeconds),
+        CliText::AlbumsEnded(s.albumsThatEnded(End::Complete), s.albumsThatEnded(End::Failed),
+                             s.albumsThatEnded(End::Removed), s.albumsThatEnded(End::Protected))));
     if (!s.failedPictures.isEmpty()) {
         ErrorLine(CliText::PicturesFailed(static_cast<int>(s.failedPictures.size()), verbose));
         if (verbose)
