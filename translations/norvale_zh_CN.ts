@@ -514,8 +514,16 @@ follow 完成为 0，被拒绝（已关注、未关注、关注列表无法读�
         <translation>，%1个加密</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1；%2</translation>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>：</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,19 @@
 
 namespace CliText {
 
+namespace {
+// The joints of a line of counts, in the language's punctuation.
+QString Comma() {
+    return QCoreApplication::translate("CliText", ", ");
+}
+QString Semicolon() {
+    return QCoreApplication::translate("CliText", "; ");
+}
+QString Colon() {
+    return QCoreApplication::translate("CliText", ": ");
+}
+} // namespace
+
 QString Help() {
     return QCoreApplication::translate(
         "CliText",
@@ -152,7 +165,7 @@ QString NoRecordedFolder(const QString& folder) {
 }
 
 QString FilesChecked(int files, int problems) {
-    return QCoreApplication::translate("CliText", "%n files checked", nullptr, files) + QStringLiteral(", ") +
+    return QCoreApplication::translate("CliText", "%n files checked", nullptr, files) + Comma() +
            QCoreApplication::translate("CliText", "%n missing or damaged", nullptr, problems);
 }
 
@@ -300,17 +313,16 @@ QString ApartCounts(const SyncCounts& c) {
     if (c.removed > 0)
         apart << QCoreApplication::translate("CliText", "%n removed by the site", nullptr, c.removed);
     if (c.seen > 0) apart << QCoreApplication::translate("CliText", "%n seen when followed", nullptr, c.seen);
-    return apart.join(QStringLiteral(", "));
+    return apart.join(Comma());
 }
 
 QString NewCounts(const SyncCounts& c, bool checkOnly) {
     if (checkOnly || c.fresh == 0)
         return QCoreApplication::translate("CliText", "%n new albums", nullptr, c.fresh);
     QString line =
-        QCoreApplication::translate("CliText", "%n new albums", nullptr, c.fresh) + QStringLiteral(": ") +
+        QCoreApplication::translate("CliText", "%n new albums", nullptr, c.fresh) + Colon() +
         QCoreApplication::translate("CliText", "%1 downloaded, %2 failed").arg(c.downloaded).arg(c.failed);
-    if (c.stopped > 0)
-        line += QStringLiteral(", ") + QCoreApplication::translate("CliText", "%1 stopped").arg(c.stopped);
+    if (c.stopped > 0) line += Comma() + QCoreApplication::translate("CliText", "%1 stopped").arg(c.stopped);
     return line;
 }
 
@@ -318,16 +330,15 @@ QString NewCounts(const SyncCounts& c, bool checkOnly) {
 
 QString SyncEntryLine(const QString& address, bool listed, const SyncCounts& counts,
                       const QStringList& unlistedTitles, const QString& problem, bool checkOnly) {
-    QString line = address + QStringLiteral(": ");
+    QString line = address + Colon();
     if (!listed) return line + problem;
     line += NewCounts(counts, checkOnly);
-    if (const QString apart = ApartCounts(counts); !apart.isEmpty()) line += QStringLiteral("; ") + apart;
+    if (const QString apart = ApartCounts(counts); !apart.isEmpty()) line += Semicolon() + apart;
     if (counts.unlisted > 0) {
-        line += QStringLiteral("; ") + Unlisted(counts.unlisted);
-        if (!unlistedTitles.isEmpty())
-            line += QStringLiteral(": ") + unlistedTitles.join(QStringLiteral(" | "));
+        line += Semicolon() + Unlisted(counts.unlisted);
+        if (!unlistedTitles.isEmpty()) line += Colon() + unlistedTitles.join(QStringLiteral(" | "));
     }
-    if (!problem.isEmpty()) line += QStringLiteral("; ") + problem;
+    if (!problem.isEmpty()) line += Semicolon() + problem;
     return line;
 }
 
@@ -338,11 +349,11 @@ QString SyncFailedAlbumLine(const QString& store, const QString& failedAlbum) {
 QString SyncSummary(int entries, int failedEntries, const SyncCounts& counts, bool checkOnly) {
     QString line = QCoreApplication::translate("CliText", "%n followed addresses checked", nullptr, entries);
     if (failedEntries > 0)
-        line += QStringLiteral(", ") +
+        line += Comma() +
                 QCoreApplication::translate("CliText", "%n could not be listed", nullptr, failedEntries);
-    line += QStringLiteral("; ") + NewCounts(counts, checkOnly);
-    if (const QString apart = ApartCounts(counts); !apart.isEmpty()) line += QStringLiteral("; ") + apart;
-    if (counts.unlisted > 0) line += QStringLiteral("; ") + Unlisted(counts.unlisted);
+    line += Semicolon() + NewCounts(counts, checkOnly);
+    if (const QString apart = ApartCounts(counts); !apart.isEmpty()) line += Semicolon() + apart;
+    if (counts.unlisted > 0) line += Semicolon() + Unlisted(counts.unlisted);
     return line;
 }
 
@@ -464,7 +475,7 @@ QString AlbumsEnded(int complete, int failed, int removed, int locked) {
 }
 
 QString ReceivedAndAlbums(const QString& received, const QString& albums) {
-    return QCoreApplication::translate("CliText", "%1; %2").arg(received, albums);
+    return received + Semicolon() + albums;
 }
 
 QString AlbumsRemoved(int count) {

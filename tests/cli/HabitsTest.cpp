@@ -230,12 +230,13 @@ TEST_F(Cli, OnlyTheSelectedRowsArePrinted) {
 TEST_F(Cli, FollowsTheLocaleAndWritesTheSameFiles) {
     struct LocaleCase {
         const char* lang;
-        const char16_t *finished, *remark, *usage;
+        const char16_t *finished, *remark, *usage, *summary;
     };
     const LocaleCase cases[] = {
         {"en_US.UTF-8", u"Listing finished, 3 albums", u"locked album",
-         u"norvale-cli: unknown option --bogus; see --help"},
-        {"C.UTF-8", u"获取相册列表完成，共3个", u"加密相册", u"norvale-cli: 未知选项 --bogus；参见 --help"},
+         u"norvale-cli: unknown option --bogus; see --help", u"; albums: "},
+        {"C.UTF-8", u"获取相册列表完成，共3个", u"加密相册", u"norvale-cli: 未知选项 --bogus；参见 --help",
+         u"；相册："},
     };
     QList<QMap<QString, QByteArray>> written;
     QList<int> statuses;
@@ -251,6 +252,7 @@ TEST_F(Cli, FollowsTheLocaleAndWritesTheSameFiles) {
 
         const QString save = data.path() + "/" + c.lang;
         const CliRun downloaded = cli({"download", site->memberListAddress(), "--save", save});
+        EXPECT_TRUE(downloaded.err.contains(QString::fromUtf16(c.summary))) << downloaded.err.toStdString();
         statuses << downloaded.status;
         written << FilesUnder(save);
     }
