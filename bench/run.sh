@@ -26,7 +26,7 @@ EOF_LIST
 mode=full
 case "${1:-}" in
   "") ;;
-  --quick) mode=quick ;;
+  --quick) mode=quick && shift ;;
   --follow) set -- follow ;;
   --tls) set -- $(for r in ${NORVALE_BENCH_RTTS:-50 150}; do echo "tls-$r"; done) ;;
   --tls-pages) set -- tls-50-40 tls-50-4 tls-150-40 tls-150-4 ;;
