@@ -144,6 +144,16 @@ bool DemoSite::overRateLimit() {
     return ++m_rateCount > m_options.rateLimit;
 }
 
+void DemoSite::throttled(httplib::Response& res, int usual) const {
+    res.status = m_options.throttleStatus > 0 ? m_options.throttleStatus : usual;
+    if (res.status == 429) {
+        res.set_header("Retry-After", "1");
+        res.set_content("too many requests", "text/plain");
+    } else {
+        res.set_content("refused", "text/plain");
+    }
+}
+
 bool DemoSite::takeInFlight(const httplib::Request& req) {
     std::lock_guard guard(m_inFlightLock);
     return ++m_inFlight[req.get_header_value("Host")] <= m_options.atOnce; // counted either way
@@ -331,17 +341,10 @@ void DemoSite::routes() {
             std::lock_guard guard(m_stats.orderLock);
             m_stats.requestLog.push_back(req.path);
         }
-        if (m_options.atOnce > 0 && !takeInFlight(req)) {
+        const int refusal = m_options.atOnce > 0 && !takeInFlight(req) ? 567 : overRateLimit() ? 429 : 0;
+        if (refusal != 0) {
             ++m_stats.rateLimited;
-            res.status = 567;
-            res.set_content("refused", "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        if (overRateLimit()) {
-            ++m_stats.rateLimited;
-            res.status = 429;
-            res.set_header("Retry-After", "1");
-            res.set_content("too many requests", "text/plain");
+            throttled(res, refusal);
             return httplib::Server::HandlerResponse::Handled;
         }
         if (m_options.slowListPage > 0 && listPageOf(req) == m_options.slowListPage)

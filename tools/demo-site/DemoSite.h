@@ -98,6 +98,9 @@ struct DemoOptions {
     int rateLimit = 0; // above this many requests in a second: 429 with Retry-After (0: no limit)
     int atOnce =
         0; // above this many requests to one host in flight at once: 567, as the live front (0: none)
+    // The answer past either limit: 429 (with Retry-After) or 567 (without); 0: 429 past the rate, 567 past
+    // the number at once.
+    int throttleStatus = 0;
     // While the faults are on: this list page (both layouts) and this page of every album (classic detail
     // pages, store album pages) answer 500 with a page of text (0: none).
     int failingListPage = 0;
@@ -233,6 +236,7 @@ private:
     std::string publicPort() const;
     std::string pageBase() const; // the classic pages' addresses: "http://127.0.0.1:PORT" on the public port
     bool overRateLimit();
+    void throttled(httplib::Response& res, int usual) const; // a refusal past a limit, as throttleStatus says
     bool failingPage(const httplib::Request& req) const;
     // The number of the list page a request asks for, 0 when it asks for none.
     int listPageOf(const httplib::Request& req) const;

@@ -16,9 +16,9 @@ static void Usage() {
         "         [--photos N] [--photos-per-page N] [--picture-kb N] [--latency-ms N] [--gzip on|off]\n"
         "         [--upper-set-case] [--locked-album N|-1] [--threads N] [--service DIR]\n"
         "         [--originals-need-login] [--layout classic|store] [--rate-limit N] [--at-once N]\n"
-        "         [--locked-store PASSWORD] [--suspended] [--removed-album N] [--visit-first]\n"
-        "         [--refuse-store] [--failing-list-page N] [--failing-album-page N] [--announced-pages N]\n"
-        "         [--other-stores NAME,NAME,...] [--public-port N]\n");
+        "         [--throttle-status 429|567] [--locked-store PASSWORD] [--suspended] [--removed-album N]\n"
+        "         [--visit-first] [--refuse-store] [--failing-list-page N] [--failing-album-page N]\n"
+        "         [--announced-pages N] [--other-stores NAME,NAME,...] [--public-port N]\n");
 }
 
 int main(int argc, char** argv) {
@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
             o.rateLimit = std::atoi(next());
         else if (a == "--at-once")
             o.atOnce = std::atoi(next());
-        else if (a == "--failing-list-page")
+        else if (a == "--throttle-status") {
+            o.throttleStatus = std::atoi(next());
+            if (o.throttleStatus != 429 && o.throttleStatus != 567) {
+                Usage();
+                return 2;
+            }
+        } else if (a == "--failing-list-page")
             o.failingListPage = std::atoi(next());
         else if (a == "--failing-album-page")
             o.failingAlbumPage = std::atoi(next());
