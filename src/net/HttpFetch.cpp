@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/DebugLog.h"
 #include "base/FileDescriptor.h"
+#include "base/PendingFile.h"
 #include "net/CookieStore.h"
 #include "net/Inflate.h"
 #include "net/Proxy.h"
@@ -26,11 +27,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -48,7 +47,6 @@ constexpr int kCurlSetCookieCap = 50;
 
 CURLSH* g_share = nullptr;
 std::mutex g_shareLocks[CURL_LOCK_DATA_LAST]; // one for each kind of shared data, as libcurl locks them
-mode_t g_umask = 022;
 std::atomic<int64_t> g_bytesReceived{0};
 
 void LockShare(CURL*, curl_lock_data data, curl_lock_access, void*) {
@@ -93,8 +91,8 @@ struct Transfer {
     bool bodyStarted = false;
     bool failed = false;
     bool stoppedByMarker = false;
-    UniqueFd fd;
-    QByteArray tmpPath;
+    // Opened and finished by the thread that asked (FetchUrlOnce), never on the loop's: the loop only writes.
+    PendingFile file;
     QByteArray head;              // the first bytes of a body written to a file
     int setCookieLines = 0;       // in the current response
     int mostSetCookieLines = 0;   // in any response of the transfer (redirects included)
@@ -116,18 +114,14 @@ bool RefuseBySize(Transfer& t) {
     return false;
 }
 
-bool OpenTempFile(Transfer& t) {
-    const QFileInfo target(t.req.outputPath);
-    // Hidden and short, so it never shows under a picture's name and fits any name length limit.
-    t.fd = CreateLockedTemporary(target.absolutePath(), "part", t.tmpPath);
-    if (!t.fd.valid()) {
-        qCDebug(lcNet) << "write failed" << errno;
-        t.resp.error = QStringLiteral("cannot create a file in %1: %2")
-                           .arg(target.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    ::fchmod(t.fd.get(), 0666 & ~g_umask);
-    return true;
+// Before the transfer, on the asking thread: a file made in the body callback would hold up every transfer.
+bool OpenBodyFile(Transfer& t) {
+    if (t.file.open(t.req.outputPath)) return true;
+    qCDebug(lcNet) << "write failed" << errno;
+    t.resp.error =
+        QStringLiteral("cannot create a file in %1: %2")
+            .arg(QFileInfo(t.req.outputPath).absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -176,7 +170,6 @@ bool StartBody(Transfer& t) {
             return false;
         }
     }
-    if (!t.req.outputPath.isEmpty() && !OpenTempFile(t)) return false;
     return true;
 }
 
@@ -199,10 +192,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         // At once: the bytes already read would otherwise keep coming within this turn of the loop.
         t.loop.paused = curl_easy_pause(t.curl, CURLPAUSE_RECV) == CURLE_OK;
     }
-    if (t.fd.valid()) {
+    if (t.file.isOpen()) {
         if (t.head.size() < kHeadBytes)
             t.head.append(data, qsizetype(std::min<size_t>(n, size_t(kHeadBytes - t.head.size()))));
-        if (!WriteAll(t.fd.get(), data, n)) {
+        if (!WriteAll(t.file.fd(), data, n)) {
             qCDebug(lcNet) << "write failed" << errno;
             t.resp.error =
                 QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
@@ -227,7 +220,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         t.failed = true;
         return 0;
     }
-    if (!t.fd.valid() && t.resp.bodyLength > MAX_PAGE_BYTES) {
+    if (!t.file.isOpen() && t.resp.bodyLength > MAX_PAGE_BYTES) {
         t.resp.error = QStringLiteral("page larger than %1 MB").arg(MAX_PAGE_BYTES >> 20);
         t.failed = true;
         return 0;
@@ -292,16 +285,16 @@ bool FinishFile(Transfer& t, bool ok) {
             ok = false;
         }
     }
-    if (ok && !t.fd.valid()) ok = OpenTempFile(t); // an empty body still makes its (empty) file
-    if (!t.fd.close()) ok = false;
-    if (t.tmpPath.isEmpty()) return ok;
-    if (ok && ::rename(t.tmpPath.constData(), QFile::encodeName(t.req.outputPath).constData()) != 0) {
+    if (!ok) {
+        t.file.discard();
+        return false;
+    }
+    if (!t.file.keep()) {
         qCDebug(lcNet) << "write failed" << errno;
         t.resp.error = QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        ok = false;
+        return false;
     }
-    if (!ok) ::unlink(t.tmpPath.constData());
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -321,8 +314,7 @@ void NetGlobalInit() {
         // A thread's new connection to a host another thread has met resumes that TLS session: one round
         // trip less than a full handshake.
         curl_share_setopt(g_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-        g_umask = ::umask(022);
-        ::umask(g_umask);
+        ProcessUmask(); // read (by setting it) before any thread makes files
     });
 }
 
@@ -489,6 +481,7 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
     qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
     const HeaderList headers = HeaderLines(request.headers);
     const QByteArray verb = request.verb.toUtf8();
+    if (!request.outputPath.isEmpty() && !OpenBodyFile(t)) return false;
     SetUpHandle(curl, t, url, verb, headers.get());
     const CURLcode rc = TransferWithCookies(curl, t);
     return FinishTry(curl, t, rc);
