@@ -44,10 +44,9 @@ bool ImageTypeBySignature(QString& path) {
 
     // Read straight: a missing file fails the open, a folder the read; no look at it before.
     unsigned char b[12] = {};
-    {
-        const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-        if (!fd.valid() || ::read(fd.get(), b, sizeof b) < 0) return false;
-    }
+    size_t got = 0;
+    if (!ReadFileHead(QFile::encodeName(path).constData(), reinterpret_cast<char*>(b), sizeof b, got))
+        return false;
 
     if (b[0] == 0xFF && b[1] == 0xD8)
         ext = ".jpg";
