@@ -345,6 +345,14 @@ CURL* ThreadCurl() {
     return t_handle.curl;
 }
 
+QString HostOf(CURLU* url) {
+    char* host = nullptr;
+    if (curl_url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK) return {};
+    const QString out = QString::fromUtf8(host);
+    curl_free(host);
+    return out;
+}
+
 HeaderList HeaderLines(const QString& headers) {
     curl_slist* list = nullptr;
     for (const QString& line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
@@ -398,9 +406,10 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 }
 
-// The transfer with the program's cookies: the handle gets a fresh copy, the store takes back the changes.
-CURLcode TransferWithCookies(CURL* curl, Transfer& t) {
-    QList<Cookie> before = CookieStore::Shared().list();
+// The transfer with the program's cookies for its host: the handle gets a fresh copy of those, the store
+// takes back the changes.
+CURLcode TransferWithCookies(CURL* curl, Transfer& t, const QString& host) {
+    QList<Cookie> before = CookieStore::Shared().listFor(host);
     // The request's own cookies count as sent: the store takes back only what the response changed.
     for (const Cookie& own : std::as_const(t.req.requestCookies)) {
         before.removeIf([&own](const Cookie& c) { return c.sameKey(own); });
@@ -483,7 +492,7 @@ bool FetchUrlOnce(FetchRequest& request, FetchResponse& response) {
     const QByteArray verb = request.verb.toUtf8();
     if (!request.outputPath.isEmpty() && !OpenBodyFile(t)) return false;
     SetUpHandle(curl, t, url, verb, headers.get());
-    const CURLcode rc = TransferWithCookies(curl, t);
+    const CURLcode rc = TransferWithCookies(curl, t, HostOf(parsed.get()));
     return FinishTry(curl, t, rc);
 }
 
