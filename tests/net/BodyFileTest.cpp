@@ -101,8 +101,8 @@ TEST_P(BodyFile, IsMadeAndEndedByTheAskingThreadAndNeverSeenHalfWritten) {
         std::thread::id asker;
         std::thread worker([&] {
             asker = std::this_thread::get_id();
-            FetchResponse resp;
-            ok = FetchUrlOnce(req, resp);
+            FetchResult resp;
+            ok = (resp = FetchUrlOnce(req)).ok();
         });
         for (int i = 0; i < 500 && !halfSent; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

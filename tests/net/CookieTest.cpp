@@ -24,8 +24,8 @@ protected:
 
 std::string Fetch(const std::string& url) {
     FetchRequest req(QString::fromStdString(url), QString(), 5000);
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0)) << url;
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok()) << url;
     return resp.body.toStdString();
 }
 
