@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static mode_t ProcessUmask() {
+unsigned ProcessUmask() {
     // umask can only be read by setting it; do it once, before threads write files.
     static const mode_t mask = [] {
         const mode_t m = ::umask(022);
@@ -24,14 +24,15 @@ static mode_t ProcessUmask() {
     return mask;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned mode, bool applyUmask) {
+bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned mode, bool applyUmask,
+                         bool sync) {
     const QFileInfo info(path);
     QByteArray tmpl;
     UniqueFd fd = CreateLockedTemporary(info.absolutePath(), "save", tmpl);
     if (!fd.valid()) return false;
     bool ok = ::fchmod(fd.get(), applyUmask ? (mode & ~ProcessUmask()) : mode) == 0;
     ok = ok && WriteAll(fd.get(), data.constData(), static_cast<size_t>(data.size()));
-    ok = (::fsync(fd.get()) == 0) && ok;
+    if (sync) ok = (::fsync(fd.get()) == 0) && ok;
     ok = fd.close() && ok;
     if (ok) ok = ::rename(tmpl.constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok) ::unlink(tmpl.constData());

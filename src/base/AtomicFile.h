@@ -6,9 +6,15 @@
 #include <QByteArray>
 #include <QString>
 
+// The process's umask, read once.
+unsigned ProcessUmask();
+
 // Writes to a hidden temporary file in the same folder, then renames it over path.
-// mode is the new file's permission bits (before the umask only when applyUmask is set).
-bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned mode, bool applyUmask);
+// mode is the new file's permission bits (before the umask only when applyUmask is set). Without sync the
+// data is not forced to the disk first: for a file that another one's sync covers, or that the next run
+// writes again.
+bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned mode, bool applyUmask,
+                         bool sync = true);
 
 // Temporary files (".norvale-part-*" of pictures in transfer, ".norvale-save-*" of files being replaced) are
 // locked by whoever writes them, for as long as the descriptor is open.

@@ -40,3 +40,6 @@ private:
 
 // Writes every byte, retrying writes a signal interrupted; false on any other failure.
 bool WriteAll(int fd, const char* data, size_t size);
+// Up to size first bytes of the file at path (native encoding), with one open, one read and one close;
+// false when it cannot be read (missing, a folder).
+bool ReadFileHead(const char* path, char* into, size_t size, size_t& got);

@@ -33,7 +33,8 @@ bool IsFileOfSize(const QString& path, int64_t bytes) {
 void WriteUnicodeTextFile(const QString& path, const QString& text) {
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    WriteFileAtomically(path, bytes, 0666, true);
+    // Written again by every run that downloads the album: the album's one sync is its history's, at its end.
+    WriteFileAtomically(path, bytes, 0666, true, false);
 }
 
 AlbumCollector::AlbumCollector(DownloadContext& job, const AlbumRecord& album, const QString& folderName,
@@ -77,7 +78,9 @@ void AlbumCollector::prepareFolder(const Picture& first) {
     m_ownFolder = !m_folderName.isEmpty();
     m_pictures.folder = job.memberFolder + (m_folderName.isEmpty() ? QString() : m_folderName + u'/');
     job.events.albumFolderReady(position, m_pictures.folder);
-    m_newest = PrepareAlbumFolder(m_pictures.folder);
+    bool made = false;
+    m_newest = PrepareAlbumFolder(m_pictures.folder, &made);
+    m_freshFolder = made && m_ownFolder;
     if (!m_description.isEmpty()) setDescription(m_description);
 }
 
@@ -98,7 +101,8 @@ void AlbumCollector::name(Picture& picture, const QString& composed) {
         if (const std::optional<RecordedFile> known = record->fileOf(album.albumId, picture.photoKey)) {
             picture.fileName = known->fileName;
             // Damaged in place (the same size, other first bytes) is not there.
-            picture.alreadyThere = !refetch && IsFileOfSize(folder + known->fileName, known->bytes) &&
+            picture.alreadyThere = !refetch && !m_freshFolder &&
+                                   IsFileOfSize(folder + known->fileName, known->bytes) &&
                                    MediaTypeOfFile(folder + known->fileName) == known->type;
             return;
         }
@@ -114,7 +118,8 @@ void AlbumCollector::name(Picture& picture, const QString& composed) {
     };
     picture.fileName = m_names.choose(composed, picture.extension, folder, job.plannedPaths, occupied);
     const QString path = folder + picture.fileName;
-    picture.alreadyThere = !refetch && earlierFolder && QFileInfo(path).isFile() &&
+    // A folder this run made holds no earlier file: nothing to look for.
+    picture.alreadyThere = !refetch && earlierFolder && !m_freshFolder && QFileInfo(path).isFile() &&
                            !QFileInfo(path).isSymLink() && !MediaTypeOfFile(path).isEmpty();
 }
 

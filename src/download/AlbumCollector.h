@@ -76,8 +76,9 @@ private:
     AlbumPictures m_pictures;
     AlbumFileNames m_names;
     bool m_folderReady = false;
-    bool m_ownFolder = false; // the folder is the album's alone (not the member folder shared by all)
-    QString m_newest;         // the first picture of the album's last complete download
+    bool m_ownFolder = false;   // the folder is the album's alone (not the member folder shared by all)
+    bool m_freshFolder = false; // and this run made it: no file of an earlier run is in it
+    QString m_newest;           // the first picture of the album's last complete download
     QString m_description;
 };
 

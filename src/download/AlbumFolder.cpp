@@ -47,9 +47,11 @@ QStringList AlbumFolderNames(const std::vector<AlbumRecord>& albums, const Namin
     return names;
 }
 
-QString PrepareAlbumFolder(const QString& folder) {
-    QDir().mkdir(folder);
-    RemoveAbandonedTemporaries(folder); // a killed run's, never a running transfer's
+QString PrepareAlbumFolder(const QString& folder, bool* made) {
+    const bool madeNow = QDir().mkdir(folder);
+    if (made) *made = madeNow;
+    if (madeNow) return {}; // empty, and dated now
     SetPathTimes(folder, QDateTime::currentSecsSinceEpoch(), true);
+    RemoveAbandonedTemporaries(folder); // a killed run's, never a running transfer's
     return ReadHistory(folder);
 }

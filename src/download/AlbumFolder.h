@@ -18,4 +18,5 @@ QStringList AlbumFolderNames(const std::vector<AlbumRecord>& albums, const Namin
 
 // Makes the album's folder (its parents are there), removes the temporary files a killed run left in it,
 // dates it now, and returns the address its history names: the first picture of its last complete download.
-QString PrepareAlbumFolder(const QString& folder);
+// made (when given) says whether this call made the folder: then it holds nothing, and nothing is looked for.
+QString PrepareAlbumFolder(const QString& folder, bool* made = nullptr);

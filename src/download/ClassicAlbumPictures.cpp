@@ -23,8 +23,9 @@ QString RefererHeaders(const QString& url) {
 }
 
 // text: the page, or why it could not be read ("host: cause").
-bool Fetch(FetchRequest& req, FetchResponse& resp, QString& text) {
-    if (FetchUrl(req, resp, 0)) text = ResponseToText(resp, kPageText);
+bool Fetch(FetchRequest& req, QString& text) {
+    const FetchResult resp = FetchUrl(req);
+    if (resp.ok()) text = ResponseToText(resp, kPageText);
     if (!text.isEmpty()) return true;
     text = DescribeFailure(req.url, resp);
     return false;
@@ -60,8 +61,7 @@ ClassicPageReadAhead::Fetch ClassicPageFetch(DownloadContext& job) {
         FetchRequest page = SitePageRequest(abort, [&job](int seconds) { job.busyWait(seconds); });
         page.url = url;
         page.headers = RefererHeaders(url);
-        FetchResponse got;
-        return Fetch(page, got, text);
+        return Fetch(page, text);
     };
 }
 
@@ -77,7 +77,6 @@ void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& page
 
     // A stop does not wait for the tries and pauses of a page.
     FetchRequest req = SitePageRequest(job.stopFlag(), [&job](int seconds) { job.busyWait(seconds); });
-    FetchResponse resp;
 
     // Original pages are read by the workers of the thread setting while the pictures keep their order.
     size_t groupStart = 0;
@@ -95,7 +94,7 @@ void FetchClassicAlbumPictures(AlbumCollector& album, ClassicPageReadAhead& page
         if (n == 1 && (r.flags & ALBUM_ENCRYPTED) && page.passwordForm) {
             if (!album.unlockAt(req.url)) return;
             // Used as it comes, even if it still asks for the password.
-            if (!Fetch(req, resp, text)) {
+            if (!Fetch(req, text)) {
                 album.notePageFailed(req.url, text);
                 return;
             }

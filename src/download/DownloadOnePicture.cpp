@@ -40,24 +40,23 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
         req.abortFlag = abort;
         req.onBusyWait = onBusyWait;
         req.url = picture.address;
-        FetchResponse resp;
-        bool ok = FetchUrl(req, resp);
+        FetchResult got = FetchUrl(req);
         // Nothing arrived: the second address gets its chance; an empty one fails at once.
-        if (resp.bodyLength == 0 && !picture.fallback.isEmpty() && !(abort && abort->load())) {
+        if (got.bytes == 0 && !picture.fallback.isEmpty() && !(abort && abort->load())) {
             req.url = picture.fallback;
-            ok = FetchUrl(req, resp);
+            got = FetchUrl(req);
         }
         // An original that the host does not give (gone, refused, no picture): its big copy, once.
-        if (!ok && !resp.refusedBySize && !picture.bigCopy.isEmpty() && !(abort && abort->load())) {
+        if (!got.ok() && !got.refusedBySize() && !picture.bigCopy.isEmpty() && !(abort && abort->load())) {
             req.url = picture.bigCopy;
-            ok = FetchUrl(req, resp);
-            if (ok && tookBigCopy) *tookBigCopy = true;
+            got = FetchUrl(req);
+            if (got.ok() && tookBigCopy) *tookBigCopy = true;
         }
-        if (ok) return PicResult::Arrived;
+        if (got.ok()) return PicResult::Arrived;
         if (abort && abort->load()) return PicResult::Stopped;
-        if (resp.refusedBySize) return PicResult::Refused;
-        if (failure) *failure = req.url + QStringLiteral(" (") + resp.error + u')';
-        if (removed) *removed = resp.status == 404 || resp.error.startsWith(QLatin1String("NoSuchKey"));
+        if (got.refusedBySize()) return PicResult::Refused;
+        if (failure) *failure = req.url + QStringLiteral(" (") + got.error + u')';
+        if (removed) *removed = got.httpCode == 404 || got.error.startsWith(QLatin1String("NoSuchKey"));
     } catch (...) {
         if (failure) *failure = picture.address;
     }

@@ -1,5 +1,7 @@
 #include "download/MediaType.h"
 
+#include "base/FileDescriptor.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -23,8 +25,10 @@ QString MediaTypeOf(const QByteArray& head) {
 }
 
 QString MediaTypeOfFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? MediaTypeOf(f.read(32)) : QString();
+    char head[32];
+    size_t got = 0;
+    if (!ReadFileHead(QFile::encodeName(path).constData(), head, sizeof head, got)) return {};
+    return MediaTypeOf(QByteArray(head, qsizetype(got)));
 }
 
 QString NotAPictureCause(const QByteArray& head, const QString& contentType) {

@@ -1,6 +1,7 @@
 #include "download/PostDownload.h"
 
 #include "base/AtomicFile.h"
+#include "base/FileDescriptor.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,8 +35,6 @@ void WriteHistory(const QString& folder, const QString& address) {
 }
 
 bool ImageTypeBySignature(QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) return false;
     // Only a dot in the file's own name starts its extension; one in a folder name must not move the file.
     const qsizetype slash = path.lastIndexOf(u'/');
     qsizetype dot = path.lastIndexOf(u'.');
@@ -43,11 +42,11 @@ bool ImageTypeBySignature(QString& path) {
     const QString stem = path.left(dot);
     QString ext = path.mid(dot);
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    // Read straight: a missing file fails the open, a folder the read; no look at it before.
     unsigned char b[12] = {};
-    f.read(reinterpret_cast<char*>(b), sizeof b);
-    f.close();
+    size_t got = 0;
+    if (!ReadFileHead(QFile::encodeName(path).constData(), reinterpret_cast<char*>(b), sizeof b, got))
+        return false;
 
     if (b[0] == 0xFF && b[1] == 0xD8)
         ext = ".jpg";

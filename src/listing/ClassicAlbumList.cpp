@@ -12,14 +12,15 @@ namespace {
 
 constexpr unsigned kPageText = TEXT_INFLATE | TEXT_UTF8;
 
-bool Fetched(FetchRequest& req, FetchResponse& resp, QString* failure) {
+bool Fetched(FetchRequest& req, FetchResult& resp, QString* failure) {
     // A missing member's page (404) is a cause to tell, not a page without albums.
-    if (FetchUrl(req, resp, 0) && resp.status < 400) return true;
+    resp = FetchUrl(req);
+    if (resp.ok() && resp.httpCode < 400) return true;
     if (failure) *failure = DescribeFailure(req.url, resp);
     return false;
 }
 
-void SingleAlbum(ListingRun& run, FetchRequest& req, FetchResponse& resp, QString address, QString* failure) {
+void SingleAlbum(ListingRun& run, FetchRequest& req, FetchResult& resp, QString address, QString* failure) {
     CutAtMarker(address, QStringLiteral("?"));
     req.url = address;
     if (!Fetched(req, resp, failure)) return;
@@ -30,7 +31,7 @@ void SingleAlbum(ListingRun& run, FetchRequest& req, FetchResponse& resp, QStrin
     if (add) run.add(r);
 }
 
-void AlbumPages(ListingRun& run, FetchRequest& req, FetchResponse& resp, const QString& address,
+void AlbumPages(ListingRun& run, FetchRequest& req, FetchResult& resp, const QString& address,
                 QString* failure) {
     QString separator = QStringLiteral("class=\"set-case\">");
     for (int n = 1;; ++n) {
@@ -68,7 +69,7 @@ void FetchClassicAlbumList(ListingRun& run, const QString& address, QString* fai
     req.failStatusFrom = 500; // a server error is asked again and, if it stays, reported
     req.abortFlag = run.stop.flag();
     req.onBusyWait = [&run](int seconds) { run.busyWait(seconds); };
-    FetchResponse resp;
+    FetchResult resp;
 
     QString probe = address;
     if (!ExtractBetween(probe, QStringLiteral("albums/"), QStringLiteral("/")).isEmpty())

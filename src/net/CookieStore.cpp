@@ -187,6 +187,19 @@ QList<Cookie> CookieStore::list() const {
     return m_cookies;
 }
 
+QList<Cookie> CookieStore::listFor(const QString& host) const {
+    const QByteArray name = host.toLower().toUtf8();
+    const QByteArray site = SiteDomainOf(host);
+    QList<Cookie> out;
+    std::lock_guard guard(m_lock);
+    for (const Cookie& c : m_cookies) {
+        const QByteArray key = DomainKey(c);
+        const bool matches = c.domain.startsWith('.') ? WithinDomain(name, key) : key == name;
+        if (matches || WithinDomain(key, site)) out.append(c);
+    }
+    return out;
+}
+
 bool CookieStore::isForeign(const QByteArray& domain) const {
     std::lock_guard guard(m_lock);
     return isForeignLocked(DomainKey(domain));

@@ -48,6 +48,10 @@ public:
     bool remove(const QByteArray& name, const QByteArray& domain, const QByteArray& path = "/");
     void clear();
     QList<Cookie> list() const;
+    // What a request to this host (a web address's host) is given: the cookies whose domain matches it, and
+    // those of its site (its domain's last two labels), for a redirect to another of the site's hosts.
+    // Cookies of other sites stay out of the request's way.
+    QList<Cookie> listFor(const QString& host) const;
     // Whether the total bound may evict this domain's cookies.
     bool isForeign(const QByteArray& domain) const;
 

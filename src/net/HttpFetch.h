@@ -1,5 +1,6 @@
-// The one HTTP request routine of the system: records, tries with pauses, size limits,
-// stop marker, gzip inflation for the length test, download straight to a file.
+// The one HTTP request routine of the system: the fetch policy (tries with pauses, busy and refusal waits,
+// the length test) over the transfer (one try on the loop: size limits, stop marker, download straight to a
+// file).
 #pragma once
 
 #include "net/CookieStore.h"
@@ -72,25 +73,36 @@ struct FetchRequest {
         : url(url), outputPath(outputPath), readTimeoutMs(timeoutMs), connectTimeoutMs(timeoutMs) {}
 };
 
-struct FetchResponse {
-    QString rawHeaders; // the final response's header block, lines ending in CR LF
-    QByteArray body;    // exactly as received (empty when it went to a file)
+enum class FetchStatus : uint8_t {
+    Ok,      // an answer within the request's limits
+    Failed,  // none: error says why
+    Refused, // the body was outside the size limits: left out on purpose, not a fault
+};
+
+struct FetchResult {
+    FetchStatus status = FetchStatus::Failed;
+    long httpCode = 0;    // HTTP status of the final response, 0 when none arrived
+    QString error;        // why the last try failed, for messages; empty after success
+    int64_t bytes = 0;    // body bytes of the last try, in memory or written to the file
+    QString finalAddress; // where the last try ended, after its redirects
+    QString rawHeaders;   // the final response's header block, lines ending in CR LF
+    QByteArray body;      // exactly as received (empty when it went to a file)
     QByteArray stopMarker;
     bool gzipped = false;
-    int64_t bodyLength = 0;     // body bytes of the last try, in memory or written to the file
-    long status = 0;            // HTTP status of the final response, 0 when none arrived
-    bool refusedBySize = false; // the body was outside the size limits: refused on purpose, not a fault
-    bool untrusted = false;     // the site's certificate was refused: no further try could change that
+    bool untrusted = false; // the site's certificate was refused: no further try could change that
     // The try ended because the connection it shared stopped passing data: one more try, on a new
     // connection, is worth it whatever the attempts.
     bool stalled = false;
-    QString error; // why the last try failed, for messages; empty after success
+
+    bool ok() const { return status == FetchStatus::Ok; }
+    bool refusedBySize() const { return status == FetchStatus::Refused; }
 };
 
-// Every try of the request, with the busy waits and pauses between them. flags: FETCH_MEASURE_INFLATED.
-bool FetchUrl(FetchRequest& request, FetchResponse& response, unsigned flags = 0);
-// One try.
-bool FetchUrlOnce(FetchRequest& request, FetchResponse& response);
+// The fetch policy: every try of the request, with the busy and refusal waits (the first refusal's visit
+// included) and the pauses between tries. flags: FETCH_MEASURE_INFLATED.
+FetchResult FetchUrl(FetchRequest& request, unsigned flags = 0);
+// The transfer: one try on the transfer loop, its body in memory or in the request's file.
+FetchResult FetchUrlOnce(FetchRequest& request);
 
 // Opens a connection to the address's host for the requests about to follow, without waiting: its handshakes
 // then overlap the work before them. Sends one HEAD of the host's root; once a minute per host.

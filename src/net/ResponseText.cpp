@@ -5,7 +5,7 @@
 #include "text/CodePages.h"
 #include "text/TextScan.h"
 
-QString ResponseToText(const FetchResponse& response, unsigned flags) {
+QString ResponseToText(const FetchResult& response, unsigned flags) {
     QByteArray bytes =
         ((flags & TEXT_INFLATE) && response.gzipped) ? InflateBody(response.body).first : response.body;
     // A compressed body could not be cut while it was read.

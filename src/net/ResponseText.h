@@ -8,4 +8,4 @@
 #include <QString>
 
 // flags: the TEXT_* values of text/CodePages.h.
-QString ResponseToText(const FetchResponse& response, unsigned flags);
+QString ResponseToText(const FetchResult& response, unsigned flags);

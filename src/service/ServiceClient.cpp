@@ -81,8 +81,8 @@ bool ServiceClient::fetchText(const QString& url, QString& text) {
         req.connectTimeoutMs = std::min(req.connectTimeoutMs, req.totalTimeoutMs);
     }
     req.maxSizeKb = kMaxPageKb;
-    FetchResponse resp;
-    if (!FetchUrl(req, resp, 0)) return false;
+    const FetchResult resp = FetchUrl(req);
+    if (!resp.ok()) return false;
     text = ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8);
     return true;
 }

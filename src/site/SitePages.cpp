@@ -17,10 +17,10 @@ bool Aborted(const FetchRequest& req) {
     return req.abortFlag && req.abortFlag->load();
 }
 
-bool FetchWithHeaders(FetchRequest& req, const QString& url, const QString& headers, FetchResponse& resp) {
+FetchResult FetchWithHeaders(FetchRequest& req, const QString& url, const QString& headers) {
     req.url = url;
     req.headers = headers;
-    return FetchUrl(req, resp, 0);
+    return FetchUrl(req);
 }
 
 // The store's home page, for the cookies a browser would have from it; its answer is not needed.
@@ -30,10 +30,9 @@ void VisitHome(const FetchRequest& page, const QString& url) {
     home.attempts = 1;
     home.refusedWaits = 0;
     home.onFirstRefusal = nullptr;
-    FetchResponse ignored;
     FetchWithHeaders(
         home, u.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() + u'/',
-        StorePageHeaders(QString()), ignored);
+        StorePageHeaders(QString()));
 }
 
 } // namespace
@@ -62,11 +61,11 @@ FetchRequest SitePageRequest(const std::atomic<uint8_t>* abortFlag,
     return req;
 }
 
-QString DescribeFailure(const QString& url, const FetchResponse& resp) {
+QString DescribeFailure(const QString& url, const FetchResult& resp) {
     const QUrl u(url);
     const QString host = u.port() == -1 ? u.host() : QStringLiteral("%1:%2").arg(u.host()).arg(u.port());
-    QString cause = resp.status == kRefused ? StoreRefusedText() : resp.error;
-    if (cause.isEmpty() && resp.status >= 400) cause = QStringLiteral("HTTP %1").arg(resp.status);
+    QString cause = resp.httpCode == kRefused ? StoreRefusedText() : resp.error;
+    if (cause.isEmpty() && resp.httpCode >= 400) cause = QStringLiteral("HTTP %1").arg(resp.httpCode);
     // A small compressed body that came to nothing: it grew past the page limit, or was no compressed text.
     if (cause.isEmpty() && resp.gzipped && !resp.body.isEmpty()) {
         bool tooLarge = false;
@@ -83,15 +82,15 @@ QString DescribeFailure(const QString& url, const FetchResponse& resp) {
 bool FetchStorePage(FetchRequest& req, const QString& url, const QString& referer, QString& text,
                     QString& failure, long* status) {
     const QString headers = StorePageHeaders(referer);
-    FetchResponse resp;
     req.onFirstRefusal = [&req, &url] { VisitHome(req, url); };
-    const bool ok = FetchWithHeaders(req, url, headers, resp);
+    const FetchResult resp = FetchWithHeaders(req, url, headers);
     req.onFirstRefusal = nullptr;
-    if (status) *status = resp.status;
+    const bool ok = resp.ok();
+    if (status) *status = resp.httpCode;
     // An error page is kept: it may say why (a removed album, a suspended store).
-    const bool answered = resp.status >= 400 ? !resp.body.isEmpty() : ok;
+    const bool answered = resp.httpCode >= 400 ? !resp.body.isEmpty() : ok;
     text = answered ? ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8) : QString();
-    if (ok && resp.status < 400 && !text.isEmpty()) return true;
+    if (ok && resp.httpCode < 400 && !text.isEmpty()) return true;
     failure = DescribeFailure(url, resp);
     return false;
 }

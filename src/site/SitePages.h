@@ -32,4 +32,4 @@ constexpr int CUT_SHORT_PAUSES_S[] = {1, 2};
 // Waits; the request's stop ends the wait at once.
 void PauseUnlessStopped(const FetchRequest& req, std::chrono::milliseconds length);
 // "host: cause" for a failed request, for the one line that explains why nothing came.
-QString DescribeFailure(const QString& url, const FetchResponse& resp);
+QString DescribeFailure(const QString& url, const FetchResult& resp);

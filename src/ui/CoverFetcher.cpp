@@ -74,8 +74,7 @@ QImage CoverFetcher::fetch(const Job& job, const std::atomic<uint8_t>& stop) {
     req.maxSizeKb = kMaxKb;
     // Only a store's covers come with a Referer: they get a browser's headers.
     if (!job.referer.isEmpty()) req.headers = StorePictureHeaders(job.referer);
-    FetchResponse resp;
-    if (!FetchUrl(req, resp, 0)) return {};
+    if (!FetchUrl(req).ok()) return {};
     QImage image(path);
     if (image.isNull()) return {};
     return image.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -104,10 +104,10 @@ TEST_F(StoreLayout, ListsEveryPageAndDownloadsOriginalsAndBigPictures) {
                      5000);
     req.headers = "Referer: " + QString::fromStdString(site->storeBase()) + "/albums/3001?uid=1";
     req.refusedWaits = 0; // the rule holds every time: once is enough to see it
-    FetchResponse resp;
+    FetchResult resp;
     // On a thread of its own, whose connection closes with it: the site's stop need not wait for it.
-    std::thread([&] { FetchUrl(req, resp, 0); }).join();
-    EXPECT_EQ(resp.status, 567);
+    std::thread([&] { (resp = FetchUrl(req)).ok(); }).join();
+    EXPECT_EQ(resp.httpCode, 567);
 }
 
 TEST_F(StoreLayout, OnePageACategoryAndOneAlbumAddress) {

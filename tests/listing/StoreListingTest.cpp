@@ -175,9 +175,9 @@ TEST_F(StoreListing, TheFrontLetsNorvaleThroughAfterAVisit) {
 
     FetchRequest plain(store(), QString(), 5000); // a plain client, as the front sees it
     plain.refusedWaits = 0;
-    FetchResponse resp;
-    std::thread([&] { FetchUrl(plain, resp, 0); }).join();
-    EXPECT_EQ(resp.status, 567);
+    FetchResult resp;
+    std::thread([&] { (resp = FetchUrl(plain)).ok(); }).join();
+    EXPECT_EQ(resp.httpCode, 567);
 }
 
 TEST_F(StoreListing, AFrontThatKeepsRefusingEndsTheListingWithTheReason) {

@@ -61,9 +61,9 @@ TEST(BusySite, RetryAfterIsHonouredAndThePageArrives) {
     req.minBodyLength = 100;
     QList<int> waits;
     req.onBusyWait = [&](int seconds) { waits << seconds; };
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0));
-    EXPECT_EQ(resp.status, 200);
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok());
+    EXPECT_EQ(resp.httpCode, 200);
     EXPECT_EQ(calls.load(), 3);
     EXPECT_EQ(waits, (QList<int>{0, 0}));
 }
@@ -107,18 +107,18 @@ TEST(BusySite, OneBusyAnswerHoldsEveryRequestToThatSite) {
         FetchRequest req(QString::fromStdString(busy.base() + "/busy"), QString(), 5000);
         std::once_flag once;
         req.onBusyWait = [&](int) { std::call_once(once, [&] { waiting.set_value(); }); }; // it answered busy
-        FetchResponse resp;
-        EXPECT_TRUE(FetchUrl(req, resp, 0));
+        FetchResult resp;
+        EXPECT_TRUE((resp = FetchUrl(req)).ok());
     });
     busyAnswered.wait();
     const auto freeStart = Clock::now();
     FetchRequest free(QString::fromStdString(elsewhere.base() + "/free"), QString(), 5000);
-    FetchResponse freeResp;
-    EXPECT_TRUE(FetchUrl(free, freeResp, 0));
+    FetchResult freeResp;
+    EXPECT_TRUE((freeResp = FetchUrl(free)).ok());
     EXPECT_LT(Clock::now() - freeStart, std::chrono::milliseconds(2500)); // not held for the 3 s
     FetchRequest other(QString::fromStdString(busy.base() + "/other"), QString(), 5000);
-    FetchResponse otherResp;
-    EXPECT_TRUE(FetchUrl(other, otherResp, 0));
+    FetchResult otherResp;
+    EXPECT_TRUE((otherResp = FetchUrl(other)).ok());
     first.join();
     std::lock_guard guard(lock);
     EXPECT_GE(otherAt - busyAt, std::chrono::milliseconds(2950));
@@ -141,8 +141,8 @@ TEST(BusySite, AlwaysBusyFailsAfterTheWaits) {
         QTemporaryDir dir;
         FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
         req.retryPauseSec = 0;
-        FetchResponse resp;
-        EXPECT_FALSE(FetchUrl(req, resp, 0));
+        FetchResult resp;
+        EXPECT_FALSE((resp = FetchUrl(req)).ok());
         EXPECT_EQ(calls.load(), 1 + waits) << status;
         EXPECT_EQ(resp.error, QString("HTTP %1").arg(status));
         EXPECT_FALSE(QFileInfo::exists(dir.path() + "/p.jpg"));
@@ -167,8 +167,8 @@ TEST(BusySite, ARefusedPictureIsAskedAgainAndArrives) {
     req.retryPauseSec = 30; // a try after a refusal would hold the test: the waits are not tries
     QList<int> waits;
     req.onBusyWait = [&](int seconds) { waits << seconds; };
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(calls.load(), 3);
     EXPECT_EQ(waits, (QList<int>{RefusedWaitSeconds({}, 0), RefusedWaitSeconds({}, 1)}));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/p.jpg"));
@@ -197,11 +197,11 @@ TEST(BusySite, AThrottledRequestKeepsWaitingWhileOthersGetThrough) {
         FetchRequest req(QString::fromStdString(s.base() + "/a"), QString(), 5000);
         req.onBusyWait = [&](int) { // meanwhile another request gets through
             FetchRequest other(QString::fromStdString(s.base() + "/b"), QString(), 5000);
-            FetchResponse otherResp;
-            EXPECT_TRUE(FetchUrl(other, otherResp, 0));
+            FetchResult otherResp;
+            EXPECT_TRUE((otherResp = FetchUrl(other)).ok());
         };
-        FetchResponse resp;
-        EXPECT_EQ(FetchUrl(req, resp, 0), arrives) << busyAnswers;
+        FetchResult resp;
+        EXPECT_EQ((resp = FetchUrl(req)).ok(), arrives) << busyAnswers;
         EXPECT_EQ(calls.load(), arrives ? busyAnswers + 1 : 1 + BUSY_WAITS_MOST) << busyAnswers;
     }
 }
@@ -220,8 +220,8 @@ TEST(BusySite, FinalStatusesAreNotAskedAgain) {
         FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/p.jpg", 5000);
         req.attempts = 4;
         req.retryPauseSec = 30; // a pause would hold the test for minutes
-        FetchResponse resp;
-        EXPECT_FALSE(FetchUrl(req, resp, 0));
+        FetchResult resp;
+        EXPECT_FALSE((resp = FetchUrl(req)).ok());
         EXPECT_EQ(calls.load(), 1) << status;
         EXPECT_EQ(resp.error, QString("HTTP %1").arg(status));
     }
@@ -248,8 +248,8 @@ TEST(BusySite, AStopEndsTheWait) {
             stop = 1;
         }).detach();
     };
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(calls.load(), 1);
 }
 

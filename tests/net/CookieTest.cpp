@@ -24,8 +24,8 @@ protected:
 
 std::string Fetch(const std::string& url) {
     FetchRequest req(QString::fromStdString(url), QString(), 5000);
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0)) << url;
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok()) << url;
     return resp.body.toStdString();
 }
 
@@ -47,6 +47,51 @@ TEST_F(Cookies, AStoredCookieGoesToItsSiteOnly) {
     c.name = "narrow";
     CookieStore::Shared().add(c);
     EXPECT_EQ(Fetch(s.base() + "/echo"), "cookie=session=s3cr3t");
+}
+
+// A request's handle holds the cookies of its host's site only: a redirect to another site finds none of
+// that site's, one within the site finds them; what any response sets still comes back to the store.
+TEST_F(Cookies, ARequestIsGivenTheCookiesOfItsOwnSiteOnly) {
+    HttpTestServer s;
+    s.server.Get("/hop", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("to"));
+    });
+    s.server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Set-Cookie", "seen=" + req.get_header_value("Host").substr(0, 3) + "; Path=/set");
+        res.set_content("cookie=" + req.get_header_value("Cookie"), "text/plain");
+    });
+    const std::string port = std::to_string(s.start());
+    const auto at = [&](const std::string& host) { return "http://" + host + ":" + port; };
+    const auto cookie = [](const char* name, const char* domain) {
+        Cookie c;
+        c.name = name;
+        c.value = "1";
+        c.domain = domain;
+        return c;
+    };
+    CookieStore::Shared().addAll({cookie("here", "127.0.0.1"), cookie("there", "localhost"),
+                                  cookie("sibling", "a.localhost"), cookie("wide", ".a.localhost")});
+    const struct {
+        std::string from, to, sent;
+    } cases[] = {
+        {at("127.0.0.1"), at("127.0.0.1"), "here=1"},
+        {at("127.0.0.1"), at("localhost"), ""}, // another site: its cookie stays out of the handle
+        {at("localhost"), at("localhost"), "there=1"},
+        {at("b.a.localhost"), at("a.localhost"), "sibling=1; wide=1"}, // within the site
+        {at("a.localhost"), at("127.0.0.1"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from + " -> " + c.to);
+        EXPECT_EQ(Fetch(c.from + "/hop?to=" + c.to + "/echo"), "cookie=" + c.sent);
+    }
+    // Every cookie the store had is still there, with what the last answers of each site set.
+    QStringList names;
+    for (const Cookie& c : CookieStore::Shared().list())
+        names.append(QString::fromUtf8(c.name + "@" + c.domain + "=" + c.value));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"here@127.0.0.1=1", "seen@127.0.0.1=127", "seen@a.localhost=a.l",
+                                  "seen@localhost=loc", "sibling@a.localhost=1", "there@localhost=1",
+                                  "wide@.a.localhost=1"}));
 }
 
 TEST_F(Cookies, CookiesTheSiteSetsAreKeptAndDeletionsApplied) {

@@ -32,8 +32,8 @@ TEST(FetchUrl, AnnouncedLengthBelowMinimumIsRejectedBeforeTheBody) {
     });
     FetchRequest req = PageRequest(server.base() + "/");
     req.minSizeKb = 1; // 1000 < 1024
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
     EXPECT_TRUE(resp.body.isEmpty());
     EXPECT_TRUE(resp.rawHeaders.contains("Content-Length: 1000"));
 }
@@ -44,10 +44,10 @@ TEST(FetchUrl, WithoutLimitsAnEmptyBodyPasses) {
                  [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     s.start();
     FetchRequest req = PageRequest(s.base() + "/empty");
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_TRUE(resp.body.isEmpty());
-    EXPECT_EQ(resp.status, 200);
+    EXPECT_EQ(resp.httpCode, 200);
 }
 
 TEST(FetchUrl, StopMarkerCutsAPlainBodyAndStopsReading) {
@@ -58,8 +58,8 @@ TEST(FetchUrl, StopMarkerCutsAPlainBodyAndStopsReading) {
     });
     FetchRequest req = PageRequest(server.base() + "/", 30000);
     req.stopMarker = "id=\"footer\">";
-    FetchResponse resp;
-    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    ASSERT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(resp.body, "<p>albums</p><div ");
     EXPECT_EQ(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "<p>albums</p><div ");
 }
@@ -72,8 +72,8 @@ TEST(FetchUrl, GzipBodyIsReadWholeAndCutOnlyByResponseToText) {
     });
     FetchRequest req = PageRequest(server.base() + "/");
     req.stopMarker = "id=\"footer\">";
-    FetchResponse resp;
-    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    ASSERT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_TRUE(resp.gzipped);
     EXPECT_EQ(resp.body, QByteArray::fromStdString(gz));
     EXPECT_EQ(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "<p>albums</p><div ");
@@ -90,14 +90,14 @@ TEST(FetchUrl, MinBodyLengthIsExclusiveAndRetried) {
     FetchRequest req = PageRequest(s.base() + "/len/100");
     req.minBodyLength = 100;
     req.attempts = 3;
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(hits.load(), 3);
     EXPECT_EQ(resp.body.size(), 100); // the last try's body stays
 
     hits = 0;
     req.url = QString::fromStdString(s.base() + "/len/101");
-    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    EXPECT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(hits.load(), 1);
 }
 
@@ -113,18 +113,18 @@ TEST(FetchUrl, GzipBodyIsInflatedForTheMinimumOnlyWithCacheWrite) {
     ASSERT_LT(gz.size(), 100u);
     FetchRequest req = PageRequest(s.base() + "/gz");
     req.minBodyLength = 100;
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
-    EXPECT_TRUE(FetchUrl(req, resp, FETCH_MEASURE_INFLATED));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
+    EXPECT_TRUE((resp = FetchUrl(req, FETCH_MEASURE_INFLATED)).ok());
 }
 
 TEST(FetchUrl, TriesAndPausesAgainstAClosedPort) {
     FetchRequest req = PageRequest("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/");
     req.attempts = 2;
     req.retryPauseSec = 1;
-    FetchResponse resp;
+    FetchResult resp;
     const auto start = steady_clock::now();
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
     // Two pauses, the one after the last try included.
     EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - start).count(), 1900);
 }
@@ -139,12 +139,12 @@ TEST(FetchUrl, NoAttemptsAndUnsplittableAddressesMakeNoRequest) {
     s.start();
     FetchRequest req = PageRequest(s.base() + "/");
     req.attempts = 0;
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
     FetchRequest bad = PageRequest("not an address");
-    EXPECT_FALSE(FetchUrl(bad, resp, 0));
+    EXPECT_FALSE((resp = FetchUrl(bad)).ok());
     FetchRequest other = PageRequest("ftp://127.0.0.1:" + std::to_string(s.port()) + "/");
-    EXPECT_FALSE(FetchUrl(other, resp, 0));
+    EXPECT_FALSE((resp = FetchUrl(other)).ok());
     EXPECT_EQ(hits.load(), 0);
 }
 
@@ -157,9 +157,9 @@ TEST(FetchUrl, ErrorPagesPassWithoutStatusCheck) {
     s.start();
     FetchRequest req = PageRequest(s.base() + "/missing");
     req.minBodyLength = 100;
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0));
-    EXPECT_EQ(resp.status, 404);
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok());
+    EXPECT_EQ(resp.httpCode, 404);
     EXPECT_EQ(resp.body.size(), 5000);
 }
 
@@ -177,8 +177,8 @@ TEST(FetchUrl, SendsUserAgentAndHeaderBlockAndFollowsRedirects) {
     s.start();
     FetchRequest req = PageRequest(s.base() + "/old");
     req.headers = "Accept-Encoding: gzip, deflate\r\nReferer: http://example.test/a";
-    FetchResponse resp;
-    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    ASSERT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(agent, "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 "
                      "Safari/537.36");
     EXPECT_EQ(referer, "http://example.test/a");
@@ -191,13 +191,65 @@ TEST(FetchUrl, SendsUserAgentAndHeaderBlockAndFollowsRedirects) {
     EXPECT_TRUE(resp.rawHeaders.endsWith("\r\n"));
 }
 
+// What a fetch returns says how it ended: a failure whatever the last try made of its answer (a page too
+// short, a busy answer after its waits), a refusal by size apart from failures, and where the redirects
+// ended.
+TEST(FetchUrl, TheResultSaysHowTheFetchEnded) {
+    HttpTestServer s;
+    s.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/page"); });
+    s.server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(200, 'p'), "text/html");
+    });
+    s.server.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", "0");
+        res.set_content("slow down", "text/plain");
+    });
+    s.server.Get("/gone", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("no such page", "text/html");
+    });
+    s.start();
+    const struct {
+        const char* path;
+        uint32_t minBodyLength, minSizeKb;
+        int32_t failStatusFrom;
+        FetchStatus status;
+        long httpCode;
+        const char* finalPath;
+    } cases[] = {
+        {"/old", 0, 0, 0, FetchStatus::Ok, 200, "/page"},
+        {"/old", 500, 0, 0, FetchStatus::Failed, 200, "/page"}, // every try too short
+        {"/page", 0, 1, 0, FetchStatus::Refused, 200, "/page"},
+        {"/busy", 0, 0, 0, FetchStatus::Failed, 429, "/busy"}, // an answer to any status, but busy to the end
+        {"/gone", 0, 0, 0, FetchStatus::Ok, 404, "/gone"},
+        {"/gone", 0, 0, 400, FetchStatus::Failed, 404, "/gone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(int(c.status)));
+        FetchRequest req = PageRequest(s.base() + c.path);
+        req.attempts = 2;
+        req.minBodyLength = c.minBodyLength;
+        req.minSizeKb = c.minSizeKb;
+        req.failStatusFrom = c.failStatusFrom;
+        const FetchResult r = FetchUrl(req);
+        EXPECT_EQ(int(r.status), int(c.status));
+        EXPECT_EQ(r.ok(), c.status == FetchStatus::Ok);
+        EXPECT_EQ(r.httpCode, c.httpCode);
+        EXPECT_EQ(r.finalAddress.toStdString(), s.base() + c.finalPath);
+        if (c.status == FetchStatus::Ok) {
+            EXPECT_EQ(r.bytes, r.body.size());
+        }
+    }
+}
+
 TEST(FetchUrl, ARedirectLoopFails) {
     HttpTestServer s;
     s.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     s.start();
     FetchRequest req = PageRequest(s.base() + "/loop");
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
 }
 
 TEST(FetchUrl, AStalledBodyFailsWhileASlowSteadyOneSucceeds) {
@@ -214,13 +266,13 @@ TEST(FetchUrl, AStalledBodyFailsWhileASlowSteadyOneSucceeds) {
         }
     });
     FetchRequest stall = PageRequest(server.base() + "/stall", 1000);
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(stall, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(stall)).ok());
     EXPECT_EQ(resp.body, "0123456789");
 
     // 2.8 s in all, never more than 0.35 s without data.
     FetchRequest slow = PageRequest(server.base() + "/slow", 1000);
-    EXPECT_TRUE(FetchUrl(slow, resp, 0));
+    EXPECT_TRUE((resp = FetchUrl(slow)).ok());
     EXPECT_EQ(resp.body, "abcdefgh");
 }
 
@@ -228,8 +280,8 @@ TEST(FetchUrl, AServerThatNeverAnswersFailsAfterTheConnectTimeout) {
     RawServer server([](RawConnection& c) { c.pause(60000); });
     FetchRequest req = PageRequest(server.base() + "/", 60000);
     req.connectTimeoutMs = 1000;
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok());
     EXPECT_TRUE(resp.rawHeaders.isEmpty());
 }
 
@@ -251,8 +303,8 @@ TEST(FetchUrl, AnAbortFlagEndsATransferInFlightAndFurtherTries) {
         inFlight.wait();
         abort = 1;
     });
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0)); // would take minutes without the flag
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok()); // would take minutes without the flag
     stopper.join();
     EXPECT_EQ(server.connections(), 1);
 }
@@ -268,9 +320,9 @@ TEST(FetchUrl, SequentialCallsOnOneThreadReuseTheConnection) {
     });
     s.start();
     FetchRequest req = PageRequest(s.base() + "/p");
-    FetchResponse resp;
+    FetchResult resp;
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(FetchUrl(req, resp, 0));
+        ASSERT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_EQ(ports.size(), 1u);
 }
 
@@ -300,22 +352,22 @@ TEST(FetchUrl, PagesAreCappedPicturesAreNot) {
     s.start();
 
     FetchRequest bombReq = PageRequest(s.base() + "/bomb");
-    FetchResponse bombResp;
-    ASSERT_TRUE(FetchUrl(bombReq, bombResp, 0)); // the raw body is small
+    FetchResult bombResp;
+    ASSERT_TRUE((bombResp = FetchUrl(bombReq)).ok()); // the raw body is small
     EXPECT_TRUE(ResponseToText(bombResp, TEXT_INFLATE | TEXT_UTF8).isEmpty());
     bombReq.minBodyLength = 100; // the length test inflates too, within the cap
-    EXPECT_FALSE(FetchUrl(bombReq, bombResp, FETCH_MEASURE_INFLATED));
+    EXPECT_FALSE((bombResp = FetchUrl(bombReq, FETCH_MEASURE_INFLATED)).ok());
 
     FetchRequest endless = PageRequest(s.base() + "/endless", 30000);
-    FetchResponse endlessResp;
-    EXPECT_FALSE(FetchUrl(endless, endlessResp, 0));
+    FetchResult endlessResp;
+    EXPECT_FALSE((endlessResp = FetchUrl(endless)).ok());
     EXPECT_LE(endlessResp.body.size(), MAX_PAGE_BYTES + (1 << 20));
     EXPECT_TRUE(endlessResp.error.contains("larger than")) << endlessResp.error.toStdString();
 
     QTemporaryDir dir;
     FetchRequest picture(QString::fromStdString(s.base() + "/big.jpg"), dir.path() + "/big.jpg", 30000);
-    FetchResponse pictureResp;
-    EXPECT_TRUE(FetchUrl(picture, pictureResp, FETCH_MEASURE_INFLATED));
+    FetchResult pictureResp;
+    EXPECT_TRUE((pictureResp = FetchUrl(picture, FETCH_MEASURE_INFLATED)).ok());
     EXPECT_EQ(QFileInfo(dir.path() + "/big.jpg").size(), qint64(huge.size()));
 }
 
@@ -328,8 +380,8 @@ TEST(FetchUrl, APageHasAnOverallTimeLimit) {
     });
     FetchRequest req = PageRequest(server.base() + "/", 1000);
     req.totalTimeoutMs = 1500;
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, 0)); // without the limit: 100000 bytes at five a second
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req)).ok()); // without the limit: 100000 bytes at five a second
     EXPECT_TRUE(resp.error.contains("Timeout")) << resp.error.toStdString();
 }
 

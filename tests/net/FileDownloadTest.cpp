@@ -29,10 +29,10 @@ protected:
             req.minSizeKb = tweak->minSizeKb;
             req.maxSizeKb = tweak->maxSizeKb;
         }
-        FetchResponse resp;
-        const bool ok = FetchUrl(req, resp, FETCH_MEASURE_INFLATED);
+        FetchResult resp;
+        const bool ok = (resp = FetchUrl(req, FETCH_MEASURE_INFLATED)).ok();
         EXPECT_TRUE(resp.body.isEmpty()); // the body went to the file, not to memory
-        lastLength = resp.bodyLength;
+        lastLength = resp.bytes;
         return ok;
     }
     int64_t lastLength = 0;
@@ -117,8 +117,8 @@ TEST_F(FileDownload, AFolderThatCannotBeWrittenFailsTheTry) {
     s.start();
     FetchRequest req(QString::fromStdString(s.base() + "/p.jpg"), dir.path() + "/missing/folder/p.jpg", 3000);
     req.retryPauseSec = 0;
-    FetchResponse resp;
-    EXPECT_FALSE(FetchUrl(req, resp, FETCH_MEASURE_INFLATED));
+    FetchResult resp;
+    EXPECT_FALSE((resp = FetchUrl(req, FETCH_MEASURE_INFLATED)).ok());
     EXPECT_TRUE(entries().isEmpty());
 }
 

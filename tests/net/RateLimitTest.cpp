@@ -64,8 +64,8 @@ TEST_F(RateLimited, FourTransfersShareOneRate) {
     for (int i = 0; i < 4; ++i)
         workers.emplace_back([&] {
             FetchRequest req(QString::fromStdString(server.base() + "/big"), QString(), 30000);
-            FetchResponse resp;
-            if (FetchUrl(req, resp) && resp.body.size() == qsizetype(body.size())) ++whole;
+            FetchResult resp;
+            if ((resp = FetchUrl(req)).ok() && resp.body.size() == qsizetype(body.size())) ++whole;
         });
     for (std::thread& t : workers)
         t.join();
@@ -90,8 +90,8 @@ TEST_F(RateLimited, TransfersKeepTheLoopsConnection) {
     for (int i = 0; i < 4; ++i)
         std::thread([&] {
             FetchRequest req(QString::fromStdString(server.base() + "/small"), QString(), 30000);
-            FetchResponse resp;
-            EXPECT_TRUE(FetchUrl(req, resp));
+            FetchResult resp;
+            EXPECT_TRUE((resp = FetchUrl(req)).ok());
         }).join();
     std::lock_guard guard(lock);
     EXPECT_EQ(connections.size(), 1u);

@@ -11,8 +11,8 @@
 
 namespace {
 
-FetchResponse Response(const char* headers, const QByteArray& body) {
-    FetchResponse r;
+FetchResult Response(const char* headers, const QByteArray& body) {
+    FetchResult r;
     r.rawHeaders = headers;
     r.body = body;
     r.gzipped = r.rawHeaders.contains("gzip");
@@ -44,7 +44,7 @@ TEST(ResponseToText, DecodingChoiceLeavesEntitiesAsSent) {
 
 TEST(ResponseToText, GzipInflatedOnlyWithTheFlag) {
     const QByteArray gz = QByteArray::fromStdString(Gzip("hello"));
-    const FetchResponse r = Response("Content-Encoding: gzip\r\n", gz);
+    const FetchResult r = Response("Content-Encoding: gzip\r\n", gz);
     EXPECT_EQ(ResponseToText(r, TEXT_INFLATE | TEXT_UTF8), "hello");
     EXPECT_NE(ResponseToText(r, TEXT_UTF8), "hello");
 }
@@ -61,8 +61,8 @@ TEST(ResponseToText, DeflateAloneIsNotInflated) {
     });
     s.start();
     FetchRequest req(QString::fromStdString(s.base() + "/d"), QString(), 5000);
-    FetchResponse resp;
-    ASSERT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    ASSERT_TRUE((resp = FetchUrl(req)).ok());
     EXPECT_FALSE(resp.gzipped);
     EXPECT_EQ(resp.body, z); // bodies arrive as sent
     EXPECT_NE(ResponseToText(resp, TEXT_INFLATE | TEXT_UTF8), "hello");

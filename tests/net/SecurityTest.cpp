@@ -26,16 +26,16 @@ TEST(Https, AnUntrustedCertificateFailsUnlessItsAuthorityIsAdded) {
     QTemporaryDir dir;
 
     // Each fetch on a thread of its own: a thread's handle would keep a connection checked before.
-    const auto fetch = [port](FetchResponse& resp) {
+    const auto fetch = [port](FetchResult& resp) {
         bool ok = false;
         std::thread([&] {
             FetchRequest req(QString("https://127.0.0.1:%1/").arg(port), QString(), 5000);
             req.retryPauseSec = 0;
-            ok = FetchUrl(req, resp, 0);
+            ok = (resp = FetchUrl(req)).ok();
         }).join();
         return ok;
     };
-    FetchResponse resp;
+    FetchResult resp;
     EXPECT_FALSE(fetch(resp)); // self-signed: not trusted
     EXPECT_TRUE(resp.body.isEmpty());
     EXPECT_TRUE(resp.error.contains("certificate", Qt::CaseInsensitive)) << resp.error.toStdString();
@@ -74,12 +74,12 @@ TEST(Https, AnAuthoritiesFileWithABrokenBlockIsRefusedWhole) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/authorities.pem";
     const auto trusted = [&server] {
-        FetchResponse resp;
+        FetchResult resp;
         bool ok = false;
         std::thread([&] {
             FetchRequest req(QString("https://127.0.0.1:%1/").arg(server.port()), QString(), 5000);
             req.retryPauseSec = 0;
-            ok = FetchUrl(req, resp, 0);
+            ok = (resp = FetchUrl(req)).ok();
         }).join();
         return ok;
     };
@@ -124,8 +124,8 @@ TEST(DebugLog, NeverHoldsCookieValues) {
     c.domain = "127.0.0.1";
     CookieStore::Shared().add(c);
     FetchRequest req(QString::fromStdString(s.base() + "/p?password=hunter2"), QString(), 5000);
-    FetchResponse resp;
-    EXPECT_TRUE(FetchUrl(req, resp, 0));
+    FetchResult resp;
+    EXPECT_TRUE((resp = FetchUrl(req)).ok());
     qInstallMessageHandler(old);
     QLoggingCategory::setFilterRules("norvale.*.debug=false");
     CookieStore::Shared().clear();

@@ -68,8 +68,8 @@ TEST(ThrottlingSite, EveryPictureArrivesWithinTheLoopsLimit) {
                 FetchRequest req(QString::fromStdString(front.server.base()) + name,
                                  dir.path() + QString("/%1.jpg").arg(i), 5000);
                 req.onBusyWait = [&waits](int) { ++waits; };
-                FetchResponse resp;
-                if (!FetchUrl(req, resp)) {
+                FetchResult resp;
+                if (!(resp = FetchUrl(req)).ok()) {
                     std::lock_guard guard(lock);
                     failures << name + ": " + resp.error;
                 }
