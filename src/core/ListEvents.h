@@ -5,6 +5,7 @@
 #include "core/JobTexts.h"
 
 struct Listing;
+struct MemberFacts;
 
 class ListEvents : public virtual JobTexts {
 public:
@@ -12,6 +13,8 @@ public:
     // far, the page, the pages the site gives (0: not known), for a running count.
     virtual void listingStarted() {}
     virtual void albumListed(const AlbumRecord& album) { (void)album; }
+    // The member's folders as the listing ends with them, said once before its first album is.
+    virtual void memberKnown(const MemberFacts& member) { (void)member; }
     virtual void listPageRead(int albums, int page, int lastPage) {
         (void)albums, (void)page, (void)lastPage;
     }
