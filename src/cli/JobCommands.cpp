@@ -98,6 +98,7 @@ int DownloadCommand(JobRunner& runner, SettingsStore& settings, CliJobEvents& ev
             progress.reset();
             ErrorLine(QString::fromLatin1(NO_JOB_THREAD_TEXT));
             listJob.stop();
+            listJob.wait(); // its events are this function's
             return kExitEndedEarly;
         }
     }

@@ -1,24 +1,16 @@
 #include "cli/ListingFeed.h"
 
 #include "cli/CliJobEvents.h"
-#include "download/AlbumFeed.h"
 
 ListingFeed::ListingFeed(CliJobEvents& out, const AlbumSelection* selection, bool newOnly,
                          const NamingRules& naming)
-    : m_out(out), m_feed(std::make_shared<AlbumFeed>()), m_newOnly(newOnly), m_namer(naming) {
+    : m_out(out), m_newOnly(newOnly), m_albums(naming) {
     if (selection) m_walk.emplace(*selection);
 }
-
-ListingFeed::~ListingFeed() = default;
 
 MemberFacts ListingFeed::member() const {
     std::lock_guard guard(m_lock);
     return m_member;
-}
-
-int ListingFeed::chosen() const {
-    std::lock_guard guard(m_lock);
-    return m_chosen;
 }
 
 void ListingFeed::stageChanged(const QString& text) {
@@ -51,13 +43,11 @@ void ListingFeed::listingStarted() {
 
 void ListingFeed::albumListed(const AlbumRecord& album) {
     m_out.albumListed(album);
-    std::lock_guard guard(m_lock);
-    m_listed.push_back(album);
-    m_folders.append(m_namer.next(album));
+    m_albums.listed(album);
 }
 
-void ListingFeed::memberKnown(const MemberFacts& member) {
-    m_out.memberKnown(member);
+void ListingFeed::memberKnown(const MemberFacts& member, MemberRecord* record) {
+    m_out.memberKnown(member, record);
     std::lock_guard guard(m_lock);
     m_member = member;
 }
@@ -70,35 +60,24 @@ void ListingFeed::listPageRead(int albums, int page, int lastPage) {
 void ListingFeed::listingEnded(const Listing& listing) {
     m_out.listingEnded(listing);
     handOn(true);
-    m_feed->close(static_cast<int>(listing.albums.size()));
-}
-
-bool ListingFeed::wanted(int index) const {
-    const AlbumRecord& r = m_listed[size_t(index)];
-    return !(m_newOnly && (r.complete || r.ignored || r.removed));
+    feed()->close(static_cast<int>(listing.albums.size()));
 }
 
 void ListingFeed::handOn(bool ended) {
-    std::vector<AlbumRecord> albums;
-    QStringList folders;
-    bool last = ended;
-    {
-        std::lock_guard guard(m_lock);
-        const int listed = static_cast<int>(m_listed.size());
-        const auto take = [&](int i) {
-            if (!wanted(i)) return;
-            albums.push_back(m_listed[size_t(i)]);
-            folders.append(m_folders[i]);
-        };
-        if (m_walk) {
-            for (int i = m_walk->next(listed, ended); i >= 0; i = m_walk->next(listed, ended))
-                take(i);
-            last = last || m_walk->done();
-        } else {
-            for (; m_nextListed < listed; ++m_nextListed)
-                take(m_nextListed);
-        }
-        m_chosen += static_cast<int>(albums.size());
-    }
-    if (!albums.empty() || last) m_feed->add(albums, folders, last);
+    m_albums.handOn(ended,
+                    [&](const std::vector<AlbumRecord>& listed, bool end, QList<int>& places, bool& last) {
+                        const int count = static_cast<int>(listed.size());
+                        const auto take = [&](int i) {
+                            const AlbumRecord& r = listed[size_t(i)];
+                            if (!(m_newOnly && (r.complete || r.ignored || r.removed))) places.append(i);
+                        };
+                        if (m_walk) {
+                            for (int i = m_walk->next(count, end); i >= 0; i = m_walk->next(count, end))
+                                take(i);
+                            last = last || m_walk->done();
+                        } else {
+                            for (; m_nextListed < count; ++m_nextListed)
+                                take(m_nextListed);
+                        }
+                    });
 }

@@ -6,15 +6,13 @@
 #include "cli/AlbumSelection.h"
 #include "core/ListEvents.h"
 #include "core/Listing.h"
-#include "download/AlbumFolder.h"
+#include "download/ListedAlbums.h"
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-class AlbumFeed;
 class CliJobEvents;
 
 class ListingFeed : public ListEvents {
@@ -22,13 +20,11 @@ public:
     // selection: the --albums list (null: every album); newOnly: leave out the albums the member folder's
     // record holds, and notice albums. The folder names follow the naming rules over the whole listing.
     ListingFeed(CliJobEvents& out, const AlbumSelection* selection, bool newOnly, const NamingRules& naming);
-    ~ListingFeed() override;
-
-    const std::shared_ptr<AlbumFeed>& feed() const { return m_feed; }
+    const std::shared_ptr<AlbumFeed>& feed() const { return m_albums.feed(); }
     // The member as the listing found it with its first album (empty until then).
     MemberFacts member() const;
     // After the listing ended: how many albums were chosen.
-    int chosen() const;
+    int chosen() const { return m_albums.chosen(); }
 
     void stageChanged(const QString& text) override;
     void detailChanged(const QString& text) override;
@@ -38,24 +34,19 @@ public:
     QString failureWords(const QString& failure) const override;
     void listingStarted() override;
     void albumListed(const AlbumRecord& album) override;
-    void memberKnown(const MemberFacts& member) override;
+    void memberKnown(const MemberFacts& member, MemberRecord* record) override;
     void listPageRead(int albums, int page, int lastPage) override;
     void listingEnded(const Listing& listing) override;
 
 private:
     // The albums chosen among those listed so far go into the feed; ended: the listing ended with them.
     void handOn(bool ended);
-    bool wanted(int index) const;
 
     CliJobEvents& m_out;
-    const std::shared_ptr<AlbumFeed> m_feed;
     const bool m_newOnly;
+    ListedAlbums m_albums;
+    std::optional<AlbumSelection::Walk> m_walk; // none: every album, in list order (listing thread only)
+    int m_nextListed = 0;                       // without a selection: the next album to look at
     mutable std::mutex m_lock;
-    std::optional<AlbumSelection::Walk> m_walk; // none: every album, in list order
-    AlbumFolderNamer m_namer;
-    std::vector<AlbumRecord> m_listed; // every album listed so far
-    QStringList m_folders;             // their folder names
-    int m_nextListed = 0;              // without a selection: the next album to look at
-    int m_chosen = 0;
     MemberFacts m_member;
 };

@@ -33,7 +33,7 @@ void ListingRun::add(const AlbumRecord& album) {
     if (!m_recordOpened) {
         m_recordOpened = true;
         openRecord();
-        events.memberKnown({FinishFolderText(m_owner), QString()});
+        events.memberKnown({FinishFolderText(m_owner), QString()}, m_record.get());
     }
     AlbumRecord marked = album;
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
