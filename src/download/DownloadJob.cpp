@@ -512,6 +512,7 @@ void DownloadRun::downloadAlbums() {
     const LockAnswer firstAnswer = m_asksAside ? LockAnswer::PutAside : LockAnswer::AskNow;
     for (int a = 0; hasAlbum(a + 1); ++a) {
         if (stopping()) break;
+        pull(std::chrono::milliseconds(0)); // albums listed meanwhile: read ahead, and counted in the stage
         settle(kAlbumsInPool - 1);
         takeAnswers();
         if (stopping()) break;
