@@ -211,6 +211,10 @@
         <source>正在下载第%1/%2个相册</source>
         <translation>Downloading album %1/%2</translation>
     </message>
+    <message>
+        <source>正在下载第%1个相册</source>
+        <translation>Downloading album %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadPool</name>

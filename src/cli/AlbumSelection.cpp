@@ -32,16 +32,30 @@ bool AlbumSelection::contains(int number) const {
 
 QList<int> AlbumSelection::indexesUpTo(int count) const {
     QList<int> indexes;
-    std::vector<bool> taken(static_cast<size_t>(std::max(count, 0)), false);
-    for (const auto& [first, last] : m_ranges) {
-        // last is cut to count first, so the loop ends however large the range was written.
-        for (int n = first; n <= std::min(last, count); ++n) {
-            if (taken[size_t(n - 1)]) continue;
-            taken[size_t(n - 1)] = true;
-            indexes.append(n - 1);
-        }
-    }
+    Walk walk(*this);
+    for (int i = walk.next(count, true); i >= 0; i = walk.next(count, true))
+        indexes.append(i);
     return indexes;
+}
+
+int AlbumSelection::Walk::next(int listed, bool ended) {
+    while (m_range < m_ranges.size()) {
+        const auto [first, last] = m_ranges[m_range];
+        const int n = std::max(first, m_number);
+        // Past the listing's end the rest of the range is too, however large it was written.
+        if (n > last || (ended && n > listed)) {
+            ++m_range;
+            m_number = 0;
+            continue;
+        }
+        if (n > listed) return -1;
+        m_number = n + 1;
+        if (m_taken.size() < size_t(listed)) m_taken.resize(size_t(listed), false);
+        if (m_taken[size_t(n - 1)]) continue;
+        m_taken[size_t(n - 1)] = true;
+        return n - 1;
+    }
+    return -1;
 }
 
 QStringList AlbumSelection::partsBeyond(int count) const {

@@ -34,6 +34,10 @@ void CliJobEvents::stageChanged(const QString& text) {
     say(text);
 }
 
+void CliJobEvents::listingStage(const QString& text) {
+    say(text);
+}
+
 void CliJobEvents::setScope(const QString& scope) {
     std::lock_guard guard(m_outLock);
     m_scope = scope;
@@ -44,6 +48,11 @@ void CliJobEvents::downloadStarted(const DownloadStart& start) {
     m_jobAlbums = start.albums;
     m_album = 0;
     m_downloading = true;
+}
+
+void CliJobEvents::albumsAdded(const DownloadStart& more) {
+    std::lock_guard guard(m_outLock);
+    m_jobAlbums += more.albums;
 }
 
 void CliJobEvents::detailChanged(const QString& text) {
@@ -63,7 +72,7 @@ void CliJobEvents::progress(const DownloadProgress& progress, const QString& tex
         m_last.jobDone = std::max(m_last.jobDone, progress.jobDone);
         m_last.jobPictures = std::max(m_last.jobPictures, progress.jobPictures);
         m_last.jobAlbumsDone = std::max(m_last.jobAlbumsDone, progress.jobAlbumsDone);
-        m_last.jobAlbums = progress.jobAlbums;
+        m_last.jobAlbums = std::max(m_last.jobAlbums, progress.jobAlbums); // more come while the list is read
         if (progress.step == Step::PicturesStarted && m_activePools++ == 0)
             m_activeSince = std::chrono::steady_clock::now();
     }

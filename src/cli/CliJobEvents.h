@@ -37,12 +37,15 @@ public:
     void setScope(const QString& scope);
 
     void stageChanged(const QString& text) override;
+    // A listing's stage while a download may run beside it: a line of its own, never folded.
+    void listingStage(const QString& text);
     void detailChanged(const QString& text) override;
     void problem(const QString& text) override;
     void notice(const QString& text) override;
     QString failureWords(const QString& failure) const override;
     void albumListed(const AlbumRecord& album) override;
     void downloadStarted(const DownloadStart& start) override;
+    void albumsAdded(const DownloadStart& more) override;
     void progress(const DownloadProgress& progress, const QString& text) override;
     void albumFinished(const AlbumOutcome& outcome) override;
     void poolFinished(int seconds, int pictures) override;

@@ -90,6 +90,9 @@ public:
     // Started (its member folder is there), its counts, each album's end, the pool's end after an album
     // (seconds it ran, pictures it had), the job's end.
     virtual void downloadStarted(const DownloadStart& start) { (void)start; }
+    // Albums the job took after it started (its albums came while the list was read), in job order after
+    // those before; memberFolder is left empty.
+    virtual void albumsAdded(const DownloadStart& more) { (void)more; }
     virtual void progress(const DownloadProgress& progress, const QString& text) {
         (void)progress, (void)text;
     }

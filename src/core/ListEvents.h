@@ -5,6 +5,8 @@
 #include "core/JobTexts.h"
 
 struct Listing;
+struct MemberFacts;
+class MemberRecord;
 
 class ListEvents : public virtual JobTexts {
 public:
@@ -12,6 +14,9 @@ public:
     // far, the page, the pages the site gives (0: not known), for a running count.
     virtual void listingStarted() {}
     virtual void albumListed(const AlbumRecord& album) { (void)album; }
+    // The member's folders as the listing ends with them, said once before its first album is, with the
+    // member folder's record the listing opened (null: none), to be read during this call only.
+    virtual void memberKnown(const MemberFacts& member, MemberRecord* record) { (void)member, (void)record; }
     virtual void listPageRead(int albums, int page, int lastPage) {
         (void)albums, (void)page, (void)lastPage;
     }

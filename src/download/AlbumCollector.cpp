@@ -126,7 +126,7 @@ void AlbumCollector::name(Picture& picture, const QString& composed) {
 void AlbumCollector::add(Picture picture) {
     const DownloadOptions& options = job.options;
     const int number = static_cast<int>(m_pictures.pictures.size()) + 1;
-    const NamingInputs inputs{options.naming, album, job.albums(), job.request.albumsListed,
+    const NamingInputs inputs{options.naming, album, job.albums(), job.albumsListed.load(),
                               job.request.member.ownerFolder};
     const QString composed = ComposePictureName(picture, number, inputs);
     if (picture.photoKey.isEmpty()) picture.photoKey = picture.address;

@@ -8,8 +8,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QHash>
-#include <QSet>
 
 namespace {
 
@@ -25,25 +23,27 @@ QString FolderName(const AlbumRecord& r, const NamingRules& rules) {
 
 } // namespace
 
-QStringList AlbumFolderNames(const std::vector<AlbumRecord>& albums, const NamingRules& rules) {
-    QStringList names;
-    QSet<QString> taken;
-    QHash<QString, unsigned> lastNumber;
-    names.reserve(static_cast<qsizetype>(albums.size()));
-    for (const AlbumRecord& record : albums) {
-        QString name = FolderName(record, rules);
-        // Without the album's name in it the folder is meant to be shared (or the member folder itself).
-        if (rules.albumFolders && !name.isEmpty() && taken.contains(name)) {
-            const QString base = name;
-            unsigned& k = lastNumber[base];
-            do {
-                const QString tail = QStringLiteral(" (%1)").arg(++k + 1);
-                name = FitNameBytes(base, tail) + tail;
-            } while (taken.contains(name));
-        }
-        taken.insert(name);
-        names.append(name);
+QString AlbumFolderNamer::next(const AlbumRecord& album) {
+    QString name = FolderName(album, m_rules);
+    // Without the album's name in it the folder is meant to be shared (or the member folder itself).
+    if (m_rules.albumFolders && !name.isEmpty() && m_taken.contains(name)) {
+        const QString base = name;
+        unsigned& k = m_lastNumber[base];
+        do {
+            const QString tail = QStringLiteral(" (%1)").arg(++k + 1);
+            name = FitNameBytes(base, tail) + tail;
+        } while (m_taken.contains(name));
     }
+    m_taken.insert(name);
+    return name;
+}
+
+QStringList AlbumFolderNames(const std::vector<AlbumRecord>& albums, const NamingRules& rules) {
+    AlbumFolderNamer namer(rules);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(albums.size()));
+    for (const AlbumRecord& record : albums)
+        names.append(namer.next(record));
     return names;
 }
 

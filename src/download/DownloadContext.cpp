@@ -5,6 +5,7 @@
 DownloadContext::DownloadContext(const DownloadRequest& request, DownloadEvents& events,
                                  JobQuestions& questions, StopToken stop)
     : request(request), options(request.options), events(events), questions(questions), stop(std::move(stop)),
+      albumsKnown(static_cast<int>(request.albums.size())), albumsListed(request.albumsListed),
       m_bytesAtStart(NetBytesReceived()) {}
 
 void DownloadContext::busyWait(int seconds) {

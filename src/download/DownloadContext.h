@@ -43,7 +43,11 @@ public:
     std::atomic<int> picturesDone{0};  // over the job
     std::atomic<int> albumsDone{0};    // albums that ended
     std::atomic<int> albumPosition{0}; // the album being read, 1-based among the job's albums
-    int albums() const { return static_cast<int>(request.albums.size()); }
+    // The job's albums known so far (all of them unless a feed still brings more), and the listing's count
+    // (the "?7" naming escape) once known.
+    std::atomic<int> albumsKnown{0};
+    std::atomic<int> albumsListed{0};
+    int albums() const { return albumsKnown.load(); }
     // The counts at a step of an album, with the job's own counts filled in.
     DownloadProgress progress(DownloadProgress::Step step, int albumPictures, int albumDone = 0) const;
 

@@ -4,11 +4,13 @@
 #include "core/JobQuestions.h"
 #include "core/MemberRecord.h"
 #include "download/AlbumCollector.h"
+#include "download/AlbumFeed.h"
 #include "download/ClassicAlbumPictures.h"
 #include "download/DownloadContext.h"
 #include "download/DownloadLists.h"
 #include "download/DownloadPool.h"
 #include "download/MediaType.h"
+#include "download/PictureNaming.h"
 #include "download/PostDownload.h"
 #include "download/ProtectedAlbumQuestions.h"
 #include "download/StoreAlbumPictures.h"
@@ -39,6 +41,8 @@ constexpr int kAlbumPagesAhead = 8;
 // Albums whose pictures may be in the pool at once: small albums download side by side, yet an album's end
 // (history, fixes, side files) waits for no more than this many albums before it.
 constexpr size_t kAlbumsInPool = 8;
+// How long the job waits for the feed at a time while albums in the pool may settle meanwhile.
+constexpr std::chrono::milliseconds kFeedWait{100};
 
 } // namespace
 
@@ -96,6 +100,8 @@ public:
     DownloadRun(const DownloadRequest& request, DownloadEvents& events, JobQuestions& questions,
                 StopToken stop)
         : m_job(request, events, questions, std::move(stop)), m_request(request), m_events(events),
+          m_albums(request.albums.cbegin(), request.albums.cend()), m_folders(request.albumFolders),
+          m_allAlbums(!request.feed), m_listingEnded(!request.feed),
           m_asksAside(questions.waitsForAPerson()) {}
 
     // The member folder made and its record opened. False when the job cannot run.
@@ -108,6 +114,18 @@ public:
     DownloadResult result() const;
 
 private:
+    const AlbumRecord& albumAt(int position) const { return m_albums[size_t(position - 1)]; }
+    // Takes what the feed brought, waiting up to `wait` for more (untilClosed: for the listing's end).
+    void pull(std::chrono::milliseconds wait, bool untilClosed = false);
+    // Albums that came after the others: their read-aheads, their note in the record, and their word.
+    void admit(const std::vector<AlbumRecord>& albums, const QStringList& folders);
+    // The first album pages of the albums from this place on are asked for early.
+    void startReadAheads(size_t from);
+    // The albums from this place on, into the record as listed now (inside a transaction).
+    bool noteListed(size_t from, int64_t now);
+    // Whether the job has an album at this place: the feed is waited for while albums in the pool settle
+    // and answered questions are taken.
+    bool hasAlbum(int position);
     // Takes back settled albums, oldest first: all that have settled, then, waiting, until at most keep
     // are still in the pool.
     void settle(size_t keep);
@@ -148,6 +166,15 @@ private:
     std::shared_ptr<MemberRecord> m_record;
     const DownloadRequest& m_request;
     DownloadEvents& m_events;
+    // The job's albums and their folders, the request's and then the feed's; a deque, so that an album
+    // being read stays where it is while more come.
+    std::deque<AlbumRecord> m_albums;
+    QStringList m_folders;
+    size_t m_fed = 0;           // albums taken from the feed
+    bool m_allAlbums = true;    // no album follows those in m_albums: the job knows its count
+    bool m_listingEnded = true; // the feed's listing ended (its count is known)
+    bool m_started = false;     // downloadStarted was said: later albums are said as added
+    bool m_notesListed = false; // the record is the job's own: it notes the albums as listed
     QString m_memberFolder;
     DownloadEnding m_ending = DownloadEnding::Completed;
     int m_collected = 0;
@@ -185,15 +212,14 @@ bool DownloadRun::prepare() {
     }
     SetPathTimes(m_memberFolder, QDateTime::currentSecsSinceEpoch(), true);
     SetTransfersPerHost(m_request.options.limits.threads);
-    // The first store albums' pages are asked for now: they travel while the record below is opened and
-    // updated (tens of milliseconds for a large store).
-    if (std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
-                    [](const AlbumRecord& r) { return IsStoreAddress(r.address); })) {
-        QStringList urls;
-        for (const AlbumRecord& r : m_request.albums)
-            urls.append(r.address);
-        m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
-    }
+    // Albums from a feed: the job begins with the first ones; names that print the job's counts wait for
+    // the whole list.
+    const bool totals = NamingUsesTotals(m_request.options.naming);
+    while (!stopping() && ((m_albums.empty() && !m_allAlbums) || (totals && !m_listingEnded)))
+        pull(kFeedWait, totals);
+    // The first album pages are asked for now: they travel while the record below is opened and updated
+    // (tens of milliseconds for a large store).
+    startReadAheads(0);
     m_job.memberFolder = m_memberFolder;
     if (!openRecord()) {
         m_ending = DownloadEnding::OtherMembersFolder;
@@ -203,12 +229,94 @@ bool DownloadRun::prepare() {
 
     DownloadStart start;
     start.memberFolder = m_memberFolder;
-    for (const AlbumRecord& r : m_request.albums) {
+    for (const AlbumRecord& r : m_albums) {
         start.albums.append(r.listIndex);
         start.listedCounts.append(r.pictureCount);
     }
     m_events.downloadStarted(start);
-    if (m_request.albums.empty()) m_events.notice(NoAlbumSelectedNotice());
+    m_started = true;
+    if (m_albums.empty()) m_events.notice(NoAlbumSelectedNotice());
+    return true;
+}
+
+void DownloadRun::pull(std::chrono::milliseconds wait, bool untilClosed) {
+    if (!m_request.feed || m_listingEnded) return;
+    AlbumFeed::Taken taken = m_request.feed->take(m_fed, wait, untilClosed);
+    m_fed += taken.albums.size();
+    m_allAlbums = taken.last;
+    if (taken.closed) {
+        m_listingEnded = true;
+        m_job.albumsListed = taken.albumsListed;
+    }
+    admit(taken.albums, taken.folders);
+}
+
+void DownloadRun::admit(const std::vector<AlbumRecord>& albums, const QStringList& folders) {
+    if (albums.empty()) return;
+    const size_t from = m_albums.size();
+    for (size_t i = 0; i < albums.size(); ++i) {
+        m_albums.push_back(albums[i]);
+        m_folders.append(folders.value(qsizetype(i)));
+    }
+    m_job.albumsKnown = static_cast<int>(m_albums.size());
+    if (!m_started) return; // prepare() goes on with them
+    startReadAheads(from);
+    if (m_notesListed && m_record) {
+        bool written = m_record->begin();
+        written = noteListed(from, QDateTime::currentSecsSinceEpoch()) && written;
+        written = m_record->commit() && written;
+        if (!written) m_events.problem(RecordNotWrittenText(m_memberFolder, m_record->error()));
+    }
+    DownloadStart more;
+    for (size_t i = from; i < m_albums.size(); ++i) {
+        more.albums.append(m_albums[i].listIndex);
+        more.listedCounts.append(m_albums[i].pictureCount);
+    }
+    m_events.albumsAdded(more);
+}
+
+void DownloadRun::startReadAheads(size_t from) {
+    const auto isStore = [](const AlbumRecord& r) { return IsStoreAddress(r.address); };
+    const auto begin = m_albums.cbegin() + std::ptrdiff_t(from);
+    if (m_storeFirstPages) {
+        for (auto it = begin; it != m_albums.cend(); ++it)
+            m_storeFirstPages->append(it->address);
+    } else if (std::any_of(begin, m_albums.cend(), isStore)) {
+        QStringList urls;
+        for (const AlbumRecord& r : m_albums)
+            urls.append(r.address);
+        m_storeFirstPages = std::make_unique<StoreFirstPages>(m_job, urls, kAlbumPagesAhead);
+    }
+    // With originals the collection is the slow part: pages are asked for early, original pages by a few
+    // workers side by side for the whole job.
+    if (!m_classicPages && !std::all_of(begin, m_albums.cend(), isStore)) {
+        const bool originals = !m_request.options.has(DownloadOption::Large);
+        m_classicPages =
+            std::make_unique<ClassicPageReadAhead>(ClassicPageFetch(m_job), m_job.stopFlag(), originals);
+        if (originals)
+            m_originals = std::make_unique<OriginalResolver>(m_request.options.limits.threads,
+                                                             m_job.stopFlag(), ClassicPageFetch(m_job));
+    }
+}
+
+bool DownloadRun::noteListed(size_t from, int64_t now) {
+    bool written = true;
+    for (size_t i = from; i < m_albums.size(); ++i) {
+        const AlbumRecord& r = m_albums[i];
+        if (!r.albumId.isEmpty())
+            written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;
+    }
+    return written;
+}
+
+bool DownloadRun::hasAlbum(int position) {
+    while (size_t(position) > m_albums.size()) {
+        if (m_allAlbums || stopping()) return false;
+        // Albums that end meanwhile are reported now, not once the list brings the next one.
+        settle(std::numeric_limits<size_t>::max());
+        takeAnswers();
+        pull(kFeedWait);
+    }
     return true;
 }
 
@@ -228,8 +336,7 @@ bool DownloadRun::openRecord() {
             return true;
         }
     }
-    const QString member =
-        m_request.albums.empty() ? QString() : MemberKeyOf(m_request.albums.front().address);
+    const QString member = m_albums.empty() ? QString() : MemberKeyOf(m_albums.front().address);
     if (const QString held = m_record->member();
         !held.isEmpty() && !member.isEmpty() && !SameMember(held, member)) {
         m_events.notice(RecordOfAnotherMemberText(m_memberFolder, held));
@@ -240,10 +347,8 @@ bool DownloadRun::openRecord() {
     const int64_t now = QDateTime::currentSecsSinceEpoch();
     bool written = m_record->begin();
     if (m_record->member().isEmpty()) written = m_record->setMember(member) && written;
-    if (!listed)
-        for (const AlbumRecord& r : m_request.albums)
-            if (!r.albumId.isEmpty())
-                written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;
+    m_notesListed = !listed;
+    if (m_notesListed) written = noteListed(0, now) && written;
     written = m_record->commit() && written;
     if (!written) m_events.problem(RecordNotWrittenText(m_memberFolder, m_record->error()));
     return true;
@@ -318,7 +423,7 @@ AlbumOutcome::End DownloadRun::endWithoutPool(const AlbumPictures& pictures) con
 }
 
 bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position, QString* shortfall) {
-    const AlbumRecord& album = m_request.albums[size_t(position - 1)];
+    const AlbumRecord& album = albumAt(position);
     if (pictures.endedAtKnown || album.pictureCount < 0 || pictures.itemsSeen >= album.pictureCount)
         return true;
     // A list's count can lag behind an edited album: a second reading of its pages that holds the same items
@@ -342,7 +447,7 @@ bool DownloadRun::heldWhatWasListed(const AlbumPictures& pictures, int position,
 }
 
 bool DownloadRun::recordFiles(const AlbumBatch& batch, const QStringList& files, QString& problem) {
-    const AlbumRecord& album = m_request.albums[size_t(batch.position - 1)];
+    const AlbumRecord& album = albumAt(batch.position);
     if (!m_record || album.albumId.isEmpty()) return true;
     bool written = m_record->begin();
     for (size_t i = 0; i < batch.pics.pictures.size() && i < size_t(files.size()); ++i) {
@@ -369,7 +474,7 @@ void DownloadRun::recordEnd(AlbumOutcome& outcome, const QString& notRecorded) {
     if (outcome.end == AlbumOutcome::End::Complete && !notRecorded.isEmpty())
         failNotWritten(outcome, notRecorded);
     // Whole as the history says it (a list file is no download): the store's record keeps it.
-    const AlbumRecord& album = m_request.albums[size_t(outcome.position - 1)];
+    const AlbumRecord& album = albumAt(outcome.position);
     if (outcome.end == AlbumOutcome::End::Complete && m_countsOutOfDate.contains(outcome.position)) {
         outcome.countedOnList = album.pictureCount;
         outcome.pageItems = m_countsOutOfDate.value(outcome.position);
@@ -404,21 +509,10 @@ void DownloadRun::report(AlbumOutcome outcome) {
 }
 
 void DownloadRun::downloadAlbums() {
-    const bool anyClassic = std::any_of(m_request.albums.cbegin(), m_request.albums.cend(),
-                                        [](const AlbumRecord& r) { return !IsStoreAddress(r.address); });
-    // With originals the collection is the slow part: pages are asked for early, original pages by a few
-    // workers side by side for the whole job.
-    if (anyClassic) {
-        const bool originals = !m_request.options.has(DownloadOption::Large);
-        m_classicPages =
-            std::make_unique<ClassicPageReadAhead>(ClassicPageFetch(m_job), m_job.stopFlag(), originals);
-        if (originals)
-            m_originals = std::make_unique<OriginalResolver>(m_request.options.limits.threads,
-                                                             m_job.stopFlag(), ClassicPageFetch(m_job));
-    }
     const LockAnswer firstAnswer = m_asksAside ? LockAnswer::PutAside : LockAnswer::AskNow;
-    for (int a = 0; a < m_job.albums(); ++a) {
+    for (int a = 0; hasAlbum(a + 1); ++a) {
         if (stopping()) break;
+        pull(std::chrono::milliseconds(0)); // albums listed meanwhile: read ahead, and counted in the stage
         settle(kAlbumsInPool - 1);
         takeAnswers();
         if (stopping()) break;
@@ -436,7 +530,7 @@ void DownloadRun::putAside(int position, const QString& pageUrl) {
     if (!m_questions)
         m_questions =
             std::make_unique<ProtectedAlbumQuestions>(m_job.questions, [this] { return stopping(); });
-    m_questions->ask(position, m_request.albums[size_t(position - 1)].name, pageUrl);
+    m_questions->ask(position, albumAt(position).name, pageUrl);
     m_job.albumPosition = position;
     m_events.progress(m_job.progress(DownloadProgress::Step::AlbumWaits, 0), QStringLiteral("......"));
 }
@@ -446,7 +540,7 @@ void DownloadRun::takeAnswers() {
     for (const ProtectedAlbumQuestions::Answer& answer : m_questions->takeAnswers()) {
         if (stopping()) {
             AlbumOutcome outcome;
-            outcome.albumIndex = m_request.albums[size_t(answer.position - 1)].listIndex;
+            outcome.albumIndex = albumAt(answer.position).listIndex;
             outcome.position = answer.position;
             outcome.end = AlbumOutcome::End::Stopped;
             recordEnd(outcome);
@@ -473,8 +567,8 @@ void DownloadRun::waitForAnswers() {
 void DownloadRun::readAlbum(AlbumCollector& album) {
     const int position = album.position;
     // The next album's first page is asked for now.
-    if (m_classicPages && position < m_job.albums()) {
-        const QString next = m_request.albums[size_t(position)].address;
+    if (m_classicPages && size_t(position) < m_albums.size()) {
+        const QString next = albumAt(position + 1).address;
         if (!IsStoreAddress(next)) m_classicPages->start(ClassicDetailPageAddress(next, 1));
     }
     if (IsStoreAddress(album.album.address))
@@ -517,16 +611,19 @@ struct PoolFeed {
 } // namespace
 
 void DownloadRun::downloadAlbum(int position, LockAnswer lockAnswer) {
-    const AlbumRecord& record = m_request.albums[size_t(position - 1)];
-    AlbumCollector album(m_job, record, m_request.albumFolders.value(position - 1), position);
+    const AlbumRecord& record = albumAt(position);
+    AlbumCollector album(m_job, record, m_folders.value(position - 1), position);
     // A download-manager list is written in job order: its questions are asked in place.
     album.lockAnswer = lockAnswer == LockAnswer::PutAside && m_request.options.has(DownloadOption::ListOnly)
                            ? LockAnswer::AskNow
                            : lockAnswer;
     m_lastFolder = m_memberFolder;
-    m_events.stageChanged(QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个相册")
-                              .arg(position)
-                              .arg(m_job.albums()));
+    // While the list is still read the job's count is not known yet.
+    m_events.stageChanged(
+        m_allAlbums ? QCoreApplication::translate("DownloadJob", "正在下载第%1/%2个相册")
+                          .arg(position)
+                          .arg(m_job.albums())
+                    : QCoreApplication::translate("DownloadJob", "正在下载第%1个相册").arg(position));
     m_job.albumPosition = position;
     m_events.progress(m_job.progress(DownloadProgress::Step::AlbumStarted, 0), QStringLiteral("......"));
     AlbumOutcome outcome;

@@ -20,6 +20,13 @@ DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, cons
     return request;
 }
 
+DownloadRequest MakeFedDownloadRequest(std::shared_ptr<AlbumFeed> feed, const QString& saveFolder,
+                                       const MemberFacts& member, const DownloadOptions& options) {
+    DownloadRequest request = MakeDownloadRequest({}, {}, saveFolder, member, options);
+    request.feed = std::move(feed);
+    return request;
+}
+
 DownloadRequest MakeDownloadRequest(const Listing& listing, const QList<int>& chosen,
                                     const QString& saveFolder, const DownloadOptions& options) {
     DownloadRequest request =

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class AlbumFeed;
+
 struct DownloadRequest {
     static constexpr JobKind kKind = JobKind::Download;
 
@@ -27,6 +29,9 @@ struct DownloadRequest {
     // The record the listing opened and noted its albums in, when it is this member folder's: the job uses it
     // instead of opening its own. Null: the job opens the member folder's record itself.
     std::shared_ptr<MemberRecord> record;
+    // The albums come from here as the listing brings them, after those of albums (with a feed the job
+    // opens the member folder's record itself: the listing still uses its own).
+    std::shared_ptr<AlbumFeed> feed;
 };
 
 // A request for the albums at these places of a listing, in this order (places outside it are left out).
@@ -35,6 +40,9 @@ struct DownloadRequest {
 DownloadRequest MakeDownloadRequest(const std::vector<AlbumRecord>& listed, const QList<int>& chosen,
                                     const QString& saveFolder, const MemberFacts& member,
                                     const DownloadOptions& options);
+// A request whose albums come from a feed while the listing runs; the member is the listing's.
+DownloadRequest MakeFedDownloadRequest(std::shared_ptr<AlbumFeed> feed, const QString& saveFolder,
+                                       const MemberFacts& member, const DownloadOptions& options);
 // The same from a whole listing, whose record goes with the request when it is the member folder's.
 DownloadRequest MakeDownloadRequest(const Listing& listing, const QList<int>& chosen,
                                     const QString& saveFolder, const DownloadOptions& options);

@@ -22,6 +22,12 @@ bool HasPictureExtension(const QString& fileName) {
     return known.contains(fileName.mid(dot).toLower());
 }
 
+bool NamingUsesTotals(const NamingRules& rules) {
+    for (const QString& text : {rules.prefix, rules.suffix})
+        if (text.contains(QLatin1String("?6")) || text.contains(QLatin1String("?7"))) return true;
+    return false;
+}
+
 QString ComposePictureName(const Picture& picture, int number, const NamingInputs& in) {
     const NamingRules& rules = in.rules;
     const AlbumRecord& album = in.album;

@@ -25,6 +25,9 @@ struct NamingInputs {
 // number is the picture's place in its album, from 1.
 QString ComposePictureName(const Picture& picture, int number, const NamingInputs& inputs);
 
+// Whether the rules' texts print the job's counts ("?6", "?7"): known only once the whole list is read.
+bool NamingUsesTotals(const NamingRules& rules);
+
 bool HasPictureExtension(const QString& fileName);
 
 // The file names one album has taken, so that an album of thousands of like-named photos is named in linear

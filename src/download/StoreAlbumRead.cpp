@@ -26,6 +26,7 @@ StoreFirstPages::StoreFirstPages(DownloadContext& job, QStringList albumUrls, in
 // Two reads for each album, its pages 1 and 2 side by side: most albums are one page, and whether a second
 // one has anything is asked at once, not a round trip after page 1.
 void StoreFirstPages::addUpTo(qsizetype end) {
+    m_wanted = std::max(m_wanted, end);
     for (; m_added < std::min(end, m_urls.size()); ++m_added) {
         StoreAddress album;
         const bool store = ParseStoreAddress(m_urls[m_added], album) && !album.albumId.isEmpty();
@@ -40,6 +41,11 @@ void StoreFirstPages::addUpTo(qsizetype end) {
             });
         }
     }
+}
+
+void StoreFirstPages::append(const QString& albumUrl) {
+    m_urls.append(albumUrl);
+    addUpTo(m_wanted);
 }
 
 std::vector<StoreAlbumPageRead> StoreFirstPages::take(qsizetype position) {

@@ -32,6 +32,8 @@ public:
     // unless page 1 says it is the last (or is locked, empty or gone); none for an album of the classic pages
     // or after a stop. Positions are taken in order; each take reads one more album ahead.
     std::vector<StoreAlbumPageRead> take(qsizetype position);
+    // An album the job took after the others (its albums come while the list is read).
+    void append(const QString& albumUrl);
 
 private:
     void addUpTo(qsizetype end);
@@ -40,5 +42,6 @@ private:
     QStringList m_urls;
     const int m_ahead;
     qsizetype m_added = 0;
+    qsizetype m_wanted = 0; // albums read ahead once their addresses are there
     ReadAhead<std::vector<StoreAlbumPageRead>> m_work;
 };

@@ -2,6 +2,7 @@
 
 #include "core/ListEvents.h"
 #include "core/MemberRecord.h"
+#include "download/ListedAlbums.h"
 #include "follow/FollowSeen.h"
 #include "follow/FollowSync.h"
 #include "listing/ListJob.h"
@@ -12,20 +13,56 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 namespace {
 
-// A check shows nothing while it lists; it keeps the first word of what went wrong.
+// What a check makes of a listed album, by its marks and the record's seen and protected albums.
+enum class AlbumKind { Complete, Ignored, Removed, Seen, Protected, Fresh };
+
+AlbumKind KindOf(const AlbumRecord& r, const QSet<QString>& seen, const QSet<QString>& locked) {
+    if (r.complete) return AlbumKind::Complete;
+    if (r.ignored) return AlbumKind::Ignored;
+    if (r.removed) return AlbumKind::Removed;
+    if (!r.albumId.isEmpty() && seen.contains(r.albumId)) return AlbumKind::Seen;
+    if ((r.flags & ALBUM_ENCRYPTED) || (!r.albumId.isEmpty() && locked.contains(r.albumId)))
+        return AlbumKind::Protected;
+    return AlbumKind::Fresh;
+}
+
+// A check shows nothing while it lists; it keeps the first word of what went wrong. With a download to
+// follow, the new albums go on as they are listed.
 class CheckEvents : public ListEvents {
 public:
+    // The new albums into albums' feed, page by page; begun gets the member with the first of them.
+    void feedInto(ListedAlbums* albums, std::function<void(const MemberFacts&)> begun) {
+        m_albums = albums;
+        m_begun = std::move(begun);
+    }
     void problem(const QString& text) override { keep(text); }
     void notice(const QString& text) override { keep(text); }
+    // The record's sets as the listing found them: a download that begins meanwhile changes the record.
+    void memberKnown(const MemberFacts& member, MemberRecord* record) override {
+        m_member = member;
+        if (record) m_seen = record->seenAlbums(), m_locked = record->protectedAlbums();
+    }
+    void albumListed(const AlbumRecord& album) override {
+        if (m_albums) m_albums->listed(album);
+    }
+    void listPageRead(int, int, int) override { handOn(false); }
+    void listingEnded(const Listing& listing) override {
+        handOn(true);
+        if (m_albums) m_albums->feed()->close(int(listing.albums.size()));
+    }
+    const QSet<QString>& seen() const { return m_seen; }
+    const QSet<QString>& locked() const { return m_locked; }
 
     QString first() {
         std::lock_guard guard(m_lock);
@@ -37,21 +74,47 @@ private:
         std::lock_guard guard(m_lock);
         if (m_first.isEmpty()) m_first = text;
     }
+    void handOn(bool ended) {
+        if (!m_albums) return;
+        const bool first = m_albums->handOn(
+            ended, [this](const std::vector<AlbumRecord>& listed, bool, QList<int>& places, bool&) {
+                for (; m_next < listed.size(); ++m_next)
+                    if (KindOf(listed[m_next], m_seen, m_locked) == AlbumKind::Fresh)
+                        places.append(int(m_next));
+            });
+        if (first && m_begun) m_begun(m_member);
+    }
+
     std::mutex m_lock;
     QString m_first;
+    // The listing's thread only.
+    ListedAlbums* m_albums = nullptr;
+    std::function<void(const MemberFacts&)> m_begun;
+    MemberFacts m_member;
+    QSet<QString> m_seen, m_locked;
+    size_t m_next = 0; // the next listed album to look at
 };
 
 QString HostOf(const QString& address) {
     return QUrl(address.trimmed()).host().toLower();
 }
 
+// begun: with a download to follow, gets the entry's feed with its first new album (an entry followed from
+// now on has none).
 FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQuestions& questions,
-                     const StopToken& stop) {
+                     const StopToken& stop, const NamingRules& naming,
+                     const std::function<void(const MemberFacts&, std::shared_ptr<AlbumFeed>)>& begun) {
     FollowCheck check;
     check.followed = entry;
     CheckEvents events;
+    std::optional<ListedAlbums> fed;
+    if (begun && !entry.seenPending) {
+        fed.emplace(naming);
+        events.feedInto(&*fed, [&](const MemberFacts& member) { begun(member, fed->feed()); });
+    }
     ListRequest request{entry.address, entry.save, skipTitles, true};
     check.listing = RunJob(request, events, questions, stop);
+    if (fed) fed->feed()->close(int(check.listing.albums.size())); // also after an address refused
     const Listing& listing = check.listing;
     MemberRecord* record = listing.record.get();
     if (entry.seenPending && record && !listing.stopped && !listing.albums.empty()) {
@@ -60,22 +123,29 @@ FollowCheck CheckOne(const FollowEntry& entry, const QString& skipTitles, JobQue
             MarkListedAsSeen(*record, listing.albums, QDateTime::currentSecsSinceEpoch(), why) >= 0;
         if (!check.seenMarked) check.problem = why;
     }
-    const QSet<QString> seen = record ? record->seenAlbums() : QSet<QString>();
-    const QSet<QString> locked = record ? record->protectedAlbums() : QSet<QString>();
+    // Fed albums were judged by the record as the listing found it; the same judgement here.
+    const QSet<QString> seen = fed ? events.seen() : record ? record->seenAlbums() : QSet<QString>();
+    const QSet<QString> locked = fed ? events.locked() : record ? record->protectedAlbums() : QSet<QString>();
     for (qsizetype i = 0; i < qsizetype(listing.albums.size()); ++i) {
-        const AlbumRecord& r = listing.albums[size_t(i)];
-        if (r.complete)
+        switch (KindOf(listing.albums[size_t(i)], seen, locked)) {
+        case AlbumKind::Complete:
             ++check.complete;
-        else if (r.ignored)
-            continue;
-        else if (r.removed)
+            break;
+        case AlbumKind::Ignored:
+            break;
+        case AlbumKind::Removed:
             ++check.removed;
-        else if (!r.albumId.isEmpty() && seen.contains(r.albumId))
+            break;
+        case AlbumKind::Seen:
             ++check.seen;
-        else if ((r.flags & ALBUM_ENCRYPTED) || (!r.albumId.isEmpty() && locked.contains(r.albumId)))
+            break;
+        case AlbumKind::Protected:
             ++check.protectedAlbums;
-        else
+            break;
+        case AlbumKind::Fresh:
             check.fresh.append(int(i));
+            break;
+        }
     }
     // From now on, though the mark could not be made: nothing listed now is new.
     if (entry.seenPending && !check.seenMarked) {
@@ -127,12 +197,16 @@ FollowEntry FollowCheck::checkedEntry(int64_t now) const {
 }
 
 void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQuestions& questions,
-                   const StopToken& stop, const std::function<void(FollowCheck&&)>& taken) {
+                   const StopToken& stop, const std::function<void(FollowCheck&&)>& taken,
+                   const std::function<void(CheckBegun&&)>& fed) {
     const qsizetype n = request.entries.size();
     std::vector<bool> begun(static_cast<size_t>(n), false);
+    std::vector<bool> feeding(static_cast<size_t>(n), false); // its download began from its feed
     QSet<QString> busyHosts;
+    std::deque<CheckBegun> feeds;  // feeds with their first albums, not yet taken
     std::deque<FollowCheck> ended; // checks that ended, not yet taken
     int working = 0;               // checking threads still at work
+    int listing = 0;               // checks between their start and their end
     std::mutex lock;
     std::condition_variable changed;
 
@@ -156,12 +230,38 @@ void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQue
     const auto work = [&] {
         std::unique_lock held(lock);
         for (int i = next(held); i >= 0; i = next(held)) {
+            ++listing;
             held.unlock();
-            FollowCheck check = CheckOne(request.entries[i], request.skipTitles, questions, stop);
+            const FollowEntry& entry = request.entries[i];
+            const auto ready = [&](const MemberFacts& member, std::shared_ptr<AlbumFeed> feed) {
+                std::lock_guard guard(lock);
+                feeding[size_t(i)] = true;
+                feeds.push_back({i, entry, member, std::move(feed)});
+                changed.notify_all();
+            };
+            FollowCheck check =
+                CheckOne(entry, request.skipTitles, questions, stop, request.naming,
+                         fed && request.downloadFollows
+                             ? std::function<void(const MemberFacts&, std::shared_ptr<AlbumFeed>)>(ready)
+                             : nullptr);
             check.entry = i;
-            // The record goes on to the entry's download, if one follows and not too many are open; only a
-            // record kept counts, as only a record kept is given back.
-            bool keep = request.downloadFollows && !check.fresh.isEmpty() && check.listing.record;
+            bool fromFeed = false;
+            {
+                std::lock_guard guard(lock);
+                // A feed not taken by now is not taken at all: the check's albums go the usual way.
+                const auto untaken = std::find_if(feeds.begin(), feeds.end(),
+                                                  [i](const CheckBegun& b) { return b.entry == i; });
+                if (untaken != feeds.end()) {
+                    feeds.erase(untaken);
+                    feeding[size_t(i)] = false;
+                }
+                fromFeed = feeding[size_t(i)];
+            }
+            // The record goes on to the entry's download, if one follows (and did not begin from the feed
+            // with a record of its own) and not too many are open; only a record kept counts, as only a
+            // record kept is given back.
+            bool keep =
+                request.downloadFollows && !fromFeed && !check.fresh.isEmpty() && check.listing.record;
             if (keep && recordsKept.fetch_add(1) >= FOLLOW_RECORDS_KEPT) {
                 --recordsKept;
                 keep = false;
@@ -169,6 +269,7 @@ void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQue
             if (!keep) check.listing.record.reset();
             if (!check.listing.stopped) events.checked(check);
             held.lock();
+            --listing;
             ended.push_back(std::move(check));
             busyHosts.remove(HostOf(request.entries[i].address));
             changed.notify_all();
@@ -193,10 +294,24 @@ void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQue
         ++working;
         work();
     }
-    // Each check is taken as it ends, while the others go on.
+    // Each check is taken as it ends, while the others go on. A feed is taken (its download begins before
+    // its check ended) once its check is the last one listing and nothing else waits: a download that waits
+    // for its list holds up no other entry.
+    const auto feedFirst = [&] {
+        return !feeds.empty() && ended.empty() && listing == 1 &&
+               std::find(begun.begin(), begun.end(), false) == begun.end();
+    };
     std::unique_lock held(lock);
     for (;;) {
-        changed.wait(held, [&] { return !ended.empty() || working == 0; });
+        changed.wait(held, [&] { return feedFirst() || !ended.empty() || working == 0; });
+        if (feedFirst()) {
+            CheckBegun feed = std::move(feeds.front());
+            feeds.pop_front();
+            held.unlock();
+            fed(std::move(feed));
+            held.lock();
+            continue;
+        }
         if (ended.empty()) break;
         FollowCheck check = std::move(ended.front());
         ended.pop_front();

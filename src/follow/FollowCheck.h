@@ -5,13 +5,16 @@
 
 #include "core/Listing.h"
 #include "core/StopToken.h"
+#include "download/AlbumFeed.h"
 #include "follow/FollowList.h"
+#include "settings/DownloadOptions.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class JobQuestions;
 class SyncEvents;
@@ -50,11 +53,24 @@ struct FollowCheckRequest {
     // A download of the new albums follows: an entry with new albums keeps its listing's record for it (up to
     // FOLLOW_RECORDS_KEPT of them).
     bool downloadFollows = false;
+    NamingRules naming; // the download's: its album folders are named as the albums are listed
+};
+
+// An entry whose new albums are being listed: its download can begin with them while the rest of its list is
+// read. The feed closes when the check's listing ended.
+struct CheckBegun {
+    int entry = -1; // its place in the entries checked
+    FollowEntry followed;
+    MemberFacts member;
+    std::shared_ptr<AlbumFeed> feed;
 };
 
 // Checks every entry, several side by side on threads of their own; events.checked is called as each ends,
 // from the thread that listed it, and taken gets each check on the caller's thread as it ends (in the order
 // they end) while the others go on. Returns once every check begun was taken. A stop ends the listings at
-// once (the checks not begun are left out).
+// once (the checks not begun are left out). With fed (and downloadFollows), an entry's new albums go into a
+// feed as they are listed, and fed gets it on the caller's thread with the first of them, before the check
+// itself is taken; an entry that finds nothing new goes to taken alone.
 void CheckFollowed(const FollowCheckRequest& request, SyncEvents& events, JobQuestions& questions,
-                   const StopToken& stop, const std::function<void(FollowCheck&&)>& taken);
+                   const StopToken& stop, const std::function<void(FollowCheck&&)>& taken,
+                   const std::function<void(CheckBegun&&)>& fed = {});

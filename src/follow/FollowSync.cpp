@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -184,30 +185,51 @@ SyncResult RunJob(const SyncRequest& request, SyncEvents& events, JobQuestions& 
     }
     // Each entry's new albums are downloaded as soon as its own check ended, while the other checks go on:
     // a store that is slow to list holds up only itself.
-    CheckFollowed({checked, request.skipTitles, request.atOnce, !request.checkOnly}, events, questions, stop,
-                  [&](FollowCheck&& check) {
-                      const size_t at = placeOf[size_t(check.entry)];
-                      check.entry = int(at);
-                      over[at] = true;
-                      if (!check.listing.stopped) {
-                          FollowSync sync;
-                          sync.check = std::move(check);
-                          if (!request.checkOnly && !sync.check.fresh.isEmpty() && !stop.stopRequested()) {
-                              const FollowCheck& c = sync.check;
-                              // The check's record, when it kept it, is this download's: the member folder's
-                              // record is opened once per entry.
-                              const DownloadRequest job =
-                                  MakeDownloadRequest(c.listing, c.fresh, c.followed.save, request.options);
-                              events.downloadStarting(c);
-                              sync.download = RunJob(job, events.downloadEvents(), questions, stop);
-                              sync.downloadBegun = true;
-                          }
-                          sync.check.listing.record.reset(); // its file is closed now, not at the sync's end
-                          RememberSync(request.dataDir, sync, QDateTime::currentSecsSinceEpoch());
-                          synced[at] = std::move(sync);
-                      }
-                      report(false);
-                  });
+    // An entry's download begins with its first new albums, while its own list is read on.
+    std::map<int, DownloadResult> fedDownloads; // by the entry's place among those checked
+    const auto fed = [&](CheckBegun&& begun) {
+        if (stop.stopRequested()) return;
+        FollowCheck starting; // what the front ends are told before the download: the entry
+        starting.entry = int(placeOf[size_t(begun.entry)]);
+        starting.followed = begun.followed;
+        events.downloadStarting(starting);
+        const DownloadRequest job =
+            MakeFedDownloadRequest(begun.feed, begun.followed.save, begun.member, request.options);
+        fedDownloads[begun.entry] = RunJob(job, events.downloadEvents(), questions, stop);
+    };
+    const FollowCheckRequest checks{checked, request.skipTitles, request.atOnce, !request.checkOnly,
+                                    request.options.naming};
+    CheckFollowed(
+        checks, events, questions, stop,
+        [&](FollowCheck&& check) {
+            const auto early = fedDownloads.find(check.entry);
+            const size_t at = placeOf[size_t(check.entry)];
+            check.entry = int(at);
+            over[at] = true;
+            if (!check.listing.stopped) {
+                FollowSync sync;
+                sync.check = std::move(check);
+                if (early != fedDownloads.end()) {
+                    sync.download = std::move(early->second);
+                    sync.downloadBegun = true;
+                } else if (!request.checkOnly && !sync.check.fresh.isEmpty() && !stop.stopRequested()) {
+                    const FollowCheck& c = sync.check;
+                    // The check's record, when it kept it, is this download's: the member folder's
+                    // record is opened once per entry.
+                    const DownloadRequest job =
+                        MakeDownloadRequest(c.listing, c.fresh, c.followed.save, request.options);
+                    events.downloadStarting(c);
+                    sync.download = RunJob(job, events.downloadEvents(), questions, stop);
+                    sync.downloadBegun = true;
+                }
+                sync.check.listing.record.reset(); // its file is closed now, not at the sync's end
+                RememberSync(request.dataDir, sync, QDateTime::currentSecsSinceEpoch());
+                synced[at] = std::move(sync);
+            }
+            if (early != fedDownloads.end()) fedDownloads.erase(early);
+            report(false);
+        },
+        fed);
     report(true); // after entries a stop left unbegun
     result.stopped = stop.stopRequested();
     return result;

@@ -1,6 +1,7 @@
 // Keeping up with the followed addresses: every entry is checked, then (unless only checking) each one's new
 // albums are downloaded into its save folder, one entry after another through the download's own pool, as
-// "download --new-only" would. The follow list learns what each check and download found.
+// "download --new-only" would; the last entry still listing begins its download while its list is read. The
+// follow list learns what each check and download found.
 #pragma once
 
 #include "core/JobKind.h"
@@ -64,7 +65,8 @@ struct SyncResult {
 class SyncEvents : public virtual JobTexts {
 public:
     virtual void checked(const FollowCheck& check) { (void)check; }
-    // Before an entry's download; the download's own events go to downloadEvents.
+    // Before an entry's download; the download's own events go to downloadEvents. A download that begins
+    // while its list is read is told of with a check whose entry and followed address alone are filled.
     virtual void downloadStarting(const FollowCheck& check) { (void)check; }
     virtual DownloadEvents& downloadEvents() = 0;
     virtual void synced(const FollowSync& sync) { (void)sync; }

@@ -33,6 +33,7 @@ void ListingRun::add(const AlbumRecord& album) {
     if (!m_recordOpened) {
         m_recordOpened = true;
         openRecord();
+        events.memberKnown({FinishFolderText(m_owner), QString()}, m_record.get());
     }
     AlbumRecord marked = album;
     if (marked.albumId.isEmpty()) marked.albumId = AlbumIdOf(marked.address);
@@ -42,7 +43,7 @@ void ListingRun::add(const AlbumRecord& album) {
     // fetched.
     if (marked.complete && *known >= 0 && marked.pictureCount > *known) {
         marked.complete = false;
-        m_grown.append(marked.albumId);
+        markGrown(marked.albumId);
     }
     marked.ignored = m_skipTitles.skips(marked.name);
     marked.removed = !marked.albumId.isEmpty() && m_removed.contains(marked.albumId);
@@ -54,6 +55,15 @@ void ListingRun::add(const AlbumRecord& album) {
     }
     const int count = AddAlbum(m_albums, marked);
     events.albumListed(CutAlbumNameForRow(m_albums, count - 1));
+}
+
+void ListingRun::markGrown(const QString& albumId) {
+    if (!m_record) return;
+    // At once, not at the listing's end: a download that began meanwhile may make it complete again.
+    bool written = m_record->begin();
+    written = m_record->setState(albumId, AlbumState::Partial, QDateTime::currentSecsSinceEpoch()) && written;
+    written = m_record->commit() && written;
+    if (!written) events.problem(RecordNotWrittenText(m_record->memberFolder(), m_record->error()));
 }
 
 QString ListingRun::boundReached(const QString& pageUrl, int page) const {
@@ -104,8 +114,6 @@ Listing ListingRun::finish(const QString& address) {
         const int64_t now = QDateTime::currentSecsSinceEpoch();
         bool written = m_record->begin();
         if (m_record->member().isEmpty()) written = m_record->setMember(m_memberKey) && written;
-        for (const QString& id : std::as_const(m_grown))
-            written = m_record->setState(id, AlbumState::Partial, now) && written;
         for (const AlbumRecord& r : m_albums.records)
             if (!r.albumId.isEmpty())
                 written = m_record->noteListed(r.albumId, r.name, r.pictureCount, now) && written;
@@ -116,7 +124,7 @@ Listing ListingRun::finish(const QString& address) {
     listing.address = address;
     listing.albums = std::move(m_albums.records);
     ClearAlbums(m_albums);
-    listing.member = {FinishFolderText(m_owner), QString()};
+    listing.member = {FinishFolderText(m_owner), QString()}; // as memberKnown said it
     listing.record = std::move(m_record);
     return listing;
 }

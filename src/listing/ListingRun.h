@@ -50,6 +50,8 @@ public:
 
 private:
     void openRecord();
+    // A complete album that lists more pictures now is new again, in the record too.
+    void markGrown(const QString& albumId);
 
     QString m_saveFolder;
     QString m_memberKey; // whose albums these are (MemberKeyOf the address)
@@ -64,7 +66,6 @@ private:
     bool m_recordOpened = false;
     std::shared_ptr<MemberRecord> m_record;
     QHash<QString, int32_t> m_complete;
-    QList<QString> m_grown;  // complete albums that list more pictures now: new again
     QSet<QString> m_removed; // albums the site said no longer exist
 };
 

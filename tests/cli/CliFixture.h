@@ -4,9 +4,25 @@
 
 #include "DemoSiteFixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+// Every line of the text as a JSON object; a line that is not one fails the test.
+inline QList<QJsonObject> JsonLines(const QString& text) {
+    QList<QJsonObject> objects;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        EXPECT_TRUE(doc.isObject()) << line.toStdString();
+        objects << doc.object();
+    }
+    return objects;
+}
 
 struct CliRun {
     int status;

@@ -15,13 +15,6 @@
 
 namespace {
 
-QList<QJsonObject> JsonLines(const QString& out) {
-    QList<QJsonObject> lines;
-    for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
-        lines.append(QJsonDocument::fromJson(line.toUtf8()).object());
-    return lines;
-}
-
 class CliFollow : public Cli {
 protected:
     void configure(DemoOptions& o) override {

@@ -12,19 +12,6 @@
 
 namespace {
 
-// Every line of the text as a JSON object; a line that is not one fails the test.
-QList<QJsonObject> JsonLines(const QString& text) {
-    QList<QJsonObject> objects;
-    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
-        EXPECT_TRUE(doc.isObject()) << line.toStdString();
-        objects << doc.object();
-    }
-    return objects;
-}
-
 // Every file under the folder (hidden ones too), by path below it, with its bytes.
 // Every file's bytes; the member folder's record (its dates differ from run to run) by what it holds.
 QMap<QString, QByteArray> FilesUnder(const QString& folder) {

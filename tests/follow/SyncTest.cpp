@@ -1,6 +1,7 @@
-// The sync of the followed addresses: each store's new albums are downloaded as soon as its own check ended,
-// so a store that is slow to list (here one whose pages never end, until the listing's bound) holds up only
-// itself; the entries are still reported in the list's order.
+// The sync of the followed addresses: each store's new albums are downloaded as soon as its own check ended
+// (the last store listing: as soon as they are listed), so a store that is slow to list (here one whose pages
+// never end, until the listing's bound) holds up only itself; the entries are still reported in the list's
+// order.
 #include "follow/FollowCheck.h"
 #include "follow/FollowSync.h"
 
@@ -8,6 +9,7 @@
 #include "listing/ListingRun.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <mutex>
@@ -20,6 +22,7 @@ public:
     void checked(const FollowCheck& c) override { say("checked " + c.followed.address); }
     void downloadStarting(const FollowCheck& c) override { say("download " + c.followed.address); }
     DownloadEvents& downloadEvents() override { return *this; }
+    void albumFinished(const AlbumOutcome& o) override { say(QStringLiteral("album %1").arg(o.position)); }
     void synced(const FollowSync& s) override { say("synced " + s.check.followed.address); }
 
     QStringList said() {
@@ -36,7 +39,22 @@ private:
     QStringList m_said;
 };
 
-class Sync : public SiteFixture {};
+class Sync : public SiteFixture {
+protected:
+    // Syncs these addresses into save(), as they would be followed; what it said goes to sequence.
+    SyncResult syncOf(const QStringList& addresses, SequenceEvents& sequence) {
+        SyncRequest request;
+        request.dataDir = dataDir.path() + "/";
+        for (const QString& address : addresses) {
+            FollowEntry e;
+            e.address = address;
+            e.save = save();
+            request.entries.append(e);
+        }
+        request.options = settings->downloadOptions();
+        return runner->start(request, sequence, *events).result();
+    }
+};
 
 TEST_F(Sync, AStoreSlowToListHoldsUpOnlyItself) {
     DemoOptions o = StoreSite(3, 2);
@@ -45,17 +63,8 @@ TEST_F(Sync, AStoreSlowToListHoldsUpOnlyItself) {
     startSite(o);
     const QString endless = QString::fromStdString(site->storeBase()) + "/albums";
     const QString second = QString::fromStdString(site->storeBaseOf("second")) + "/albums";
-    SyncRequest request;
-    request.dataDir = dataDir.path() + "/";
-    for (const QString& address : {endless, second}) {
-        FollowEntry e;
-        e.address = address;
-        e.save = save();
-        request.entries.append(e);
-    }
-    request.options = settings->downloadOptions();
     SequenceEvents sequence;
-    const SyncResult synced = runner->start(request, sequence, *events).result();
+    const SyncResult synced = syncOf({endless, second}, sequence);
 
     const QStringList said = sequence.said();
     ASSERT_TRUE(said.contains("download " + second)) << said.join('\n').toStdString();
@@ -69,6 +78,31 @@ TEST_F(Sync, AStoreSlowToListHoldsUpOnlyItself) {
         stuck.check.problem.contains(QStringLiteral("more than %1 list pages").arg(LISTING_MAX_PAGES)))
         << stuck.check.problem.toStdString();
     EXPECT_EQ(synced.entries[1].downloaded(), 3);
+}
+
+// The only store left listing begins its download with its first new albums: one ends before its last list
+// page is read, and the sync ends as it would have with the whole list first.
+TEST_F(Sync, TheLastStoreListingDownloadsWhileItsListIsRead) {
+    DemoOptions o = StoreSite(6, 2);
+    o.albumsPerPage = 2;
+    o.slowListPage = 3;
+    o.slowListPageMs = 2000;
+    startSite(o);
+    const QString address = QString::fromStdString(site->storeBase()) + "/albums";
+    SequenceEvents sequence;
+    const SyncResult synced = syncOf({address}, sequence);
+
+    const QStringList said = sequence.said();
+    EXPECT_LT(said.indexOf("download " + address), said.indexOf("album 1")) << said.join('\n').toStdString();
+    EXPECT_LT(said.indexOf("album 1"), said.indexOf("checked " + address)) << said.join('\n').toStdString();
+    QStringList albums = said.filter(QRegularExpression("^album "));
+    EXPECT_EQ(albums, (QStringList{"album 1", "album 2", "album 3", "album 4", "album 5", "album 6"}));
+    ASSERT_EQ(synced.entries.size(), 1u);
+    const FollowSync& s = synced.entries[0];
+    EXPECT_EQ(s.check.fresh.size(), 6);
+    EXPECT_EQ(s.downloaded(), 6);
+    EXPECT_EQ(s.failed() + s.stopped(), 0);
+    EXPECT_EQ(s.syncedEntry(0).fresh, 0);
 }
 
 // Checks with new albums whose member folder keeps no record (here a save folder that is a file) hand none on

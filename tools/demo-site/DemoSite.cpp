@@ -348,7 +348,7 @@ void DemoSite::routes() {
             return httplib::Server::HandlerResponse::Handled;
         }
         if (m_options.slowListPage > 0 && listPageOf(req) == m_options.slowListPage)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_options.slowListPageMs));
         if (failingPage(req)) {
             ++m_stats.failedPages;
             res.status = 500;

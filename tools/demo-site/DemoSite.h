@@ -105,7 +105,8 @@ struct DemoOptions {
     // pages, store album pages) answer 500 with a page of text (0: none).
     int failingListPage = 0;
     int failingAlbumPage = 0;
-    int slowListPage = 0; // this list page (both layouts) answers 300 ms later than the others (0: none)
+    int slowListPage = 0; // this list page (both layouts) answers later than the others (0: none)
+    int slowListPageMs = 300;
     // While the faults are on, in the store markup: this list page answers 200 without an album card, or 404;
     // this page of every album shows no item (a busy site's pages; 0: none).
     int emptyListPage = 0;
