@@ -479,6 +479,7 @@ FetchResult FetchUrlOnce(FetchRequest& request) {
     t.site = StalledConnections::SiteOf(request.url);
     t.loop.host = t.site.toStdString();
     t.loop.abort = request.abortFlag;
+    t.loop.ahead = request.outputPath.isEmpty();
     qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
     const HeaderList headers = HeaderLines(request.headers);
     const QByteArray verb = request.verb.toUtf8();

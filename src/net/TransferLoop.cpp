@@ -244,8 +244,16 @@ private:
             }
             {
                 std::lock_guard guard(m_hostsLock);
-                for (Entry& e : added)
-                    hostOf(e.host).waiting.push_back(std::move(e));
+                for (Entry& e : added) {
+                    std::deque<Entry>& waiting = hostOf(e.host).waiting;
+                    const bool ahead = e.transfer && e.transfer->ahead;
+                    // After the pages already waiting, before every picture.
+                    waiting.insert(
+                        ahead ? std::find_if(waiting.begin(), waiting.end(),
+                                             [](const Entry& w) { return !w.transfer || !w.transfer->ahead; })
+                              : waiting.end(),
+                        std::move(e));
+                }
             }
             added.clear();
             admit();

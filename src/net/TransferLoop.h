@@ -19,6 +19,9 @@ struct LoopTransfer {
     std::string host;                            // "scheme://host:port": the transfers one limit covers
     const std::atomic<uint8_t>* abort = nullptr; // a transfer still waiting for room ends at once when set
     bool timedOut = false; // set by the handle's callbacks (on the loop's thread): a sign of trouble
+    // A page the other transfers wait for (a list or album page): it goes before the pictures waiting for
+    // room, which would otherwise keep their own next pictures waiting.
+    bool ahead = false;
     // When it left the wait for room and was sent (set on the loop's thread): its time limits count from
     // then.
     std::chrono::steady_clock::time_point started;
