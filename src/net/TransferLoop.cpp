@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 // A longer silence is never left unchecked: the handles' progress callbacks (stops, idle limits) run at
 // least this often, and a transfer waiting for room sees its stop.
 constexpr int kPollCapMs = 200;
+// How long a host's limit stays below the number in flight that last met a refusal or a time-out.
+constexpr std::chrono::seconds kHoldTrouble{30};
 
 struct Waiter {
     CURLcode result = CURLE_OK;
@@ -44,6 +46,11 @@ struct Host {
     int running = 0;
     int most = 0;
     Clock::time_point cutAt; // transfers added before the last cut do not cut again: same round trip
+    // One less than was in flight at the last sign of trouble (at least 2): the limit grows back to it and
+    // stays there for a while, instead of earning the next refusal (and its wait) a few round trips later. 0:
+    // none.
+    int held = 0;
+    Clock::time_point troubleAt;
     std::deque<Entry> waiting;
 };
 
@@ -105,6 +112,7 @@ public:
             host.slowStart = true;
             host.most = host.running;
             host.cutAt = {};
+            host.held = 0;
         }
         curl_multi_wakeup(m_multi);
     }
@@ -152,17 +160,26 @@ private:
         const double ceiling = host.multiplexed ? std::max(m_streams, m_threads) : m_threads;
         const bool timedOut = result == CURLE_OPERATION_TIMEDOUT || (e.transfer && e.transfer->timedOut);
         const bool trouble = status == 429 || status == 503 || status == 567 || timedOut;
+        const Clock::time_point now = Clock::now();
         if (trouble) {
+            // The transfer that met it is still counted in `running`. Never held at 1: a site that counts
+            // requests a second, not at once, refuses one in flight as well, and one at a time is then
+            // slower than its rate.
+            const int worked = std::max(2, host.running - 1);
+            host.held = host.held > 0 ? std::min(host.held, worked) : worked;
+            host.troubleAt = now;
             if (e.added >= host.cutAt) {
                 host.window = std::max(1.0, std::floor(host.window / 2));
                 host.slowStart = false;
-                host.cutAt = Clock::now();
+                host.cutAt = now;
             }
         } else if (status > 0 && host.running + int(host.waiting.size()) >= int(host.window)) {
             // Only a limit that held transfers back is tried higher: an idle one proves nothing.
             host.window += host.slowStart ? 1.0 : 1.0 / host.window;
         }
-        host.window = std::clamp(host.window, 1.0, ceiling);
+        if (host.held > 0 && now - host.troubleAt >= kHoldTrouble) host.held = 0; // worth a try again
+        const double top = host.held > 0 ? std::min(double(host.held), ceiling) : ceiling;
+        host.window = std::clamp(host.window, 1.0, std::max(1.0, top));
     }
 
     void finish(CURL* easy, CURLcode result) {

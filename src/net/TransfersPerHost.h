@@ -3,7 +3,7 @@
 // job's threads; over HTTP/2 it doubles each round trip while the answers are clean, grows by one a round
 // trip after the first sign of trouble, and never passes the streams ceiling; over HTTP/1.1 it never passes
 // the threads. A busy or refusing answer (429, 503, 567) or a time-out halves it, once a round trip, never
-// below 1.
+// below 1; for a while after it, the limit grows back only to one less than was in flight then.
 #pragma once
 
 #include <QString>

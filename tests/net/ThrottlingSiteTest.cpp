@@ -28,20 +28,25 @@ struct ThrottlingFront {
     std::atomic<int> active{0};
     std::atomic<int> most{0};
     std::atomic<int> refused{0};
+    std::atomic<int> answered{0};
+    std::atomic<int> refusedLate{0}; // refusals once half the pictures were answered
+    const int atOnce;
 
-    ThrottlingFront() {
+    explicit ThrottlingFront(int atOnce = kAtOnce) : atOnce(atOnce) {
         server.server.Get(R"(/p/(\d+)\.jpg)", [this](const httplib::Request& req, httplib::Response& res) {
             const int now = ++active;
             int seen = most.load();
             while (now > seen && !most.compare_exchange_weak(seen, now)) {
             }
-            if (now > kAtOnce) {
+            if (now > this->atOnce) {
                 ++refused;
+                if (answered.load() >= kPictures / 2) ++refusedLate;
                 res.status = 567;
                 res.set_content("refused", "text/plain");
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 res.set_content("picture " + req.matches[1].str(), "image/jpeg");
+                ++answered;
             }
             --active;
         });
@@ -87,6 +92,29 @@ TEST(ThrottlingSite, EveryPictureArrivesWithinTheLoopsLimit) {
     EXPECT_LE(MostTransfersInFlight(host), kThreads);
     EXPECT_GT(front.refused.load(), 0);            // the front did refuse: the case was the one meant
     EXPECT_EQ(waits.load(), front.refused.load()); // each refusal was a wait the caller was told of
+}
+
+// Once the front has shown how many it takes at once, the limit stays there: probing past it would earn a
+// refusal, and its wait, every few round trips.
+TEST(ThrottlingSite, TheLimitStaysWhereTheFrontRefused) {
+    ThrottlingFront front(3);
+    SetTransfersPerHost(kThreads * 2);
+    QTemporaryDir dir;
+    std::atomic<int> next{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 2 * kThreads; ++c)
+        callers.emplace_back([&] {
+            for (int i = next++; i < kPictures; i = next++) {
+                FetchRequest req(QString::fromStdString(front.server.base()) + QString("/p/%1.jpg").arg(i),
+                                 dir.path() + QString("/%1.jpg").arg(i), 5000);
+                EXPECT_TRUE(FetchUrl(req).ok()) << i;
+            }
+        });
+    for (std::thread& t : callers)
+        t.join();
+    SetTransfersPerHost(kThreads);
+    EXPECT_GT(front.refused.load(), 0);
+    EXPECT_EQ(front.refusedLate.load(), 0) << "the limit went past the front's again";
 }
 
 } // namespace
