@@ -41,6 +41,9 @@ constexpr int kAlbumPagesAhead = 8;
 // Albums whose pictures may be in the pool at once: small albums download side by side, yet an album's end
 // (history, fixes, side files) waits for no more than this many albums before it.
 constexpr size_t kAlbumsInPool = 8;
+// More albums while the pool has fewer pictures waiting than workers: with many small albums and many
+// transfers in flight, eight albums hold too few pictures to fill them.
+constexpr size_t kAlbumsInPoolMost = 64;
 // How long the job waits for the feed at a time while albums in the pool may settle meanwhile.
 constexpr std::chrono::milliseconds kFeedWait{100};
 
@@ -129,6 +132,8 @@ private:
     // Takes back settled albums, oldest first: all that have settled, then, waiting, until at most keep
     // are still in the pool.
     void settle(size_t keep);
+    // Settles albums until the next one may join the pool.
+    void makeRoom();
     using LockAnswer = AlbumCollector::LockAnswer;
     void downloadAlbum(int position, LockAnswer lockAnswer);
     // A protected album's page asked for its password: the question goes beside the job.
@@ -354,6 +359,11 @@ bool DownloadRun::openRecord() {
     return true;
 }
 
+void DownloadRun::makeRoom() {
+    const bool hungry = m_pool && m_pool->picturesWaiting() < size_t(m_pool->workers());
+    settle(hungry ? kAlbumsInPoolMost - 1 : kAlbumsInPool - 1);
+}
+
 void DownloadRun::settle(size_t keep) {
     const DownloadOptions& options = m_request.options;
     while (m_pool) {
@@ -513,7 +523,7 @@ void DownloadRun::downloadAlbums() {
     for (int a = 0; hasAlbum(a + 1); ++a) {
         if (stopping()) break;
         pull(std::chrono::milliseconds(0)); // albums listed meanwhile: read ahead, and counted in the stage
-        settle(kAlbumsInPool - 1);
+        makeRoom();
         takeAnswers();
         if (stopping()) break;
         downloadAlbum(a + 1, firstAnswer);
@@ -547,7 +557,7 @@ void DownloadRun::takeAnswers() {
             reportLater(outcome);
             continue;
         }
-        settle(kAlbumsInPool - 1);
+        makeRoom();
         downloadAlbum(answer.position, answer.unlock ? LockAnswer::Unlock : LockAnswer::Leave);
     }
 }

@@ -108,6 +108,14 @@ size_t DownloadPool::unsettled() const {
     return m_batches.size();
 }
 
+size_t DownloadPool::picturesWaiting() const {
+    std::lock_guard guard(m_lock);
+    size_t waiting = 0;
+    for (const auto& b : m_batches)
+        waiting += size_t(std::max(0, b->total - b->next));
+    return waiting;
+}
+
 std::shared_ptr<AlbumBatch> DownloadPool::takeOldest() {
     std::unique_lock guard(m_lock);
     if (m_batches.empty()) return nullptr;

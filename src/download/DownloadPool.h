@@ -58,6 +58,9 @@ public:
     void abandon(const std::shared_ptr<AlbumBatch>& batch);
     // Batches handed in and not yet taken back by takeOldest.
     size_t unsettled() const;
+    // Pictures handed in and not yet handed out to a worker; the most workers the pool runs.
+    size_t picturesWaiting() const;
+    int workers() const { return m_maxWorkers; }
     // Waits until the oldest batch has settled (every picture done, or a stop and none in flight) and takes
     // it.
     std::shared_ptr<AlbumBatch> takeOldest();
