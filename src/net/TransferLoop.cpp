@@ -35,6 +35,8 @@ struct Entry {
     LoopTransfer* transfer = nullptr; // null for the loop's own
     std::string host;
     Clock::time_point added;
+
+    bool picture() const { return transfer && !transfer->ahead; }
 };
 
 // One host's limit, in the manner of TCP's congestion window: a round trip ends about `window` transfers, so
@@ -44,6 +46,7 @@ struct Host {
     bool slowStart = true;
     bool multiplexed = false;
     int running = 0;
+    int pictures = 0; // of them, transfers to a file: over HTTP/1.1 never more than the threads
     int most = 0;
     Clock::time_point cutAt; // transfers added before the last cut do not cut again: same round trip
     // One less than was in flight at the last sign of trouble (at least 2): the limit grows back to it and
@@ -157,7 +160,9 @@ private:
         if (status > 0 && curl_easy_getinfo(e.easy, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
             version != 0)
             host.multiplexed = version >= CURL_HTTP_VERSION_2_0;
-        const double ceiling = host.multiplexed ? std::max(m_streams, m_threads) : m_threads;
+        // Over HTTP/1.1 the pictures alone are held to the threads; the pages they wait for (album and
+        // original pages on the same host) get as many places again beside them.
+        const double ceiling = host.multiplexed ? std::max(m_streams, m_threads) : 2 * m_threads;
         const bool timedOut = result == CURLE_OPERATION_TIMEDOUT || (e.transfer && e.transfer->timedOut);
         const bool trouble = status == 429 || status == 503 || status == 567 || timedOut;
         const Clock::time_point now = Clock::now();
@@ -193,6 +198,7 @@ private:
             Host& host = hostOf(e.host);
             learn(host, e, result);
             --host.running;
+            if (e.picture()) --host.pictures;
         }
         tell(e, result);
     }
@@ -209,6 +215,9 @@ private:
                     return true;
                 });
                 while (!host.waiting.empty() && host.running < int(host.window)) {
+                    // Pages wait before pictures: a picture at the front means only pictures wait.
+                    if (host.waiting.front().picture() && !host.multiplexed && host.pictures >= m_threads)
+                        break;
                     Entry e = host.waiting.front();
                     host.waiting.pop_front();
                     e.added = Clock::now();
@@ -220,6 +229,7 @@ private:
                         continue;
                     }
                     ++host.running;
+                    if (e.picture()) ++host.pictures;
                     host.most = std::max(host.most, host.running);
                     m_running.emplace(e.easy, e);
                 }

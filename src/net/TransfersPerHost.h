@@ -1,9 +1,11 @@
 // The loop holds each host to a number of transfers in flight, whoever sends them (list and album pages,
 // pictures, covers, read-aheads): a transfer past it waits in the loop for room. The number starts at the
 // job's threads; over HTTP/2 it doubles each round trip while the answers are clean, grows by one a round
-// trip after the first sign of trouble, and never passes the streams ceiling; over HTTP/1.1 it never passes
-// the threads. A busy or refusing answer (429, 503, 567) or a time-out halves it, once a round trip, never
-// below 1; for a while after it, the limit grows back only to one less than was in flight then.
+// trip after the first sign of trouble, and never passes the streams ceiling; over HTTP/1.1 the transfers to
+// a file (pictures, videos) never pass the threads and the limit never passes twice the threads, so that the
+// pages they wait for go beside them. A busy or refusing answer (429, 503, 567) or a time-out halves it, once
+// a round trip, never below 1; for a while after it, the limit grows back only to one less than was in flight
+// then.
 #pragma once
 
 #include <QString>
@@ -22,7 +24,8 @@ QString StreamsText(int streams);
 // The HTTP/2 ceiling of every host from now on (0: auto), and the one in use.
 void SetStreams(int streams);
 int Streams();
-// The start (and HTTP/1.1) limit of every host, at a job's start: a host already met starts again.
+// The start limit of every host (and the HTTP/1.1 limit of its pictures), at a job's start: a host already
+// met starts again.
 void SetTransfersPerHost(int threads);
 // The host's limit now ("scheme://host:port"), and the most transfers it had in flight at once since the
 // limits were last set.
