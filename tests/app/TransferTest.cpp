@@ -65,14 +65,23 @@ protected:
 
 TEST_F(Transfers, AStoppedDownloadSaysSoAndCountsNoFailure) {
     DemoOptions o;
-    o.albums = 2;
+    o.albums = 3;
     o.photos = 12;
     o.latencyMs = 200;
     o.lockedAlbum = -1;
     open(&o);
     settings->changeDownloadLimits([](DownloadLimits& l) { l.threads = 2; });
     listAndDownloadAll();
-    ASSERT_TRUE(waitFor([&] { return ui().detailLine->text().startsWith(U(u"已下载2/")); }));
+    // Two pictures of the first album are there: the stop comes while it downloads. (The detail line is no
+    // sign of it: the next album's pages are read beside the pictures and say so there.)
+    const auto pictures = [this] {
+        int n = 0;
+        for (QDirIterator it(dataDir.path() + "/save", {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext(); it.next())
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return pictures() >= 2; }));
     QTest::mouseClick(ui().downloadButton, Qt::LeftButton);
     downloadOver();
     EXPECT_TRUE(waitFor([&] { return stage() == U(u"下载已终止"); })) << stage().toStdString();
@@ -84,12 +93,12 @@ TEST_F(Transfers, AStoppedDownloadSaysSoAndCountsNoFailure) {
     EXPECT_FALSE(label("summaryLine")->text().contains(U(u"失败")));
     EXPECT_FALSE(label("retryLink")->isVisible());
     EXPECT_EQ(albumState(0), U(u"已终止"));
-    EXPECT_EQ(albumState(1), U(u"未开始")) << "an album the stop never let begin";
+    // The second album's pages are read beside the first one's pictures: it may have begun.
+    EXPECT_TRUE(albumState(1) == U(u"已终止") || albumState(1) == U(u"未开始"))
+        << albumState(1).toStdString();
+    EXPECT_EQ(albumState(2), U(u"未开始")) << "an album the stop never let begin";
     // The summary counts the pictures that arrived, not those found.
-    int arrived = 0;
-    for (QDirIterator it(dataDir.path() + "/save", {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++arrived;
+    const int arrived = pictures();
     EXPECT_LT(arrived, 12);
     EXPECT_TRUE(label("summaryLine")->text().contains(U(u"%1张图片").arg(arrived)))
         << label("summaryLine")->text().toStdString();
