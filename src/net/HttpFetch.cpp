@@ -144,8 +144,8 @@ FetchResult FetchUrl(FetchRequest& request, unsigned flags) {
             throttledOnly();
             if (allWaits++ >= BUSY_WAITS_MOST) return failed();
         }
-        if (response.httpCode == 429 || response.httpCode == 503) {
-            if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(response.httpCode);
+        if (status == 429 || status == 503) {
+            if (response.error.isEmpty()) response.error = QStringLiteral("HTTP %1").arg(status);
             if (waited >= BUSY_WAITS || aborted()) return failed();
             const int seconds = BusyWaitSeconds(response.rawHeaders, waited++);
             qCDebug(lcNet) << "site busy, waiting" << seconds << "s";
@@ -155,7 +155,7 @@ FetchResult FetchUrl(FetchRequest& request, unsigned flags) {
             if (aborted()) return failed();
             continue; // a wait is not a try
         }
-        if (response.httpCode == 567) {
+        if (status == 567) {
             if (refusals >= request.refusedWaits || aborted()) return failed();
             if (!std::exchange(visited, true) && request.onFirstRefusal) {
                 request.onFirstRefusal();
@@ -177,11 +177,9 @@ FetchResult FetchUrl(FetchRequest& request, unsigned flags) {
             if (length > qsizetype(request.minBodyLength)) return response;
         }
         if (aborted()) return failed();
-        const long s = response.httpCode;
-        if (s == 403 || s == 404 || s == 410 || response.untrusted)
+        if (status == 403 || status == 404 || status == 410 || response.untrusted)
             return failed(); // asking again changes nothing
         if (response.stalled && !std::exchange(triedFresh, true)) {
-            if (aborted()) return failed();
             continue; // the site never answered it: a new connection is asked at once, and it is no try
         }
         // The pause follows every failed try, the last one included.

@@ -273,13 +273,11 @@ private:
                 std::lock_guard guard(m_hostsLock);
                 for (Entry& e : added) {
                     std::deque<Entry>& waiting = hostOf(e.host).waiting;
-                    const bool ahead = e.transfer && e.transfer->ahead;
-                    // After the pages already waiting, before every picture.
-                    waiting.insert(
-                        ahead ? std::find_if(waiting.begin(), waiting.end(),
-                                             [](const Entry& w) { return !w.transfer || !w.transfer->ahead; })
-                              : waiting.end(),
-                        std::move(e));
+                    // A page goes after the pages already waiting, before every picture.
+                    const auto at = e.picture() ? waiting.end()
+                                                : std::find_if(waiting.begin(), waiting.end(),
+                                                               [](const Entry& w) { return w.picture(); });
+                    waiting.insert(at, std::move(e));
                 }
             }
             added.clear();
