@@ -7,6 +7,7 @@
 #include "app/TransferView.h"
 #include "app/WindowJobEvents.h"
 #include "core/MemberRecord.h"
+#include "download/AlbumFolder.h"
 #include "download/DownloadJob.h"
 #include "follow/FollowList.h"
 #include "follow/FollowSeen.h"
@@ -323,6 +324,10 @@ void JobController::listingEnded(const Listing& listing) {
     if (std::exchange(m_selectNewWhenListed, false) && n > 0) m_window.selectNewAlbums();
 }
 
+QStringList JobController::albumFolderNames() const {
+    return AlbumFolderNames(m_albums.records, m_settings.downloadOptions().naming);
+}
+
 void JobController::relist() {
     if (m_listedAddress.isEmpty() || m_mode & (WindowMode::Listing | WindowMode::Downloading)) return;
     m_window.setAddressText(m_listedAddress);
@@ -331,6 +336,9 @@ void JobController::relist() {
 
 void JobController::saveLastListing() {
     const QString dataDir = m_settings.dataDir();
+    // A listing that replaced the grid and has not ended has no address, time or member of its own yet: the
+    // file of the last whole one stays.
+    if (m_listing.valid() && !m_replaceOnFirstRow) return;
     if (m_albums.records.empty()) {
         LastListing::Remove(dataDir);
         return;
@@ -347,18 +355,15 @@ void JobController::saveLastListing() {
 }
 
 void JobController::restoreLastListing() {
+    if (!m_albums.records.empty() || m_listing.valid()) return;
     std::optional<LastListing> last = LastListing::Load(m_settings.dataDir());
-    if (!last || !m_albums.records.empty() || m_listing.valid()) return;
+    if (!last) return;
     clearListing();
     m_listedAddress = last->address;
     m_listedAt = last->listedAt.isValid() ? last->listedAt.toLocalTime() : QDateTime::currentDateTime();
     m_member = last->member;
     m_listingCut = last->cut;
-    for (AlbumRecord& record : last->albums) {
-        record.imageIndex = -1;
-        m_albums.records.push_back(record);
-        m_window.gridFiller().add(record.listIndex, record);
-    }
+    addAlbumRows(QList<AlbumRecord>(last->albums.begin(), last->albums.end()));
     m_restoredAt = m_listedAt;
     m_listedSave = m_window.savePathText();
     m_window.fitRowsToContents();

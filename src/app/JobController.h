@@ -69,6 +69,8 @@ public:
     AlbumList& albums() { return m_albums; }
     const AlbumList& albums() const { return m_albums; }
     const MemberFacts& member() const { return m_member; }
+    // The folder names a download of the listed albums gives them, in list order (empty: none of its own).
+    QStringList albumFolderNames() const;
     // The last listing was cut short: a page after the first could not be read.
     bool listingCut() const { return m_listingCut; }
     // "重新获取": the last listed address listed again, whole.

@@ -26,8 +26,9 @@ RowMenu::RowMenu(AlbumGrid& grid, JobController& jobs, MainWindow& window)
 QString RowMenu::albumFolder(int album) const {
     const QString member = MemberFolderOf(m_window.savePathText(), m_jobs.member());
     if (member.isEmpty()) return {};
-    const AlbumList& albums = m_jobs.albums();
-    const QString own = member + AlbumAt(albums, album).name + u'/';
+    // Named as a download names it (the naming rules, " (k)" for a name taken), not by the bare title.
+    const QString name = m_jobs.albumFolderNames().value(album);
+    const QString own = name.isEmpty() ? member : member + name + u'/';
     for (const QString& folder : {own, member})
         if (QFileInfo(folder).isDir()) return folder;
     return {};

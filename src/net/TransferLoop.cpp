@@ -109,6 +109,8 @@ public:
 
     void setThreads(int threads) {
         std::lock_guard guard(m_hostsLock);
+        // The same number again (a job starting, maybe beside its own listing): what the hosts taught stays.
+        if (std::max(1, threads) == m_threads) return;
         m_threads = std::max(1, threads);
         for (auto& [name, host] : m_hosts) {
             host.window = m_threads;

@@ -24,8 +24,9 @@ QString StreamsText(int streams);
 // The HTTP/2 ceiling of every host from now on (0: auto), and the one in use.
 void SetStreams(int streams);
 int Streams();
-// The start limit of every host (and the HTTP/1.1 limit of its pictures), at a job's start: a host already
-// met starts again.
+// The start limit of every host (and the HTTP/1.1 limit of its pictures), at every job's start: a new number
+// starts every host already met again; the same number leaves what the hosts taught (a download that begins
+// beside its own listing does not undo the listing's refusals).
 void SetTransfersPerHost(int threads);
 // The host's limit now ("scheme://host:port"), and the most transfers it had in flight at once since the
 // limits were last set.
