@@ -42,9 +42,7 @@ bool DownloadPool::settled(const AlbumBatch& b) const {
 
 bool DownloadPool::startWorkers() {
     // No more workers than pictures waiting: a small album runs exactly as many transfers as it has pictures.
-    int waiting = 0;
-    for (const auto& b : m_batches)
-        waiting += b->total - b->next;
+    const int waiting = int(waitingLocked());
     while (int(m_threads.size()) < std::min(m_maxWorkers, waiting)) {
         try {
             m_threads.emplace_back([this] { work(); });
@@ -110,6 +108,10 @@ size_t DownloadPool::unsettled() const {
 
 size_t DownloadPool::picturesWaiting() const {
     std::lock_guard guard(m_lock);
+    return waitingLocked();
+}
+
+size_t DownloadPool::waitingLocked() const {
     size_t waiting = 0;
     for (const auto& b : m_batches)
         waiting += size_t(std::max(0, b->total - b->next));

@@ -73,6 +73,7 @@ private:
     std::shared_ptr<AlbumBatch> popOldest();
     bool startWorkers(); // as many as pictures wait, up to the maximum; false when none runs
     bool hasWork() const;
+    size_t waitingLocked() const; // picturesWaiting, the lock held
     bool settled(const AlbumBatch& b) const;
     bool stopping() const;
     // The counts of pictures that ended go to the job's events (called and returning with the lock held).

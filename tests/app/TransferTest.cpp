@@ -37,7 +37,17 @@ protected:
     }
     QProgressBar* bar() { return window->findChild<QProgressBar*>("transferBar"); }
     QLabel* label(const char* name) { return window->findChild<QLabel*>(name); }
-    QString albumState(int album) { return ui().albumGrid->albumState(album); }
+    // What the list layout's 状态 cell shows for the album.
+    QString albumState(int album) {
+        const AlbumGrid* grid = ui().albumGrid;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid->item(r, 0);
+                item && item->data(AlbumGrid::kAlbumRole).toInt() == album) {
+                const QTableWidgetItem* state = grid->item(r, AlbumGrid::kStateColumn);
+                return state ? state->text() : QString();
+            }
+        return QString();
+    }
     // A new window on the same data folder, as at the next start.
     void reopen() {
         controls.reset();
