@@ -66,6 +66,14 @@ obratio="" ratio="" sratio="" lratio="" rratio="" fratio="" storewall=""
 results="${NORVALE_BENCH_RESULTS:-$root/bench/results.md}" # NORVALE_BENCH_RESULTS: another file
 : >"$results"
 say() { echo "$*" | tee -a "$results"; }
+# Moves a run's output out of the way instead of deleting it: ext4 skips inodes freed in the last 30 s or so
+# when it makes a file, so deleting thousands of files before a run makes the next run's files dearer, for
+# whichever tool comes next. The work folder goes at the end.
+set_aside() { # dir
+  [ -e "$1" ] || return 0
+  mkdir -p "$work/aside"
+  mv "$1" "$(mktemp -d "$work/aside/run.XXXXXX")/"
+}
 
 start_site() { # options...
   [ -n "$site_pid" ] && { kill "$site_pid" 2>/dev/null; wait "$site_pid" 2>/dev/null || true; }
@@ -433,7 +441,7 @@ tls_store() { # albums photos kb rtt threads per curl...
   done
   tratio=$(ratio_of "${med_wall[0]}" "${med_wall[1]}")
   say "norvale/curl --${1#*:} wall ratio: $tratio"
-  rm -rf "$out" "$work/curl"
+  set_aside "$out" && set_aside "$work/curl"
   kill "$relay_pid" "$front_pid" 2>/dev/null || true
   wait "$relay_pid" "$front_pid" 2>/dev/null || true
   unset NORVALE_SITE_ALT_HOST NORVALE_SITE_VIDEO_HOST NORVALE_CA_BUNDLE
@@ -441,7 +449,7 @@ tls_store() { # albums photos kb rtt threads per curl...
 
 # One run of Norvale's whole job over TLS; the front's log lines of its requests go to $work/norvale-front.log.
 tls_norvale() {
-  rm -rf "$out"
+  set_aside "$out"
   local before
   before=$(wc -l <"$frontlog")
   measure "$cli" --data-dir "$data" download "$addr" --save "$out" --no
@@ -453,7 +461,7 @@ tls_norvale() {
 # version goes into every block, the authority through curl's own variable.
 tls_curl() {
   sed "s/^HTTPVERSION$/$2/" "$work/curl-tls.cfg" >"$work/curl-tls-run.cfg"
-  rm -rf "$work/curl" && mkdir -p "$work/curl"
+  set_aside "$work/curl" && mkdir -p "$work/curl"
   measure env CURL_CA_BUNDLE="$ca" sh -c 'cd "$1" && exec curl -s --parallel --parallel-max "$2" -K "$3"' curl \
     "$work/curl" "$1" "$work/curl-tls-run.cfg"
   note="$(find "$work/curl" -type f | wc -l):$status"

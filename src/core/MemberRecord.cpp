@@ -425,6 +425,33 @@ std::optional<RecordedFile> MemberRecord::fileOf(const QString& albumId, const Q
     return RecordedFile{photoKey, s.text(0), s.integer(1), s.text(2)};
 }
 
+QHash<QString, RecordedFile> MemberRecord::filesOf(const QString& albumId) {
+    QHash<QString, RecordedFile> out;
+    Statement s(prepared("SELECT photo_key, file_name, bytes, type FROM files WHERE album_id = ?"));
+    s.bind(albumId);
+    while (s.next())
+        if (plain(s.text(1), false))
+            out.insert(s.text(0), RecordedFile{s.text(0), s.text(1), s.integer(2), s.text(3)});
+    return out;
+}
+
+QString MemberRecord::FoldedName(const QString& fileName) {
+    QString out = fileName;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
+}
+
+QMultiHash<QString, std::pair<QString, QString>> MemberRecord::namesIn(const QString& folder) {
+    QMultiHash<QString, std::pair<QString, QString>> out;
+    Statement s(prepared("SELECT file_name, files.album_id, photo_key FROM files JOIN albums USING(album_id) "
+                         "WHERE albums.folder = ?"));
+    s.bind(folder);
+    while (s.next())
+        out.insert(FoldedName(s.text(0)), {s.text(1), s.text(2)});
+    return out;
+}
+
 bool MemberRecord::nameTakenByOther(const QString& folder, const QString& fileName, const QString& albumId,
                                     const QString& photoKey) {
     Statement s(

@@ -106,9 +106,16 @@ public:
     std::optional<int32_t> pageItemsOf(const QString& albumId);
 
     std::optional<RecordedFile> fileOf(const QString& albumId, const QString& photoKey);
+    // Every file of the album as fileOf gives it, by photo key: one query for an album's pictures.
+    QHash<QString, RecordedFile> filesOf(const QString& albumId);
     // Whether the record has a file of this name (any case) in the folder that is not this picture's.
     bool nameTakenByOther(const QString& folder, const QString& fileName, const QString& albumId,
                           const QString& photoKey);
+    // The file names the record has in the folder, in the case nameTakenByOther ignores (FoldedName), each
+    // with the album and photo key of its picture: one query for an album's pictures.
+    QMultiHash<QString, std::pair<QString, QString>> namesIn(const QString& folder);
+    // A file name as the record compares names: ASCII letters in lower case, every other character as it is.
+    static QString FoldedName(const QString& fileName);
     bool hasFiles(const QString& albumId);
     bool recordFile(const QString& albumId, const RecordedFile& file);
     QList<RecordedFileOfAlbum> allFiles();

@@ -96,9 +96,13 @@ void AlbumCollector::name(Picture& picture, const QString& composed) {
     const bool refetch = job.options.has(DownloadOption::RefetchExisting);
     MemberRecord* record = job.record && !album.albumId.isEmpty() ? job.record : nullptr;
     if (record) {
+        if (!m_knownFiles) m_knownFiles = record->filesOf(album.albumId);
+        if (!m_namesInFolder && !m_folderName.isEmpty()) m_namesInFolder = record->namesIn(m_folderName);
+    }
+    if (record) {
         // A picture the record knows keeps the file it had (its name after the format fix); it is fetched
         // again only when that file is gone or not as it was.
-        if (const std::optional<RecordedFile> known = record->fileOf(album.albumId, picture.photoKey)) {
+        if (const auto known = m_knownFiles->constFind(picture.photoKey); known != m_knownFiles->cend()) {
             picture.fileName = known->fileName;
             // Damaged in place (the same size, other first bytes) is not there.
             picture.alreadyThere = !refetch && !m_freshFolder &&
@@ -111,9 +115,18 @@ void AlbumCollector::name(Picture& picture, const QString& composed) {
     // be this picture (an earlier version's file, or one a killed run renamed before the record learned of
     // it); anywhere else it is somebody else's.
     const bool earlierFolder = m_ownFolder;
+    const auto takenByOther = [&](const QString& candidate) {
+        if (!m_namesInFolder)
+            return record->nameTakenByOther(m_folderName, candidate, album.albumId, picture.photoKey);
+        const std::pair<QString, QString> own{album.albumId, picture.photoKey};
+        const QString folded = MemberRecord::FoldedName(candidate);
+        for (auto it = m_namesInFolder->constFind(folded);
+             it != m_namesInFolder->cend() && it.key() == folded; ++it)
+            if (it.value() != own) return true;
+        return false;
+    };
     const auto occupied = [&](const QString& candidate) {
-        if (record && record->nameTakenByOther(m_folderName, candidate, album.albumId, picture.photoKey))
-            return true;
+        if (record && takenByOther(candidate)) return true;
         return !earlierFolder && QFileInfo::exists(folder + candidate);
     };
     picture.fileName = m_names.choose(composed, picture.extension, folder, job.plannedPaths, occupied);

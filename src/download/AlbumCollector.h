@@ -5,12 +5,14 @@
 // after each page.
 #pragma once
 
+#include "core/MemberRecord.h"
 #include "download/Picture.h"
 #include "download/PictureNaming.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class DownloadContext;
 struct AlbumRecord;
@@ -80,6 +82,11 @@ private:
     bool m_freshFolder = false; // and this run made it: no file of an earlier run is in it
     QString m_newest;           // the first picture of the album's last complete download
     QString m_description;
+    // Read from the record at the album's first picture, not once for each: the files it knows of the
+    // album, and in the album's own folder the names its files hold there (the member folder shared by
+    // every album may hold very many: it is asked picture by picture).
+    std::optional<QHash<QString, RecordedFile>> m_knownFiles;
+    std::optional<QMultiHash<QString, std::pair<QString, QString>>> m_namesInFolder;
 };
 
 // BOM FF FE and the text as UTF-16LE, no line end added.

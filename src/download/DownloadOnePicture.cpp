@@ -18,29 +18,38 @@ bool StillThere(const QString& path) {
 
 } // namespace
 
+FetchRequest PictureRequest(const Picture& picture, const QString& folder, const DownloadOptions& options,
+                            const std::atomic<uint8_t>* abort) {
+    const DownloadLimits& limits = options.limits;
+    FetchRequest req(picture.address, folder + picture.fileName, 20000);
+    req.readTimeoutMs = int32_t(limits.timeoutSec) * 1000;
+    req.headers = picture.headers;
+    req.minSizeKb = uint32_t(limits.minSizeK);
+    req.maxSizeKb = uint32_t(limits.maxSizeK);
+    // An error page or an empty answer is never kept as a picture; the photo host's own error document says
+    // when it has no such picture.
+    req.checkBody = [](const QByteArray& head, const QString& contentType) {
+        if (head.contains("<Code>NoSuchKey</Code>"))
+            return QStringLiteral("NoSuchKey: the host has no such picture");
+        return NotAPictureCause(head, contentType);
+    };
+    req.abortFlag = abort;
+    return req;
+}
+
+bool PictureStillThere(const Picture& picture, const QString& folder) {
+    return picture.alreadyThere && StillThere(folder + picture.fileName);
+}
+
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure,
-                             const std::function<void(int)>& onBusyWait, bool* tookBigCopy, bool* removed) {
-    const DownloadLimits& limits = options.limits;
+                             const std::function<void(int)>& onBusyWait, bool* tookBigCopy, bool* removed,
+                             FetchResult* firstTry) {
     try {
-        FetchRequest req(QString(), QString(), 20000);
-        req.readTimeoutMs = int32_t(limits.timeoutSec) * 1000;
-        req.headers = picture.headers;
-        req.minSizeKb = uint32_t(limits.minSizeK);
-        req.maxSizeKb = uint32_t(limits.maxSizeK);
-        req.outputPath = folder + picture.fileName;
-        if (picture.alreadyThere && StillThere(req.outputPath)) return PicResult::AlreadyThere;
-        // An error page or an empty answer is never kept as a picture; the photo host's own error document
-        // says when it has no such picture.
-        req.checkBody = [](const QByteArray& head, const QString& contentType) {
-            if (head.contains("<Code>NoSuchKey</Code>"))
-                return QStringLiteral("NoSuchKey: the host has no such picture");
-            return NotAPictureCause(head, contentType);
-        };
-        req.abortFlag = abort;
+        if (!firstTry && PictureStillThere(picture, folder)) return PicResult::AlreadyThere;
+        FetchRequest req = PictureRequest(picture, folder, options, abort);
         req.onBusyWait = onBusyWait;
-        req.url = picture.address;
-        FetchResult got = FetchUrl(req);
+        FetchResult got = FetchUrl(req, 0, firstTry);
         // Nothing arrived: the second address gets its chance; an empty one fails at once.
         if (got.bytes == 0 && !picture.fallback.isEmpty() && !(abort && abort->load())) {
             req.url = picture.fallback;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "download/Picture.h"
+#include "net/HttpFetch.h"
 
 #include <QString>
 
@@ -23,8 +24,15 @@ enum class PicResult {
 // arrive (tookBigCopy says it did; removed says a failed one is a picture the host no longer has: 404, or
 // its "NoSuchKey" error document), into folder + the picture's file name, within the options' limits; only
 // a body that is a picture or video gets the name. A picture the collector found already there is done
-// without a request. A failure's reason goes to failure (address and cause), for the job's report.
+// without a request. A failure's reason goes to failure (address and cause), for the job's report. firstTry:
+// the answer of the address's first try, already made (PictureRequest on net/FetchTry.h).
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure = nullptr,
                              const std::function<void(int)>& onBusyWait = {}, bool* tookBigCopy = nullptr,
-                             bool* removed = nullptr);
+                             bool* removed = nullptr, FetchResult* firstTry = nullptr);
+// The request of the picture's address into folder + its file name, within the options' limits: only a body
+// that is a picture or video gets the name.
+FetchRequest PictureRequest(const Picture& picture, const QString& folder, const DownloadOptions& options,
+                            const std::atomic<uint8_t>* abort);
+// A picture the collector found already there that is still whole at its name: done without a request.
+bool PictureStillThere(const Picture& picture, const QString& folder);

@@ -1,13 +1,20 @@
-// The worker pool: downloads pictures, at most W at a time, handed out strictly in list order.
+// The pool: downloads pictures, at most W at a time, handed out strictly in list order.
 // One pool serves a whole download job: the next album's pictures queue behind the current album's, so no
-// album waits for the previous one's last pictures. Every worker's transfers go through the process's one
-// transfer loop (one connection per host), whose limit per host decides how many are in flight; a worker
-// waits on its picture only.
+// album waits for the previous one's last pictures. Every transfer goes through the process's one transfer
+// loop (one connection per host), whose limit per host decides how many are in flight.
+//
+// One thread of the pool hands the pictures to the loop and takes their ends: it makes each picture's file,
+// gives it its name when whole and counts it, many pictures at each wake-up, and no thread waits on a
+// picture in flight. Another thread of the pool tells the counts to the job's events, so that a slow
+// listener holds up no picture. A picture whose first try did not end it (a busy or refusing site, a failure,
+// a second address) goes on in a helper thread of the pool, which waits and tries again as the fetch policy
+// says.
 #pragma once
 
 #include "download/DownloadOnePicture.h"
 #include "download/Picture.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -68,25 +75,56 @@ public:
     std::shared_ptr<AlbumBatch> takeOldestIfSettled();
 
 private:
-    void work();
+    struct InFlight; // a picture handed out, its first try on the loop
+    struct Ended;    // a picture that ended, to be counted
+
+    void dispatch(); // the pool's thread
+    void helpOut();  // a helper thread: the pictures whose first try did not end them
+    // Takes the next picture out (the lock held); null when none waits.
+    std::unique_ptr<InFlight> handOut();
+    // The picture's first try goes to the loop; one that needs no request, or none could start, ends here.
+    void begin(std::unique_ptr<InFlight> picture, std::vector<Ended>& ended);
+    // The first try ended (on the pool's thread): the picture is done, or goes to a helper.
+    void settleFirstTry(std::unique_ptr<InFlight> picture, std::vector<Ended>& ended);
+    // To a helper; when none can start, done on this thread.
+    void needHelp(std::unique_ptr<InFlight> picture);
+    // The rest of the picture's tries, on a helper: as the fetch policy says, its other addresses too.
+    Ended goOn(InFlight& picture);
+    // The counts of ended pictures, with the lock held.
+    void tally(std::vector<Ended>& ended);
+    bool startDispatcher(); // false when the pool's thread could not start
     // Takes the oldest batch out (the caller holds the lock and knows there is one).
     std::shared_ptr<AlbumBatch> popOldest();
-    bool startWorkers(); // as many as pictures wait, up to the maximum; false when none runs
     bool hasWork() const;
     size_t waitingLocked() const; // picturesWaiting, the lock held
     bool settled(const AlbumBatch& b) const;
     bool stopping() const;
+    // The pool's reporting thread: the counts of pictures that ended go to the job's events.
+    void report();
+    bool unreported() const; // the lock held
     // The counts of pictures that ended go to the job's events (called and returning with the lock held).
     void reportProgress(std::unique_lock<std::mutex>& guard);
+    void busyNotice(int seconds);
 
     DownloadContext& m_job;
     const int m_maxWorkers;
     mutable std::mutex m_lock;
-    bool m_reporting = false; // a worker is reporting counts
-    std::condition_variable m_changed;
+    std::condition_variable m_changed; // a batch may have settled
+    std::condition_variable m_wake;    // the pool's thread: pictures ended, more to hand out, closing
+    std::condition_variable m_helpWanted;
+    std::condition_variable m_reportWanted;
+    std::thread m_reporter;
+    bool m_reporterQuit = false;
     std::deque<std::shared_ptr<AlbumBatch>> m_batches;
-    std::vector<std::thread> m_threads;
+    std::thread m_dispatcher;
+    bool m_started = false; // the pool's thread was started
+    std::vector<std::thread> m_helpers;
+    int m_helpersIdle = 0;
+    bool m_helpersQuit = false;
+    std::vector<std::unique_ptr<InFlight>> m_firstTriesEnded; // by the loop, for the pool's thread
+    std::deque<std::unique_ptr<InFlight>> m_needHelp;
+    int m_inFlight = 0; // handed out and not counted yet
     bool m_closing = false;
-    // Busy-site waits are shown at most once a second, however many workers wait.
+    // Busy-site waits are shown at most once a second, however many pictures wait.
     std::atomic<int64_t> m_lastBusyNoticeMs{0};
 };

@@ -100,7 +100,17 @@ Clock::time_point BusyUntil(const QString& site) {
 
 } // namespace
 
-FetchResult FetchUrl(FetchRequest& request, unsigned flags) {
+bool FirstTryEnds(const FetchRequest& request, const FetchResult& first) {
+    if (request.attempts == 0 || !first.ok() || request.minBodyLength != 0) return false;
+    if (first.httpCode > 0 && first.httpCode < 400) NoteAnswered(StalledConnections::SiteOf(request.url));
+    return true;
+}
+
+bool SiteBusyNow(const QString& url) {
+    return BusyUntil(StalledConnections::SiteOf(url)) > Clock::now();
+}
+
+FetchResult FetchUrl(FetchRequest& request, unsigned flags, FetchResult* firstTry) {
     FetchResult response;
     response.stopMarker = request.stopMarker;
     response.finalAddress = request.url;
@@ -134,9 +144,13 @@ FetchResult FetchUrl(FetchRequest& request, unsigned flags) {
     };
     bool triedFresh = false; // the one try more after a connection found dead
     for (unsigned tries = 1;;) {
-        pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
-        if (aborted()) return failed();
-        response = FetchUrlOnce(request);
+        if (firstTry) {
+            response = std::move(*std::exchange(firstTry, nullptr));
+        } else {
+            pauseUntil(BusyUntil(site)); // another request was told to wait: so is this one
+            if (aborted()) return failed();
+            response = FetchUrlOnce(request);
+        }
         const bool ok = response.ok();
         const long status = response.httpCode;
         if (status > 0 && status < 400) NoteAnswered(site);

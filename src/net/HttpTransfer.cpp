@@ -1,5 +1,6 @@
 // The transfer: one try of a request on the transfer loop, with its handle, its cookies and its body sink
 // (memory, or a file the asking thread opens before and finishes after).
+#include "net/FetchTry.h"
 #include "net/HttpFetch.h"
 
 #include "base/AtomicFile.h"
@@ -61,26 +62,65 @@ struct UrlFree {
 };
 using ParsedUrl = std::unique_ptr<CURLU, UrlFree>;
 
-// Each thread keeps its own handle: its cookie engine, and under a rate limit its keep-alive connections.
-struct ThreadHandle {
-    CURL* curl = nullptr;
-    ~ThreadHandle() {
-        if (curl) curl_easy_cleanup(curl);
+// Handles are kept for the next request, whichever thread or try it is: a handle holds its cookie engine and
+// the buffers a new one would allocate.
+class HandlePool {
+public:
+    ~HandlePool() {
+        for (CURL* curl : m_kept)
+            curl_easy_cleanup(curl);
     }
+    CURL* take() {
+        {
+            std::lock_guard guard(m_lock);
+            if (!m_kept.empty()) {
+                CURL* curl = m_kept.back();
+                m_kept.pop_back();
+                return curl;
+            }
+        }
+        CURL* curl = curl_easy_init();
+        // The cookie engine stays on for the handle's life. The handle is never reset (libcurl's reset
+        // leaks the cookie-file list); instead every option below is set on every request.
+        if (curl) curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+        return curl;
+    }
+    void giveBack(CURL* curl) {
+        {
+            std::lock_guard guard(m_lock);
+            if (m_kept.size() < kMostKept) {
+                m_kept.push_back(curl);
+                return;
+            }
+        }
+        curl_easy_cleanup(curl);
+    }
+
+private:
+    static constexpr size_t kMostKept = 128;
+    std::mutex m_lock;
+    std::vector<CURL*> m_kept;
 };
-thread_local ThreadHandle t_handle;
+
+HandlePool& Handles() {
+    static HandlePool pool;
+    return pool;
+}
 
 // Enough for every file signature a body is checked against, and for the code of a storage's error document.
 constexpr qsizetype kHeadBytes = 512;
 
 struct Transfer {
-    Transfer(FetchRequest& request, FetchResult& result, CURL* handle)
-        : req(request), resp(result), curl(handle) {}
+    explicit Transfer(FetchRequest& request) : req(request) {}
     FetchRequest& req;
-    FetchResult& resp;
-    CURL* curl;
-    QString site;      // the transfers that may share its connection
-    LoopTransfer loop; // the loop's limit of transfers to the site
+    FetchResult resp;
+    CURL* curl = nullptr;
+    HeaderList headers;        // the handle points at them until the try ends
+    QString host;              // of the address, for its cookies
+    QList<Cookie> cookiesSent; // what the handle was given: the store takes back only the changes
+    bool dropHandle = false;   // the handle took too many cookies to be used again
+    QString site;              // the transfers that may share its connection
+    LoopTransfer loop;         // the loop's limit of transfers to the site
     const Clock::time_point began = Clock::now();
     Clock::time_point lastActivity = began;
     bool headerBlockEnded = false;
@@ -88,7 +128,7 @@ struct Transfer {
     bool failed = false;
     bool stoppedByMarker = false;
     bool refusedBySize = false;
-    // Opened and finished by the thread that asked (FetchUrlOnce), never on the loop's: the loop only writes.
+    // Opened and finished by the thread that asked, never on the loop's: the loop only writes.
     PendingFile file;
     QByteArray head;              // the first bytes of a body written to a file
     int setCookieLines = 0;       // in the current response
@@ -317,18 +357,6 @@ void NetGlobalInit() {
 
 namespace {
 
-// The calling thread's handle, made at its first request.
-CURL* ThreadCurl() {
-    if (!t_handle.curl) {
-        t_handle.curl = curl_easy_init();
-        if (!t_handle.curl) return nullptr;
-        // The cookie engine stays on for the handle's life. The handle is never reset (libcurl's reset
-        // leaks the cookie-file list); instead every option below is set on every request.
-        curl_easy_setopt(t_handle.curl, CURLOPT_COOKIEFILE, "");
-    }
-    return t_handle.curl;
-}
-
 QString HostOf(CURLU* url) {
     char* host = nullptr;
     if (curl_url_get(url, CURLUPART_HOST, &host, 0) != CURLUE_OK) return {};
@@ -390,21 +418,21 @@ void SetUpHandle(CURL* curl, Transfer& t, const QByteArray& url, const QByteArra
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 }
 
-// The transfer with the program's cookies for its host: the handle gets a fresh copy of those, the store
-// takes back the changes.
-CURLcode TransferWithCookies(CURL* curl, Transfer& t, const QString& host) {
-    QList<Cookie> before = CookieStore::Shared().listFor(host);
-    // The request's own cookies count as sent: the store takes back only what the response changed.
+// The handle gets a fresh copy of the program's cookies for its host; the request's own count as sent.
+void GiveCookies(Transfer& t) {
+    t.cookiesSent = CookieStore::Shared().listFor(t.host);
     for (const Cookie& own : std::as_const(t.req.requestCookies)) {
-        before.removeIf([&own](const Cookie& c) { return c.sameKey(own); });
-        before.append(own);
+        t.cookiesSent.removeIf([&own](const Cookie& c) { return c.sameKey(own); });
+        t.cookiesSent.append(own);
     }
-    curl_easy_setopt(curl, CURLOPT_COOKIELIST, "ALL");
-    for (const Cookie& c : before)
-        curl_easy_setopt(curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
-    const CURLcode rc = PerformOnLoop(curl, t.loop);
-    CookieStore::Shared().merge(before, HandleCookies(curl), t.cookieNames);
-    return rc;
+    curl_easy_setopt(t.curl, CURLOPT_COOKIELIST, "ALL");
+    for (const Cookie& c : std::as_const(t.cookiesSent))
+        curl_easy_setopt(t.curl, CURLOPT_COOKIELIST, c.toNetscapeLine().constData());
+}
+
+// The store takes back what the response changed.
+void TakeCookies(Transfer& t) {
+    CookieStore::Shared().merge(t.cookiesSent, HandleCookies(t.curl), t.cookieNames);
 }
 
 // The proxy of the program's setting was never reached (a proxy that answered is no such case: its CONNECT
@@ -449,48 +477,109 @@ bool FinishTry(CURL* curl, Transfer& t, CURLcode rc) {
     if (response.httpCode > 0 && curl_easy_getinfo(curl, CURLINFO_HTTP_VERSION, &version) == CURLE_OK &&
         version != 0)
         StalledConnections::NoteProtocol(t.site, version >= CURL_HTTP_VERSION_2_0);
-    if (t.mostSetCookieLines >= kCurlSetCookieCap) {
-        curl_easy_cleanup(t_handle.curl);
-        t_handle.curl = nullptr;
-    }
+    t.dropHandle = t.mostSetCookieLines >= kCurlSetCookieCap;
     return FinishFile(t, ok);
+}
+
+// Everything before the loop, on the asking thread: the address, the handle, the body's file, the cookies.
+// False when the try cannot start (resp says why).
+bool SetUpTry(Transfer& t) {
+    FetchRequest& request = t.req;
+    t.resp.stopMarker = request.stopMarker;
+    t.resp.finalAddress = request.url;
+    const QByteArray url = request.url.toUtf8();
+    const ParsedUrl parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK) {
+        t.resp.error = QStringLiteral("not a web address");
+        return false;
+    }
+    NetGlobalInit();
+    t.curl = Handles().take();
+    if (!t.curl) {
+        t.resp.error = QStringLiteral("out of memory");
+        return false;
+    }
+    t.site = StalledConnections::SiteOf(request.url);
+    t.host = HostOf(parsed.get());
+    t.loop.host = t.site.toStdString();
+    t.loop.abort = request.abortFlag;
+    t.loop.ahead = request.outputPath.isEmpty();
+    qCDebug(lcNet) << "fetch" << request.url.section(QLatin1Char('?'), 0, 0);
+    t.headers = HeaderLines(request.headers);
+    if (!request.outputPath.isEmpty() && !OpenBodyFile(t)) return false;
+    SetUpHandle(t.curl, t, url, request.verb.toUtf8(), t.headers.get());
+    GiveCookies(t);
+    return true;
+}
+
+// Everything after the loop, on the asking thread: the cookies, the checks, the file's name.
+FetchResult EndTry(Transfer& t, CURLcode rc) {
+    TakeCookies(t);
+    if (FinishTry(t.curl, t, rc))
+        t.resp.status = FetchStatus::Ok;
+    else if (t.refusedBySize)
+        t.resp.status = FetchStatus::Refused;
+    return std::move(t.resp);
+}
+
+void GiveBackHandle(Transfer& t) {
+    if (!t.curl) return;
+    if (t.dropHandle)
+        curl_easy_cleanup(t.curl);
+    else
+        Handles().giveBack(t.curl);
+    t.curl = nullptr;
 }
 
 } // namespace
 
 FetchResult FetchUrlOnce(FetchRequest& request) {
-    FetchResult response;
-    response.stopMarker = request.stopMarker;
-    response.finalAddress = request.url;
-    const QByteArray url = request.url.toUtf8();
-    const ParsedUrl parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK) {
-        response.error = QStringLiteral("not a web address");
-        return response;
+    Transfer t(request);
+    if (!SetUpTry(t)) {
+        GiveBackHandle(t);
+        return std::move(t.resp);
     }
+    const CURLcode rc = PerformOnLoop(t.curl, t.loop);
+    FetchResult result = EndTry(t, rc);
+    GiveBackHandle(t);
+    return result;
+}
 
-    NetGlobalInit();
-    CURL* curl = ThreadCurl();
-    if (!curl) {
-        response.error = QStringLiteral("out of memory");
-        return response;
-    }
-    Transfer t(request, response, curl);
-    t.site = StalledConnections::SiteOf(request.url);
-    t.loop.host = t.site.toStdString();
-    t.loop.abort = request.abortFlag;
-    t.loop.ahead = request.outputPath.isEmpty();
-    qCDebug(lcNet) << "fetch" << QString::fromUtf8(url).section(QLatin1Char('?'), 0, 0);
-    const HeaderList headers = HeaderLines(request.headers);
-    const QByteArray verb = request.verb.toUtf8();
-    if (!request.outputPath.isEmpty() && !OpenBodyFile(t)) return response;
-    SetUpHandle(curl, t, url, verb, headers.get());
-    const CURLcode rc = TransferWithCookies(curl, t, HostOf(parsed.get()));
-    if (FinishTry(curl, t, rc))
-        response.status = FetchStatus::Ok;
-    else if (t.refusedBySize)
-        response.status = FetchStatus::Refused;
-    return response;
+struct FetchTry::State {
+    explicit State(FetchRequest& request) : t(request) {}
+    Transfer t;
+    CURLcode rc = CURLE_OK;
+    bool set = false; // set up, and not finished
+};
+
+FetchTry::FetchTry(FetchRequest& request) : m_state(std::make_unique<State>(request)) {}
+
+FetchTry::~FetchTry() {
+    GiveBackHandle(m_state->t);
+}
+
+FetchRequest& FetchTry::request() {
+    return m_state->t.req;
+}
+
+bool FetchTry::start(std::function<void()> ended) {
+    State& s = *m_state;
+    if (!SetUpTry(s.t)) return false;
+    s.set = true;
+    StartOnLoop(s.t.curl, s.t.loop, [&s, ended = std::move(ended)](CURLcode rc) {
+        s.rc = rc;
+        ended();
+    });
+    return true;
+}
+
+FetchResult FetchTry::finish() {
+    State& s = *m_state;
+    if (!s.set) return std::move(s.t.resp); // it never started: resp says why
+    s.set = false;
+    FetchResult result = EndTry(s.t, s.rc);
+    GiveBackHandle(s.t);
+    return result;
 }
 
 void WarmUpConnection(const QString& address) {

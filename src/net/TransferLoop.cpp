@@ -23,7 +23,9 @@ constexpr int kPollCapMs = 200;
 // How long a host's limit stays below the number in flight that last met a refusal or a time-out.
 constexpr std::chrono::seconds kHoldTrouble{30};
 
+// A caller that waits: its own lock, so that its wake-up never waits for the loop's.
 struct Waiter {
+    std::mutex lock;
     CURLcode result = CURLE_OK;
     bool done = false;
     std::condition_variable ended;
@@ -31,8 +33,8 @@ struct Waiter {
 
 struct Entry {
     CURL* easy = nullptr;
-    Waiter* waiter = nullptr;         // null: the loop's own, cleaned up at its end
-    LoopTransfer* transfer = nullptr; // null for the loop's own
+    std::function<void(CURLcode)> ended; // null: the loop's own, cleaned up at its end
+    LoopTransfer* transfer = nullptr;    // null for the loop's own
     std::string host;
     Clock::time_point added;
 
@@ -79,19 +81,35 @@ public:
             curl_easy_cleanup(easy);
             return;
         }
-        m_incoming.push_back(Entry{easy, nullptr, nullptr, host, {}});
+        m_incoming.push_back(Entry{easy, {}, nullptr, host, {}});
         lock.unlock();
         curl_multi_wakeup(m_multi);
     }
 
+    void start(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended) {
+        std::unique_lock lock(m_lock);
+        if (m_quit) {
+            lock.unlock();
+            ended(CURLE_ABORTED_BY_CALLBACK);
+            return;
+        }
+        // One wake-up for the transfers handed over while the loop was busy.
+        const bool wake = m_incoming.empty();
+        m_incoming.push_back(Entry{easy, std::move(ended), &transfer, transfer.host, {}});
+        lock.unlock();
+        if (wake) curl_multi_wakeup(m_multi);
+    }
+
     CURLcode perform(CURL* easy, LoopTransfer& transfer) {
         Waiter waiter;
-        std::unique_lock lock(m_lock);
-        if (m_quit) return CURLE_ABORTED_BY_CALLBACK;
-        m_incoming.push_back(Entry{easy, &waiter, &transfer, transfer.host, {}});
-        lock.unlock();
-        curl_multi_wakeup(m_multi);
-        lock.lock();
+        start(easy, transfer, [&waiter](CURLcode result) {
+            // Notified under the lock: the waiter (and its condition) may be gone once the lock is let go.
+            std::lock_guard guard(waiter.lock);
+            waiter.result = result;
+            waiter.done = true;
+            waiter.ended.notify_one();
+        });
+        std::unique_lock lock(waiter.lock);
         waiter.ended.wait(lock, [&waiter] { return waiter.done; });
         return waiter.result;
     }
@@ -142,16 +160,12 @@ private:
         return it->second;
     }
 
-    void tell(const Entry& e, CURLcode result) {
-        if (!e.waiter) { // the loop's own
+    static void tell(const Entry& e, CURLcode result) {
+        if (!e.ended) { // the loop's own
             curl_easy_cleanup(e.easy);
             return;
         }
-        std::lock_guard guard(m_lock);
-        e.waiter->result = result;
-        e.waiter->done = true;
-        // Notified under the lock: the waiter (and its condition) may be gone as soon as the lock is let go.
-        e.waiter->ended.notify_one();
+        e.ended(result);
     }
 
     // m_hostsLock held.
@@ -192,7 +206,7 @@ private:
     void finish(CURL* easy, CURLcode result) {
         const auto it = m_running.find(easy);
         if (it == m_running.end()) return;
-        const Entry e = it->second;
+        const Entry e = std::move(it->second);
         m_running.erase(it);
         curl_multi_remove_handle(m_multi, easy);
         {
@@ -211,29 +225,30 @@ private:
         {
             std::lock_guard guard(m_hostsLock);
             for (auto& [name, host] : m_hosts) {
-                std::erase_if(host.waiting, [&stopped](const Entry& e) {
+                std::erase_if(host.waiting, [&stopped](Entry& e) {
                     if (!e.transfer || !e.transfer->abort || !e.transfer->abort->load()) return false;
-                    stopped.push_back(e);
+                    stopped.push_back(std::move(e));
                     return true;
                 });
                 while (!host.waiting.empty() && host.running < int(host.window)) {
                     // Pages wait before pictures: a picture at the front means only pictures wait.
                     if (host.waiting.front().picture() && !host.multiplexed && host.pictures >= m_threads)
                         break;
-                    Entry e = host.waiting.front();
+                    Entry e = std::move(host.waiting.front());
                     host.waiting.pop_front();
                     e.added = Clock::now();
                     if (e.transfer) e.transfer->started = e.added;
                     // Decided now, not when it began to wait: a connection found dead meanwhile is not taken.
                     StalledConnections::AvoidStalled(e.easy, QString::fromStdString(e.host));
                     if (curl_multi_add_handle(m_multi, e.easy) != CURLM_OK) {
-                        stopped.push_back(e); // told below as out of memory
+                        stopped.push_back(std::move(e)); // told below as out of memory
                         continue;
                     }
                     ++host.running;
                     if (e.picture()) ++host.pictures;
                     host.most = std::max(host.most, host.running);
-                    m_running.emplace(e.easy, e);
+                    CURL* const easy = e.easy;
+                    m_running.emplace(easy, std::move(e));
                 }
             }
         }
@@ -332,6 +347,10 @@ TransferLoop& Loop() {
 
 CURLcode PerformOnLoop(CURL* easy, LoopTransfer& transfer) {
     return Loop().perform(easy, transfer);
+}
+
+void StartOnLoop(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended) {
+    Loop().start(easy, transfer, std::move(ended));
 }
 
 void StartOnLoop(CURL* easy, const std::string& host) {

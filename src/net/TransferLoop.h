@@ -1,6 +1,6 @@
 // Every transfer of the process on one thread and one set of connections: libcurl's multi interface keeps a
 // connection per host and, over HTTP/2, runs the pictures, pages and covers of all threads as streams of it.
-// Callers keep their blocking call: each hands its handle over and waits for its end.
+// A caller either hands its handle over and waits for its end, or is told of the end on the loop's thread.
 //
 // The loop also holds each host to its number of transfers in flight (net/TransfersPerHost.h).
 #pragma once
@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What the loop knows of a transfer besides its handle.
@@ -34,5 +35,8 @@ struct LoopTransfer {
 // Runs the handle's transfer as curl_easy_perform would and returns its result. The handle's callbacks run
 // on the loop's thread while the caller waits; the caller owns the handle again when this returns.
 CURLcode PerformOnLoop(CURL* easy, LoopTransfer& transfer);
+// Runs the handle's transfer and returns at once; `ended` runs on the loop's thread with its result, after
+// which the caller owns the handle again. `ended` must not wait: it hands the end to the caller's thread.
+void StartOnLoop(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended);
 // Runs the handle's transfer without anyone waiting for it; the loop cleans the handle up at its end.
 void StartOnLoop(CURL* easy, const std::string& host);
