@@ -95,7 +95,7 @@ measure() {
 
 # Runs each runner (a command eval'd that measures once and may set note) RUNS times, interleaved: run 1 of
 # each, then run 2 of each, so that a slow spell of the shared machine hits every tool alike. For the k-th
-# runner (from 0): med_wall, med_cpu, med_rss of its median run by wall, walls_of and notes_of every run's.
+# runner (from 0): med_wall, med_cpu, med_rss, the medians of its runs, and walls_of and notes_of every run's.
 interleaved() { # runs runner...
   local runs=$1 i k
   shift
@@ -110,8 +110,12 @@ interleaved() { # runs runner...
       rows[k]="${rows[k]:-}$wall $cpu $rss"$'\n'
     done
   done
+  # Each column's own median: the run of the median wall time may be any run for CPU.
+  local mid=$(((runs + 1) / 2))
   for k in "${!runners[@]}"; do
-    read -r "med_wall[k]" "med_cpu[k]" "med_rss[k]" < <(printf '%s' "${rows[k]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+    med_wall[k]=$(printf '%s' "${rows[k]}" | awk '{ print $1 }' | sort -n | sed -n "${mid}p")
+    med_cpu[k]=$(printf '%s' "${rows[k]}" | awk '{ print $2 }' | sort -n | sed -n "${mid}p")
+    med_rss[k]=$(printf '%s' "${rows[k]}" | awk '{ print $3 }' | sort -n | sed -n "${mid}p")
   done
 }
 runs=${NORVALE_BENCH_RUNS:-3}

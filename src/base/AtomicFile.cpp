@@ -1,6 +1,7 @@
 #include "base/AtomicFile.h"
 
 #include "base/FileDescriptor.h"
+#include "base/PendingFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,17 +27,20 @@ unsigned ProcessUmask() {
 
 bool WriteFileAtomically(const QString& path, const QByteArray& data, unsigned mode, bool applyUmask,
                          bool sync) {
-    const QFileInfo info(path);
-    QByteArray tmpl;
-    UniqueFd fd = CreateLockedTemporary(info.absolutePath(), "save", tmpl);
-    if (!fd.valid()) return false;
-    bool ok = ::fchmod(fd.get(), applyUmask ? (mode & ~ProcessUmask()) : mode) == 0;
-    ok = ok && WriteAll(fd.get(), data.constData(), static_cast<size_t>(data.size()));
-    if (sync) ok = (::fsync(fd.get()) == 0) && ok;
-    ok = fd.close() && ok;
-    if (ok) ok = ::rename(tmpl.constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) ::unlink(tmpl.constData());
-    return ok;
+    PendingFile file;
+    if (!file.open(QFileInfo(path).absoluteFilePath())) return false;
+    // A new file has the umask's 0666 already.
+    const mode_t wanted = applyUmask ? (mode & ~ProcessUmask()) : mode;
+    bool ok = wanted == (0666 & ~ProcessUmask()) || ::fchmod(file.fd(), wanted) == 0;
+    ok = ok && WriteAll(file.fd(), data.constData(), static_cast<size_t>(data.size()));
+    if (sync) ok = ok && ::fsync(file.fd()) == 0;
+    if (!ok) {
+        const int error = errno;
+        file.discard();
+        errno = error;
+        return false;
+    }
+    return file.keep();
 }
 
 bool LockTemporary(int fd) {

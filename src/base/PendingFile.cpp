@@ -23,7 +23,9 @@ std::function<void(const char*)> g_observer;
 std::atomic<bool> g_observed{false};
 std::atomic<bool> g_namelessAllowed{true};
 std::mutex g_probeLock;
-// Whether a folder's file system makes nameless files that can be linked: learned at the folder's first file.
+// Whether a file system makes nameless files that can be linked, learned at its first file; and what that
+// says of each folder met.
+std::unordered_map<dev_t, bool> g_namelessOn;
 std::unordered_map<std::string, bool> g_namelessIn;
 
 void Tell(const char* step) {
@@ -63,15 +65,20 @@ QByteArray LinkHidden(int fd, const QByteArray& folder) {
     return {};
 }
 
-// Tried once per folder with a file of its own: one that can be made but not linked (no /proc) is no use.
-// One thread tries while the others wait, so that an album's first pictures do not each try.
+// Tried once per file system with a file of its own: one that can be made but not linked (no /proc) is no
+// use. One thread tries while the others wait, so that an album's first pictures do not each try; a folder
+// met before is known by its path.
 bool NamelessWorks(const QByteArray& folder) {
     if (!g_namelessAllowed.load(std::memory_order_relaxed)) return false;
     const std::string key = folder.toStdString();
     std::lock_guard guard(g_probeLock);
     if (const auto it = g_namelessIn.find(key); it != g_namelessIn.end()) return it->second;
-    const UniqueFd probe(OpenNameless(folder));
     // A folder that is missing or closed to us says nothing of its file system: the named way tells why.
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (const auto it = g_namelessOn.find(st.st_dev); it != g_namelessOn.end())
+        return g_namelessIn[key] = it->second;
+    const UniqueFd probe(OpenNameless(folder));
     if (!probe.valid() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     bool works = false;
     if (probe.valid()) {
@@ -79,8 +86,8 @@ bool NamelessWorks(const QByteArray& folder) {
         works = !name.isEmpty();
         if (works) ::unlink(name.constData());
     }
-    g_namelessIn[key] = works;
-    return works;
+    g_namelessOn[st.st_dev] = works;
+    return g_namelessIn[key] = works;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ public:
             m_closing = true;
         }
         m_abort = 1;
-        m_changed.notify_all();
+        m_work.notify_all();
         for (std::thread& t : m_threads)
             t.join();
     }
@@ -50,7 +50,7 @@ public:
                 // the workers already there go on; with none, take() does the job on the caller's thread
             }
         }
-        m_changed.notify_one();
+        m_work.notify_one();
         return index;
     }
 
@@ -69,7 +69,7 @@ public:
         while (!m_items[i].done) {
             // A stop is a flag, not a notification: it is passed on to the jobs in flight.
             if (m_stop && m_stop->load()) m_abort = 1;
-            m_changed.wait_for(guard, std::chrono::milliseconds(50));
+            m_done.wait_for(guard, std::chrono::milliseconds(50));
         }
         if (m_abort.load()) return std::nullopt;
         return std::move(m_items[i].result);
@@ -85,7 +85,7 @@ private:
     void work() {
         std::unique_lock guard(m_lock);
         for (;;) {
-            m_changed.wait(guard, [this] { return m_closing || m_next < m_items.size(); });
+            m_work.wait(guard, [this] { return m_closing || m_next < m_items.size(); });
             if (m_closing) return;
             Item& item = m_items[m_next++];
             Job job = item.job;
@@ -97,7 +97,7 @@ private:
             item.job = nullptr;
             item.result = std::move(result);
             item.done = true;
-            m_changed.notify_all();
+            m_done.notify_all();
         }
     }
 
@@ -105,8 +105,10 @@ private:
     const std::atomic<uint8_t>* m_stop;
     std::atomic<uint8_t> m_abort{0};
     std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::deque<Item> m_items; // a deque: references to items stay valid while more are added
+    // Apart, so that an item done wakes its taker, not every idle worker.
+    std::condition_variable m_work; // an item was added, or closing
+    std::condition_variable m_done; // an item is done
+    std::deque<Item> m_items;       // a deque: references to items stay valid while more are added
     size_t m_next = 0;
     bool m_closing = false;
     std::vector<std::thread> m_threads;

@@ -42,7 +42,9 @@ StoreAlbumPage ParseStoreAlbumPage(const QString& html, const QString& pageUrl) 
                       formatsName = QStringLiteral("data-videoformats");
         item.videoPath = div.attribute(pathName);
         item.videoFormats = div.attribute(formatsName);
-        for (qsizetype f = 0; FindTag(head, f, QString(), {}, inner); f = inner.end) {
+        // Read tag by tag only where one of them may stand (attribute names are read in any case).
+        const bool mayHoldMore = head.contains(QLatin1String("data-"), Qt::CaseInsensitive);
+        for (qsizetype f = 0; mayHoldMore && FindTag(head, f, QString(), {}, inner); f = inner.end) {
             if (type.isEmpty()) type = inner.attribute(QStringLiteral("data-type"));
             if (item.videoPath.isEmpty()) item.videoPath = inner.attribute(pathName);
             if (item.videoFormats.isEmpty()) item.videoFormats = inner.attribute(formatsName);

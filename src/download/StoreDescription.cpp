@@ -7,25 +7,41 @@
 
 namespace {
 
+bool IsWordChar(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
 // The markup inside the element that starts at tag, up to its own end tag (same-named tags nested in it
 // counted), or to the end of the page.
 QString InnerHtml(const QString& html, const HtmlTag& tag) {
-    const QRegularExpression same(QStringLiteral("<(/?)%1\\b").arg(QRegularExpression::escape(tag.name)),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const qsizetype n = html.size(), size = tag.name.size();
     int depth = 1;
-    for (auto it = same.globalMatch(html, tag.end); it.hasNext();) {
-        const auto m = it.next();
-        depth += m.captured(1).isEmpty() ? 1 : -1;
-        if (depth == 0) return html.mid(tag.end, m.capturedStart() - tag.end);
+    for (qsizetype lt = html.indexOf(u'<', tag.end); lt >= 0; lt = html.indexOf(u'<', lt + 1)) {
+        const bool closing = lt + 1 < n && html[lt + 1] == u'/';
+        const qsizetype at = lt + 1 + (closing ? 1 : 0);
+        if (QStringView(html).mid(at, size).compare(tag.name, Qt::CaseInsensitive) != 0) continue;
+        if (at + size < n && IsWordChar(html[at + size])) continue; // a longer name
+        depth += closing ? -1 : 1;
+        if (depth == 0) return html.mid(tag.end, lt - tag.end);
     }
     return html.mid(tag.end);
 }
 
 QString TagName(const QString& tag, bool& closing) {
-    static const QRegularExpression name(QStringLiteral("^<\\s*(/?)\\s*([A-Za-z0-9]+)"));
-    const auto m = name.match(tag);
-    closing = !m.captured(1).isEmpty();
-    return m.captured(2).toLower();
+    // "<", spaces, an optional "/", spaces, then the name's letters and digits.
+    const auto skipSpaces = [&tag](qsizetype i) {
+        while (i < tag.size() && (tag[i] == u' ' || (tag[i] >= u'\t' && tag[i] <= u'\r')))
+            ++i;
+        return i;
+    };
+    qsizetype i = skipSpaces(1);
+    closing = i < tag.size() && tag[i] == u'/';
+    if (closing) i = skipSpaces(i + 1);
+    const qsizetype start = i;
+    while (i < tag.size() && tag[i].unicode() < 128 && tag[i].isLetterOrNumber())
+        ++i;
+    if (i == start) closing = false; // no name: no tag to act on
+    return tag.mid(start, i - start).toLower();
 }
 
 // Bare wrapped links in the text, each as its target.

@@ -119,6 +119,8 @@ bool ParseStoreAddress(const QString& address, StoreAddress& out) {
 }
 
 QString UnwrapExternalLink(const QString& address) {
+    // Most links are no wrapped ones: told apart without reading them as addresses.
+    if (!address.contains(QLatin1String("/external")) && !address.contains(u'%')) return address;
     const QUrl url(address.trimmed());
     if (!url.isValid() || url.path() != QLatin1String("/external")) return address;
     const QString host = url.host().toLower();

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace {
 
 const QHash<QString, QString>& NamedEntities() {
@@ -26,31 +28,36 @@ qsizetype SkipRawText(const QString& html, qsizetype pos, const QString& name) {
     return gt < 0 ? html.size() : gt + 1;
 }
 
-// Reads the start tag at lt ("<" followed by a letter). Returns false for a tag without its ">".
-bool ReadTag(const QString& html, qsizetype lt, HtmlTag& tag) {
+// Where an attribute's name and value stand in the page.
+struct AttributeSpan {
+    qsizetype nameAt, nameSize, valueAt, valueSize;
+};
+
+// Scans the start tag at lt ("<" followed by a letter): where its name stands, where it ends and where its
+// attributes stand, nothing copied. Returns false for a tag without its ">".
+bool ScanTag(const QString& html, qsizetype lt, qsizetype& nameSize, qsizetype& end,
+             std::vector<AttributeSpan>& attributes) {
+    attributes.clear();
     const qsizetype n = html.size();
     qsizetype i = lt + 1;
-    const qsizetype nameStart = i;
     while (i < n && !IsSpace(html[i]) && html[i] != u'>' && html[i] != u'/')
         ++i;
-    tag = HtmlTag();
-    tag.begin = lt;
-    tag.name = html.mid(nameStart, i - nameStart).toLower();
+    nameSize = i - (lt + 1);
     for (;;) {
         while (i < n && (IsSpace(html[i]) || html[i] == u'/'))
             ++i;
         if (i >= n) return false;
         if (html[i] == u'>') {
-            tag.end = i + 1;
+            end = i + 1;
             return true;
         }
-        const qsizetype attrStart = i;
+        AttributeSpan a{i, 0, 0, 0};
         while (i < n && !IsSpace(html[i]) && html[i] != u'=' && html[i] != u'>')
             ++i;
-        const QString attr = html.mid(attrStart, i - attrStart).toLower();
+        a.nameSize = i - a.nameAt;
         while (i < n && IsSpace(html[i]))
             ++i;
-        QString value;
+        a.valueAt = i;
         if (i < n && html[i] == u'=') {
             ++i;
             while (i < n && IsSpace(html[i]))
@@ -59,24 +66,77 @@ bool ReadTag(const QString& html, qsizetype lt, HtmlTag& tag) {
                 const QChar quote = html[i];
                 const qsizetype close = html.indexOf(quote, i + 1);
                 if (close < 0) return false;
-                value = html.mid(i + 1, close - i - 1);
+                a.valueAt = i + 1;
+                a.valueSize = close - i - 1;
                 i = close + 1;
             } else {
-                const qsizetype valueStart = i;
+                a.valueAt = i;
                 while (i < n && !IsSpace(html[i]) && html[i] != u'>')
                     ++i;
-                value = html.mid(valueStart, i - valueStart);
+                a.valueSize = i - a.valueAt;
             }
         }
-        if (!attr.isEmpty() && !tag.attributes.contains(attr))
-            tag.attributes.insert(attr, DecodeHtmlText(value));
+        attributes.push_back(a);
     }
+}
+
+QStringView Span(const QString& html, qsizetype at, qsizetype size) {
+    return QStringView(html).mid(at, size);
+}
+
+// The start tag at lt, read whole. Returns false for a tag without its ">".
+bool ReadTag(const QString& html, qsizetype lt, HtmlTag& tag) {
+    thread_local std::vector<AttributeSpan> spans;
+    qsizetype nameSize = 0, end = 0;
+    if (!ScanTag(html, lt, nameSize, end, spans)) return false;
+    tag = HtmlTag();
+    tag.begin = lt;
+    tag.end = end;
+    tag.name = Span(html, lt + 1, nameSize).toString().toLower();
+    for (const AttributeSpan& a : spans) {
+        const QString attr = Span(html, a.nameAt, a.nameSize).toString().toLower();
+        if (!attr.isEmpty() && !tag.attributes.contains(attr))
+            tag.attributes.insert(attr, DecodeHtmlText(Span(html, a.valueAt, a.valueSize).toString()));
+    }
+    return true;
+}
+
+// Whether the class value (its tokens apart at white space) holds the token.
+bool ClassHolds(QStringView classValue, const QString& token) {
+    const qsizetype n = classValue.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && classValue[i].isSpace())
+            ++i;
+        qsizetype j = i;
+        while (j < n && !classValue[j].isSpace())
+            ++j;
+        if (j > i && classValue.mid(i, j - i) == token) return true;
+        i = j;
+    }
+    return false;
+}
+
+// Whether the scanned tag's class (its first class attribute, decoded) holds every token.
+bool ClassHoldsAll(const QString& html, const std::vector<AttributeSpan>& spans, const QStringList& tokens) {
+    if (tokens.isEmpty()) return true;
+    for (const AttributeSpan& a : spans) {
+        if (Span(html, a.nameAt, a.nameSize).compare(QLatin1String("class"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringView raw = Span(html, a.valueAt, a.valueSize);
+        QString decoded;
+        if (raw.contains(u'&')) decoded = DecodeHtmlText(raw.toString());
+        const QStringView value = raw.contains(u'&') ? QStringView(decoded) : raw;
+        for (const QString& token : tokens)
+            if (!ClassHolds(value, token)) return false;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 bool HtmlTag::hasClass(const QString& token) const {
-    return attribute(QStringLiteral("class")).simplified().split(u' ').contains(token);
+    return ClassHolds(attribute(QStringLiteral("class")), token);
 }
 
 QString DecodeHtmlText(const QString& text) {
@@ -117,12 +177,14 @@ QString DecodeHtmlText(const QString& text) {
 
 bool FindTag(const QString& html, qsizetype from, const QString& name, const QStringList& classTokens,
              HtmlTag& tag) {
+    // Only the tag that matches is read whole: a page's other tags are scanned in place.
+    thread_local std::vector<AttributeSpan> spans;
     const qsizetype n = html.size();
     qsizetype i = std::max<qsizetype>(from, 0);
     while (i < n) {
         const qsizetype lt = html.indexOf(u'<', i);
         if (lt < 0 || lt + 1 >= n) return false;
-        if (html.mid(lt, 4) == QLatin1String("<!--")) {
+        if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
             const qsizetype close = html.indexOf(QLatin1String("-->"), lt + 4);
             if (close < 0) return false;
             i = close + 3;
@@ -132,17 +194,16 @@ bool FindTag(const QString& html, qsizetype from, const QString& name, const QSt
             i = lt + 1;
             continue;
         }
-        if (!ReadTag(html, lt, tag)) return false;
-        i = tag.end;
-        if (tag.name == QLatin1String("script") || tag.name == QLatin1String("style")) {
-            i = SkipRawText(html, i, tag.name);
-            if (!name.isEmpty() && tag.name != name) continue;
-        }
-        if (!name.isEmpty() && tag.name != name) continue;
-        bool all = true;
-        for (const QString& token : classTokens)
-            all = all && tag.hasClass(token);
-        if (all) return true;
+        qsizetype nameSize = 0, end = 0;
+        if (!ScanTag(html, lt, nameSize, end, spans)) return false;
+        i = end;
+        const QStringView tagName = Span(html, lt + 1, nameSize);
+        if (tagName.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0 ||
+            tagName.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+            i = SkipRawText(html, i, tagName.toString().toLower());
+        if (!name.isEmpty() && tagName.compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (!ClassHoldsAll(html, spans, classTokens)) continue;
+        return ReadTag(html, lt, tag);
     }
     return false;
 }

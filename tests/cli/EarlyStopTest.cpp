@@ -86,7 +86,9 @@ TEST_F(Cli, ALongCookieImportWritesTheStoreOnce) {
     file.close();
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(data.path()).constData(), IN_MOVED_TO), 0);
+    // A save gives the file its name once: a link where there was none, a rename over an older one.
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(data.path()).constData(), IN_MOVED_TO | IN_CREATE),
+              0);
 
     const CliRun r = cli({"--cookies", file.fileName(), "list", site->memberListAddress()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();

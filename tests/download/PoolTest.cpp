@@ -1,4 +1,5 @@
 #include "download/DownloadPool.h"
+#include "net/TransfersPerHost.h"
 
 #include "DownloadPictureList.h"
 #include "SiteFixture.h"
@@ -78,8 +79,8 @@ TEST_F(Pool, HandsOutInListOrderAtMostWAtATime) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 12);
 }
 
-// A front end slow to take a count (a full terminal, a busy window) holds up no worker but the one reporting:
-// the others fetch on meanwhile, and the counts it is given never go back.
+// A front end slow to take a count (a full terminal, a busy window) holds up no picture: the pool fetches on
+// meanwhile, and the counts it is given never go back.
 TEST_F(Pool, ASlowProgressSinkHoldsUpNoOtherWorker) {
     DemoOptions o;
     o.albums = 1;
@@ -106,6 +107,39 @@ TEST_F(Pool, ASlowProgressSinkHoldsUpNoOtherWorker) {
         last = p.albumDone;
     }
     EXPECT_EQ(last, 12); // the last count is reported, however many came while the first was
+}
+
+int ThreadsNow() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A picture in flight holds no thread: the pool's own few threads hand out and finish all of them.
+TEST_F(Pool, PicturesInFlightHoldNoThreadEach) {
+    DemoOptions o;
+    o.albums = 1;
+    o.photos = 24;
+    o.latencyMs = 100;
+    startSite(o);
+    fill(24);
+    std::atomic<bool> sampling{true};
+    std::atomic<int> most{0};
+    std::thread sampler([&] {
+        while (sampling) {
+            most = std::max(most.load(), ThreadsNow());
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int before = most.load();
+    SetTransfersPerHost(12); // as a job with twelve threads sets it
+    run(12);
+    sampling = false;
+    sampler.join();
+    EXPECT_EQ(site->stats().maxPicturesInFlight.load(), 12); // the case meant: twelve at once
+    EXPECT_EQ(pool.batch.done, 24);
+    EXPECT_EQ(pool.batch.failed, 0);
+    // The pool's thread, its reporter and the transfer loop (made at the process's first request).
+    EXPECT_LE(most.load() - before, 3);
 }
 
 TEST_F(Pool, NoMoreWorkersThanPictures) {

@@ -160,7 +160,9 @@ TEST_F(Cookies, ABatchIsAddedAsOneAndSavedOnce) {
     CookieStore::Shared().setFile(path);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_MOVED_TO), 0);
+    // A save gives the file its name once: a link where there was none, a rename over an older one.
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_MOVED_TO | IN_CREATE),
+              0);
 
     QList<Cookie> batch;
     for (int i = 0; i < 300; ++i) {

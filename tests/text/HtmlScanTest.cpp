@@ -38,4 +38,36 @@ TEST(HtmlScan, TagsByClassOutsideScriptsAndComments) {
     EXPECT_FALSE(FindTag(R"(<a class="card" title="open)", 0, "a", {"card"}, tag));
 }
 
+// Tags are matched where they stand and read whole only when they match: what the match sees is what a
+// tag read whole holds.
+TEST(HtmlScan, AMatchSeesTheTagAsReadWhole) {
+    struct Case {
+        const char* html;
+        const char* name;
+        QStringList tokens;
+        const char* id; // the matching tag's id, or null for none
+    } cases[] = {
+        {R"(<div class="x" class="card" id="no"><div class="card" id="yes">)",
+         "div",
+         {"card"},
+         "yes"},                                                         // first class
+        {R"(<div class="car&#x64;" id="yes">)", "div", {"card"}, "yes"}, // the decoded value
+        {R"(<DIV Class="a  card b" ID=yes>)", "div", {"card", "a"}, "yes"},
+        {R"(<div title="a > b" class="card" id="yes">)", "div", {"card"}, "yes"}, // ">" within quotes
+        {R"(<divx class="card" id="no"><div class=card id=yes>)", "div", {"card"}, "yes"},
+        {R"(<p class="card" id="yes">)", "", {"card"}, "yes"},
+        {R"(<div class="cards" id="no">)", "div", {"card"}, nullptr},
+        {R"(<div id="no">)", "div", {"card"}, nullptr},
+        {R"(<style>.card{}</style><STYLE class="card" id="yes">)", "style", {"card"}, "yes"},
+    };
+    for (const Case& c : cases) {
+        HtmlTag tag;
+        const bool found = FindTag(c.html, 0, c.name, c.tokens, tag);
+        EXPECT_EQ(found, c.id != nullptr) << c.html;
+        if (found && c.id) {
+            EXPECT_EQ(tag.attribute("id"), c.id) << c.html;
+        }
+    }
+}
+
 } // namespace
