@@ -46,6 +46,15 @@ protected:
         options.limits.timeoutSec = 30;
         pool = DownloadPictureList(pictures, options, *events, *events);
     }
+    // One album of the demo site with this many photos at this latency, its pictures in the list.
+    void startAlbum(int photos, int latencyMs) {
+        DemoOptions o;
+        o.albums = 1;
+        o.photos = photos;
+        o.latencyMs = latencyMs;
+        startSite(o);
+        fill(photos);
+    }
     int position(int j) const {
         const auto order = site->stats().order();
         const std::string path = "/pic/demo/3000/" + std::to_string(3000000 + j) + "/big.jpg";
@@ -98,7 +107,7 @@ TEST_F(Pool, ASlowProgressSinkHoldsUpNoOtherWorker) {
         }
     };
     run(4);
-    EXPECT_TRUE(othersWentOn) << "every worker waited for the one reporting";
+    EXPECT_TRUE(othersWentOn) << "every picture waited for the report";
     EXPECT_EQ(pool.batch.done, 12);
     int last = 0;
     for (const DownloadProgress& p : events->progressSteps) {
@@ -115,12 +124,7 @@ int ThreadsNow() {
 
 // A picture in flight holds no thread: the pool's own few threads hand out and finish all of them.
 TEST_F(Pool, PicturesInFlightHoldNoThreadEach) {
-    DemoOptions o;
-    o.albums = 1;
-    o.photos = 24;
-    o.latencyMs = 100;
-    startSite(o);
-    fill(24);
+    startAlbum(24, 100);
     std::atomic<bool> sampling{true};
     std::atomic<int> most{0};
     std::thread sampler([&] {
