@@ -464,8 +464,12 @@ bool DownloadRun::recordFiles(const AlbumBatch& batch, const QStringList& files,
         const PicResult result = batch.results[i];
         if (result != PicResult::Arrived && result != PicResult::AlreadyThere) continue;
         const QString path = batch.pics.folder + files[qsizetype(i)];
-        RecordedFile file{batch.pics.pictures[i].photoKey, files[qsizetype(i)], QFileInfo(path).size(),
-                          MediaTypeOfFile(path)};
+        // What the transfer wrote is what the file holds (a format fix renames it, no more): not read again.
+        const ArrivedFile* seen =
+            i < batch.arrived.size() && batch.arrived[i].bytes >= 0 ? &batch.arrived[i] : nullptr;
+        RecordedFile file{batch.pics.pictures[i].photoKey, files[qsizetype(i)],
+                          seen ? seen->bytes : QFileInfo(path).size(),
+                          seen ? seen->type : MediaTypeOfFile(path)};
         if (!file.type.isEmpty()) written = m_record->recordFile(album.albumId, file) && written;
     }
     written = m_record->commit() && written;

@@ -37,6 +37,10 @@ FetchRequest PictureRequest(const Picture& picture, const QString& folder, const
     return req;
 }
 
+ArrivedFile ArrivedFileOf(const FetchResult& arrived) {
+    return ArrivedFile{arrived.bytes, MediaTypeOf(arrived.head)};
+}
+
 bool PictureStillThere(const Picture& picture, const QString& folder) {
     return picture.alreadyThere && StillThere(folder + picture.fileName);
 }
@@ -44,7 +48,7 @@ bool PictureStillThere(const Picture& picture, const QString& folder) {
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure,
                              const std::function<void(int)>& onBusyWait, bool* tookBigCopy, bool* removed,
-                             FetchResult* firstTry) {
+                             FetchResult* firstTry, ArrivedFile* arrived) {
     try {
         if (!firstTry && PictureStillThere(picture, folder)) return PicResult::AlreadyThere;
         FetchRequest req = PictureRequest(picture, folder, options, abort);
@@ -61,7 +65,10 @@ PicResult DownloadOnePicture(const Picture& picture, const QString& folder, cons
             got = FetchUrl(req);
             if (got.ok() && tookBigCopy) *tookBigCopy = true;
         }
-        if (got.ok()) return PicResult::Arrived;
+        if (got.ok()) {
+            if (arrived) *arrived = ArrivedFileOf(got);
+            return PicResult::Arrived;
+        }
         if (abort && abort->load()) return PicResult::Stopped;
         if (got.refusedBySize()) return PicResult::Refused;
         if (failure) *failure = req.url + QStringLiteral(" (") + got.error + u')';

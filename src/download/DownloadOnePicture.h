@@ -12,6 +12,14 @@
 
 struct DownloadOptions;
 
+// What the transfer saw of a picture that arrived: its size and type, so that nobody reads its file again for
+// them.
+struct ArrivedFile {
+    int64_t bytes = -1; // -1: not known
+    QString type;       // as MediaTypeOf gives it
+};
+ArrivedFile ArrivedFileOf(const FetchResult& arrived);
+
 enum class PicResult {
     Pending, // not handed out yet, or in transfer
     Arrived,
@@ -25,11 +33,13 @@ enum class PicResult {
 // its "NoSuchKey" error document), into folder + the picture's file name, within the options' limits; only
 // a body that is a picture or video gets the name. A picture the collector found already there is done
 // without a request. A failure's reason goes to failure (address and cause), for the job's report. firstTry:
-// the answer of the address's first try, already made (PictureRequest on net/FetchTry.h).
+// the answer of the address's first try, already made (PictureRequest on net/FetchTry.h); arrived: what the
+// transfer saw of a picture that arrived.
 PicResult DownloadOnePicture(const Picture& picture, const QString& folder, const DownloadOptions& options,
                              const std::atomic<uint8_t>* abort, QString* failure = nullptr,
                              const std::function<void(int)>& onBusyWait = {}, bool* tookBigCopy = nullptr,
-                             bool* removed = nullptr, FetchResult* firstTry = nullptr);
+                             bool* removed = nullptr, FetchResult* firstTry = nullptr,
+                             ArrivedFile* arrived = nullptr);
 // The request of the picture's address into folder + its file name, within the options' limits: only a body
 // that is a picture or video gets the name.
 FetchRequest PictureRequest(const Picture& picture, const QString& folder, const DownloadOptions& options,

@@ -30,6 +30,7 @@ struct DownloadPool::Ended {
     int index = 0;
     PicResult result = PicResult::Failed;
     bool removed = false;
+    ArrivedFile arrived;
 };
 
 namespace {
@@ -98,6 +99,7 @@ bool DownloadPool::submit(const std::shared_ptr<AlbumBatch>& batch) {
     std::lock_guard guard(m_lock);
     batch->total = static_cast<int>(batch->pics.pictures.size());
     batch->results.assign(batch->pics.pictures.size(), PicResult::Pending);
+    batch->arrived.assign(batch->pics.pictures.size(), ArrivedFile{});
     batch->started = std::chrono::steady_clock::now();
     m_batches.push_back(batch);
     return startDispatcher() && (batch->total == 0 || m_started);
@@ -109,6 +111,7 @@ bool DownloadPool::append(const std::shared_ptr<AlbumBatch>& batch, const QStrin
     batch->pics.folder = folder;
     batch->pics.pictures.push_back(picture);
     batch->results.push_back(PicResult::Pending);
+    batch->arrived.push_back(ArrivedFile{});
     batch->total = static_cast<int>(batch->pics.pictures.size());
     return startDispatcher();
 }
@@ -232,7 +235,7 @@ void DownloadPool::dispatch() {
 
 void DownloadPool::begin(std::unique_ptr<InFlight> p, std::vector<Ended>& ended) {
     if (PictureStillThere(p->picture, p->folder)) {
-        ended.push_back(Ended{p->batch, p->index, PicResult::AlreadyThere, false});
+        ended.push_back(Ended{p->batch, p->index, PicResult::AlreadyThere, false, {}});
         if (p->picture.video) ++m_job.videosFetched;
         return;
     }
@@ -261,12 +264,12 @@ void DownloadPool::settleFirstTry(std::unique_ptr<InFlight> p, std::vector<Ended
     p->first.reset();
     p->tried = true;
     if (FirstTryEnds(*p->request, p->firstResult)) {
-        ended.push_back(Ended{p->batch, p->index, PicResult::Arrived, false});
+        ended.push_back(Ended{p->batch, p->index, PicResult::Arrived, false, ArrivedFileOf(p->firstResult)});
         if (p->picture.video) ++m_job.videosFetched;
         return;
     }
     if (stopping()) { // what a stop cut short needs no helper to say so
-        ended.push_back(Ended{p->batch, p->index, PicResult::Stopped, false});
+        ended.push_back(Ended{p->batch, p->index, PicResult::Stopped, false, {}});
         return;
     }
     needHelp(std::move(p));
@@ -301,10 +304,11 @@ void DownloadPool::needHelp(std::unique_ptr<InFlight> p) {
 DownloadPool::Ended DownloadPool::goOn(InFlight& p) {
     QString failure;
     bool tookBigCopy = false, removed = false;
+    ArrivedFile arrived;
     const PicResult result = DownloadOnePicture(
         p.picture, p.folder, m_job.options, m_job.stopFlag(), &failure,
         [this](int seconds) { busyNotice(seconds); }, &tookBigCopy, &removed,
-        p.tried ? &p.firstResult : nullptr);
+        p.tried ? &p.firstResult : nullptr, &arrived);
     if (tookBigCopy) ++m_job.bigCopiesTaken;
     removed = removed && result == PicResult::Failed;
     if (removed) ++m_job.picturesRemoved;
@@ -312,7 +316,7 @@ DownloadPool::Ended DownloadPool::goOn(InFlight& p) {
     // A video counts once its file is there: one whose every copy failed is a failure only.
     if (p.picture.video && (result == PicResult::Arrived || result == PicResult::AlreadyThere))
         ++m_job.videosFetched;
-    return Ended{p.batch, p.index, result, removed};
+    return Ended{p.batch, p.index, result, removed, std::move(arrived)};
 }
 
 void DownloadPool::helpOut() {
@@ -335,9 +339,10 @@ void DownloadPool::helpOut() {
 
 void DownloadPool::tally(std::vector<Ended>& ended) {
     if (ended.empty()) return;
-    for (const Ended& e : ended) {
+    for (Ended& e : ended) {
         AlbumBatch& batch = *e.batch;
         batch.results[size_t(e.index)] = e.result;
+        batch.arrived[size_t(e.index)] = std::move(e.arrived);
         if (e.result == PicResult::Failed) ++batch.failed;
         if (e.removed) ++batch.removed;
         if (e.result == PicResult::Stopped) ++batch.stopped;

@@ -29,8 +29,9 @@ class DownloadContext;
 // One album's pictures, copied as they are handed to the pool.
 struct AlbumBatch {
     AlbumPictures pics;
-    std::vector<PicResult> results; // of each picture, in the order of pics
-    int position = 0;               // 1-based among the job's albums, for the progress the host shows
+    std::vector<PicResult> results;   // of each picture, in the order of pics
+    std::vector<ArrivedFile> arrived; // of each picture that arrived, in the order of pics
+    int position = 0;                 // 1-based among the job's albums, for the progress the host shows
     int total = 0;
     int next = 0;    // the next index to hand out
     int done = 0;    // finished, successful or not

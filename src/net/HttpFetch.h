@@ -87,6 +87,7 @@ struct FetchResult {
     QString finalAddress; // where the last try ended, after its redirects
     QString rawHeaders;   // the final response's header block, lines ending in CR LF
     QByteArray body;      // exactly as received (empty when it went to a file)
+    QByteArray head;      // the first bytes (32 at most) of a body that went to a file
     QByteArray stopMarker;
     bool gzipped = false;
     bool untrusted = false; // the site's certificate was refused: no further try could change that

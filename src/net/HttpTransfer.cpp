@@ -331,6 +331,7 @@ bool FinishFile(Transfer& t, bool ok) {
         t.resp.error = QStringLiteral("write failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    t.resp.head = t.head.left(32);
     return true;
 }
 
