@@ -6,6 +6,7 @@
 #include "download/DownloadOnePicture.h"
 #include "net/FetchTry.h"
 #include "net/HttpFetch.h"
+#include "net/TransferLoop.h"
 
 #include <QCoreApplication>
 
@@ -223,8 +224,11 @@ void DownloadPool::dispatch() {
         for (auto& p : firstEnds)
             settleFirstTry(std::move(p), ended);
         firstEnds.clear();
-        for (auto& p : toBegin)
-            begin(std::move(p), ended);
+        {
+            const LoopBatch together; // the loop wakes once for them all
+            for (auto& p : toBegin)
+                begin(std::move(p), ended);
+        }
         toBegin.clear();
         guard.lock();
         tally(ended);

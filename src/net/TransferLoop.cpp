@@ -87,28 +87,54 @@ public:
     }
 
     void start(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended) {
+        Entry e{easy, std::move(ended), &transfer, transfer.host, {}};
+        if (t_batch) {
+            t_batch->push_back(std::move(e));
+            return;
+        }
+        std::vector<Entry> one;
+        one.push_back(std::move(e));
+        hand(one);
+    }
+
+    // Hands the entries to the loop at once.
+    void hand(std::vector<Entry>& entries) {
+        if (entries.empty()) return;
         std::unique_lock lock(m_lock);
         if (m_quit) {
             lock.unlock();
-            ended(CURLE_ABORTED_BY_CALLBACK);
+            for (Entry& e : entries)
+                e.ended(CURLE_ABORTED_BY_CALLBACK);
+            entries.clear();
             return;
         }
         // One wake-up for the transfers handed over while the loop was busy.
         const bool wake = m_incoming.empty();
-        m_incoming.push_back(Entry{easy, std::move(ended), &transfer, transfer.host, {}});
+        for (Entry& e : entries)
+            m_incoming.push_back(std::move(e));
+        entries.clear();
         lock.unlock();
         if (wake) curl_multi_wakeup(m_multi);
     }
 
+    static thread_local std::vector<Entry>* t_batch; // the thread's LoopBatch, while one lives
+
     CURLcode perform(CURL* easy, LoopTransfer& transfer) {
         Waiter waiter;
-        start(easy, transfer, [&waiter](CURLcode result) {
-            // Notified under the lock: the waiter (and its condition) may be gone once the lock is let go.
-            std::lock_guard guard(waiter.lock);
-            waiter.result = result;
-            waiter.done = true;
-            waiter.ended.notify_one();
-        });
+        std::vector<Entry> one;
+        one.push_back(Entry{easy,
+                            [&waiter](CURLcode result) {
+                                // Notified under the lock: the waiter (and its condition) may be gone once
+                                // the lock is let go.
+                                std::lock_guard guard(waiter.lock);
+                                waiter.result = result;
+                                waiter.done = true;
+                                waiter.ended.notify_one();
+                            },
+                            &transfer,
+                            transfer.host,
+                            {}});
+        hand(one); // never held back by a batch: this thread waits for it
         std::unique_lock lock(waiter.lock);
         waiter.ended.wait(lock, [&waiter] { return waiter.done; });
         return waiter.result;
@@ -338,10 +364,15 @@ private:
     std::thread m_thread;
 };
 
+thread_local std::vector<Entry>* TransferLoop::t_batch = nullptr;
+
 TransferLoop& Loop() {
     static TransferLoop loop;
     return loop;
 }
+
+thread_local std::vector<Entry> t_batched;
+thread_local int t_batches = 0; // LoopBatch objects alive on the thread: the outermost hands them over
 
 } // namespace
 
@@ -351,6 +382,16 @@ CURLcode PerformOnLoop(CURL* easy, LoopTransfer& transfer) {
 
 void StartOnLoop(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended) {
     Loop().start(easy, transfer, std::move(ended));
+}
+
+LoopBatch::LoopBatch() {
+    if (t_batches++ == 0) TransferLoop::t_batch = &t_batched;
+}
+
+LoopBatch::~LoopBatch() {
+    if (--t_batches > 0) return;
+    TransferLoop::t_batch = nullptr;
+    Loop().hand(t_batched);
 }
 
 void StartOnLoop(CURL* easy, const std::string& host) {

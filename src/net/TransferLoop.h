@@ -40,3 +40,13 @@ CURLcode PerformOnLoop(CURL* easy, LoopTransfer& transfer);
 void StartOnLoop(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended);
 // Runs the handle's transfer without anyone waiting for it; the loop cleans the handle up at its end.
 void StartOnLoop(CURL* easy, const std::string& host);
+// While one lives, the transfers this thread starts with StartOnLoop and an `ended` reach the loop together
+// when it goes, with one wake-up of the loop instead of one each. A transfer the thread waits for
+// (PerformOnLoop) goes at once.
+class LoopBatch {
+public:
+    LoopBatch();
+    ~LoopBatch();
+    LoopBatch(const LoopBatch&) = delete;
+    LoopBatch& operator=(const LoopBatch&) = delete;
+};
