@@ -897,6 +897,10 @@ Files downloaded stay where they are.</translation>
         <source>获取第%1页失败：</source>
         <translation>Page %1 could not be read: </translation>
     </message>
+    <message>
+        <source>获取相册列表在第%1页后停止：</source>
+        <translation>The album list stopped after page %1: </translation>
+    </message>
 </context>
 <context>
     <name>ListTools</name>

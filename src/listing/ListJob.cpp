@@ -23,6 +23,10 @@ QString PageFailedText(int page, const QString& failure) {
     return QCoreApplication::translate("ListJob", "获取第%1页失败：").arg(page) + failure;
 }
 
+QString StoppedAtBoundText(int page, const QString& why) {
+    return QCoreApplication::translate("ListJob", "获取相册列表在第%1页后停止：").arg(page) + why;
+}
+
 Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& questions, StopToken stop) {
     const QString address = request.address.trimmed();
     if (const QString problem = AddressProblem(address); !problem.isEmpty()) {
@@ -62,9 +66,12 @@ Listing RunJob(const ListRequest& request, ListEvents& events, JobQuestions& que
     else
         stage = QCoreApplication::translate("ListJob", "获取相册列表完成，共%n个", nullptr, n);
     events.stageChanged(stage);
-    // A page that could not be read after others were: the list is cut short, and says so.
+    // A page that could not be read after others were: the list is cut short, and says so. No page failed
+    // at the bound: the listing stopped there.
     if (n > 0 && !failure.isEmpty())
-        events.problem(PageFailedText(run.lastPageRead() + 1, events.failureWords(failure)));
+        events.problem(run.stoppedAtBound()
+                           ? StoppedAtBoundText(run.lastPageRead(), failure)
+                           : PageFailedText(run.lastPageRead() + 1, events.failureWords(failure)));
 
     Listing listing = run.finish(address);
     listing.failure = failure;

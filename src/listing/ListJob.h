@@ -19,3 +19,5 @@ QString BadAddressNotice();
 QString FetchFailedText(const QString& failure);
 // The same for a list page after others were read: it names the page.
 QString PageFailedText(int page, const QString& failure);
+// A listing that stopped after page `page` at the bound no real store reaches.
+QString StoppedAtBoundText(int page, const QString& why);

@@ -68,6 +68,7 @@ void ListingRun::markGrown(const QString& albumId) {
 
 QString ListingRun::boundReached(const QString& pageUrl, int page) const {
     if (page <= LISTING_MAX_PAGES && count() < LISTING_MAX_ALBUMS) return {};
+    m_stoppedAtBound = true;
     return QUrl(pageUrl).host() +
            QStringLiteral(": more than %1 list pages or %2 albums; the listing stops there")
                .arg(LISTING_MAX_PAGES)

@@ -47,6 +47,8 @@ public:
     // Before list page `page` is read: why the listing stops here, when it has read as many pages or found as
     // many albums as any real store holds (a store whose pages never end); empty otherwise.
     QString boundReached(const QString& pageUrl, int page) const;
+    // Whether the listing stopped at that bound: no page failed.
+    bool stoppedAtBound() const { return m_stoppedAtBound; }
 
 private:
     void openRecord();
@@ -59,6 +61,7 @@ private:
     bool m_keepRecord = false;
     bool m_warmUp = false; // the picture host's connection is still to be opened
     int m_lastPageRead = 0;
+    mutable bool m_stoppedAtBound = false;
     QString m_owner;
     AlbumList m_albums;
     // The member folder's record and its complete albums (with the count each was listed with), read when the

@@ -1,5 +1,6 @@
 #include "listing/ListJob.h"
 #include "listing/ListingProblems.h"
+#include "listing/ListingRun.h"
 
 #include "SiteFixture.h"
 #include "base/Utf16.h"
@@ -225,6 +226,21 @@ TEST_F(ListJob, AListPageThatFailsIsAskedAgainAndReported) {
 
 // Markup the site escaped stays text: a title that reads like a comment start or a script tag hides no album
 // and no picture, and a quote in a title does not cut it. Both layouts.
+// A store whose pages never end stops at the bound, and says it stopped there: no page failed.
+TEST_F(ListJob, AStoreWithoutEndStopsAtTheBoundAndSaysSo) {
+    DemoOptions o;
+    o.layout = DemoLayout::Store;
+    o.albums = 3;
+    o.endlessListPages = true;
+    startSite(o);
+    list(member());
+    EXPECT_EQ(count(), LISTING_MAX_PAGES);
+    EXPECT_TRUE(listing.failure.contains(QString("more than %1 list pages").arg(LISTING_MAX_PAGES)))
+        << listing.failure.toStdString();
+    ASSERT_FALSE(events->problems.isEmpty());
+    EXPECT_EQ(events->problems.last(), StoppedAtBoundText(LISTING_MAX_PAGES, listing.failure));
+}
+
 TEST_F(ListJob, EscapedMarkupInTitlesIsText) {
     const QString titles[] = {QStringLiteral("Sale <!-- 50% off"), QStringLiteral("<script>var x;"),
                               QStringLiteral("He said \"yes\" & left"), QStringLiteral("last one")};
