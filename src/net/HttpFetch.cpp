@@ -3,6 +3,7 @@
 #include "base/DebugLog.h"
 #include "net/Inflate.h"
 #include "net/StalledConnections.h"
+#include "net/TransfersPerHost.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,7 +50,7 @@ int RetryAfterSeconds(const QString& rawHeaders) {
 int BusyWaitSeconds(const QString& rawHeaders, int waited) {
     const int seconds = RetryAfterSeconds(rawHeaders);
     if (seconds >= 0) return seconds;
-    return std::min(2 << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
+    return std::min(BUSY_WAIT_FIRST_SEC << std::clamp(waited, 0, 10), BUSY_WAIT_CAP_SEC);
 }
 
 int RefusedWaitSeconds(const QString& rawHeaders, int waited) {
@@ -71,10 +72,16 @@ std::map<QString, Clock::time_point> g_busyUntil;
 
 void NoteBusy(const QString& site, int seconds) {
     const auto now = Clock::now();
-    std::lock_guard guard(g_busyLock);
-    std::erase_if(g_busyUntil, [&](const auto& entry) { return entry.second <= now; });
-    Clock::time_point& until = g_busyUntil[site];
-    until = std::max(until, now + std::chrono::seconds(seconds));
+    Clock::time_point quietUntil;
+    {
+        std::lock_guard guard(g_busyLock);
+        std::erase_if(g_busyUntil, [&](const auto& entry) { return entry.second <= now; });
+        Clock::time_point& until = g_busyUntil[site];
+        until = std::max(until, now + std::chrono::seconds(seconds));
+        quietUntil = until;
+    }
+    // What already waits in the loop for room holds back too, not only what asks from now on.
+    HoldTransfersUntil(site.toStdString(), quietUntil);
 }
 
 // Answers of each site that were neither busy nor refused: a request that waited for the site while others
@@ -101,8 +108,12 @@ Clock::time_point BusyUntil(const QString& site) {
 } // namespace
 
 bool FirstTryEnds(const FetchRequest& request, const FetchResult& first) {
+    const QString site = StalledConnections::SiteOf(request.url);
+    // A busy site is left alone from now, not only once the request's own policy gets to it: requests
+    // about to be sent hold back as well.
+    if (first.httpCode == 429 || first.httpCode == 503) NoteBusy(site, BusyWaitSeconds(first.rawHeaders, 0));
     if (request.attempts == 0 || !first.ok() || request.minBodyLength != 0) return false;
-    if (first.httpCode > 0 && first.httpCode < 400) NoteAnswered(StalledConnections::SiteOf(request.url));
+    if (first.httpCode > 0 && first.httpCode < 400) NoteAnswered(site);
     return true;
 }
 

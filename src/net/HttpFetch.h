@@ -29,6 +29,7 @@ constexpr int BUSY_WAITS = 4;
 constexpr int REFUSED_WAITS = 3;
 constexpr int BUSY_WAITS_MOST = 16;
 constexpr int BUSY_WAIT_CAP_SEC = 60;
+constexpr int BUSY_WAIT_FIRST_SEC = 2; // the first wait without a Retry-After
 // The seconds to wait for a busy answer with these headers, after `waited` earlier waits.
 int BusyWaitSeconds(const QString& rawHeaders, int waited);
 // The seconds to wait for a refusal (567) with these headers, after `waited` earlier waits.
@@ -103,8 +104,9 @@ struct FetchResult {
 // included) and the pauses between tries. flags: FETCH_MEASURE_INFLATED. firstTry: the answer of a first try
 // already made (net/FetchTry.h), which the policy goes on from.
 FetchResult FetchUrl(FetchRequest& request, unsigned flags = 0, FetchResult* firstTry = nullptr);
-// Whether the answer of a first try ends the request as it is (FetchUrl would return it at once); when it
-// does, what the policy learns of the site from it is learnt here.
+// Whether the answer of a first try ends the request as it is (FetchUrl would return it at once). What the
+// policy learns of the site from it is learnt here, either way: a busy answer holds the site's other
+// requests back at once.
 bool FirstTryEnds(const FetchRequest& request, const FetchResult& first);
 // Whether the address's site told a request to wait and the wait is not over: a new request waits as well.
 bool SiteBusyNow(const QString& url);

@@ -1,5 +1,6 @@
 #include "net/TransferLoop.h"
 
+#include "net/HttpFetch.h"
 #include "net/StalledConnections.h"
 
 #include <algorithm>
@@ -56,6 +57,8 @@ struct Host {
     // none.
     int held = 0;
     Clock::time_point troubleAt;
+    // The site asked to be left alone until then (a busy answer's wait): nothing waiting is sent before.
+    Clock::time_point quietUntil;
     std::deque<Entry> waiting;
 };
 
@@ -172,6 +175,15 @@ public:
         return it == m_hosts.end() ? m_threads : int(it->second.window);
     }
 
+    void holdUntil(const std::string& name, Clock::time_point until) {
+        {
+            std::lock_guard guard(m_hostsLock);
+            Host& host = hostOf(name);
+            host.quietUntil = std::max(host.quietUntil, until);
+        }
+        curl_multi_wakeup(m_multi);
+    }
+
     int most(const std::string& name) {
         std::lock_guard guard(m_hostsLock);
         const auto it = m_hosts.find(name);
@@ -208,6 +220,18 @@ private:
         const bool timedOut = result == CURLE_OPERATION_TIMEDOUT || (e.transfer && e.transfer->timedOut);
         const bool trouble = status == 429 || status == 503 || status == 567 || timedOut;
         const Clock::time_point now = Clock::now();
+        // A busy answer's wait holds the host from this answer on: the transfers waiting for room would
+        // otherwise be sent before the request's own policy gets to note it (it notes the waits after).
+        if (status == 429 || status == 503) {
+            curl_header* given = nullptr;
+            curl_off_t after = 0;
+            curl_easy_getinfo(e.easy, CURLINFO_RETRY_AFTER, &after);
+            const bool said =
+                curl_easy_header(e.easy, "Retry-After", 0, CURLH_HEADER, -1, &given) == CURLHE_OK;
+            const auto seconds =
+                said ? std::clamp<curl_off_t>(after, 0, BUSY_WAIT_CAP_SEC) : BUSY_WAIT_FIRST_SEC;
+            host.quietUntil = std::max(host.quietUntil, now + std::chrono::seconds(seconds));
+        }
         if (trouble) {
             // The transfer that met it is still counted in `running`. Never held at 1: a site that counts
             // requests a second, not at once, refuses one in flight as well, and one at a time is then
@@ -245,17 +269,26 @@ private:
         tell(e, result);
     }
 
-    // The waiting transfers that have room now start; a stopped one ends without being sent.
-    void admit() {
+    // The waiting transfers that have room now start; a stopped one ends without being sent. Returns how long
+    // the loop may wait before a host's quiet ends.
+    int admit() {
         std::vector<Entry> stopped;
+        int waitMs = kPollCapMs;
         {
             std::lock_guard guard(m_hostsLock);
+            const Clock::time_point now = Clock::now();
             for (auto& [name, host] : m_hosts) {
                 std::erase_if(host.waiting, [&stopped](Entry& e) {
                     if (!e.transfer || !e.transfer->abort || !e.transfer->abort->load()) return false;
                     stopped.push_back(std::move(e));
                     return true;
                 });
+                if (host.quietUntil > now && !host.waiting.empty()) {
+                    const auto left =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(host.quietUntil - now);
+                    waitMs = std::clamp(int(left.count()) + 1, 1, waitMs);
+                    continue;
+                }
                 while (!host.waiting.empty() && host.running < int(host.window)) {
                     // Pages wait before pictures: a picture at the front means only pictures wait.
                     if (host.waiting.front().picture() && !host.multiplexed && host.pictures >= m_threads)
@@ -282,6 +315,7 @@ private:
             const bool wasStopped = e.transfer && e.transfer->abort && e.transfer->abort->load();
             tell(e, wasStopped ? CURLE_ABORTED_BY_CALLBACK : CURLE_OUT_OF_MEMORY);
         }
+        return waitMs;
     }
 
     // The transfers a rate limit holds back pause, the ones whose wait is over resume; returns how long the
@@ -330,8 +364,8 @@ private:
             int left = 0;
             while (CURLMsg* msg = curl_multi_info_read(m_multi, &left))
                 if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
-            admit();
-            curl_multi_poll(m_multi, nullptr, 0, pauseOrResume(), nullptr);
+            const int quietMs = admit();
+            curl_multi_poll(m_multi, nullptr, 0, std::min(quietMs, pauseOrResume()), nullptr);
         }
         // Transfers still running or waiting when the process ends are cut short; their callers are told so.
         std::vector<Entry> leftOver;
@@ -429,6 +463,10 @@ void SetTransfersPerHost(int threads) {
 
 int TransfersAllowed(const std::string& host) {
     return Loop().allowed(host);
+}
+
+void HoldTransfersUntil(const std::string& host, std::chrono::steady_clock::time_point until) {
+    Loop().holdUntil(host, until);
 }
 
 int MostTransfersInFlight(const std::string& host) {

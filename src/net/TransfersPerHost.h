@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <string>
 
 // The ceiling of transfers in flight to a host over HTTP/2 without a setting ("streams auto"), and the
@@ -32,3 +33,6 @@ void SetTransfersPerHost(int threads);
 // limits were last set.
 int TransfersAllowed(const std::string& host);
 int MostTransfersInFlight(const std::string& host);
+// The host asked to be left alone (a busy answer's wait): its transfers waiting in the loop, and those that
+// join them, are not sent before then. The ones in flight go on.
+void HoldTransfersUntil(const std::string& host, std::chrono::steady_clock::time_point until);

@@ -117,4 +117,44 @@ TEST(ThrottlingSite, TheLimitStaysWhereTheFrontRefused) {
     EXPECT_EQ(front.refusedLate.load(), 0) << "the limit went past the front's again";
 }
 
+// A busy answer's wait holds back what already waits in the loop for room, not only what asks after it: no
+// request reaches the host before the wait is over.
+TEST(ThrottlingSite, ABusyAnswerHoldsBackWhatWaitsInTheLoop) {
+    HttpTestServer server;
+    std::mutex lock;
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    std::chrono::steady_clock::time_point busyAt;
+    server.server.Get(R"(/p/(\d+)\.jpg)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard guard(lock);
+        const auto now = std::chrono::steady_clock::now();
+        arrivals.push_back(now);
+        if (arrivals.size() == 1) {
+            busyAt = now;
+            res.status = 429;
+            res.set_header("Retry-After", "1");
+            res.set_content("busy", "text/plain");
+            return;
+        }
+        res.set_content("picture " + req.matches[1].str(), "image/jpeg");
+    });
+    server.start();
+    SetTransfersPerHost(1); // one in flight: the others wait in the loop
+    QTemporaryDir dir;
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i)
+        callers.emplace_back([&, i] {
+            FetchRequest req(QString::fromStdString(server.base()) + QString("/p/%1.jpg").arg(i),
+                             dir.path() + QString("/%1.jpg").arg(i), 5000);
+            EXPECT_TRUE(FetchUrl(req).ok()) << i;
+        });
+    for (std::thread& t : callers)
+        t.join();
+    SetTransfersPerHost(kThreads);
+    std::lock_guard guard(lock);
+    ASSERT_EQ(arrivals.size(), 5u); // the one answered busy is asked again
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - busyAt, std::chrono::milliseconds(950))
+            << "request " << i << " came during the wait";
+}
+
 } // namespace
