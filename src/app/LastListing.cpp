@@ -65,10 +65,14 @@ std::optional<LastListing> LastListing::Load(const QString& dataDir) {
     last.address = top.value("address").toString();
     last.listedAt = QDateTime::fromString(top.value("listed_at").toString(), Qt::ISODate);
     // The member's folders become paths: cleaned as a listing cleans the page's title.
-    QString owner = top.value("owner_folder").toString();
-    if (owner.endsWith(u'/')) owner.chop(1);
-    CleanFileName(owner, true);
-    last.member.ownerFolder = FinishFolderText(FitNameBytes(owner, QString()));
+    const auto folderOf = [&top](const char* key) {
+        QString folder = top.value(QLatin1String(key)).toString();
+        if (folder.endsWith(u'/')) folder.chop(1);
+        CleanFileName(folder, true);
+        return FinishFolderText(FitNameBytes(folder, QString()));
+    };
+    last.member.ownerFolder = folderOf("owner_folder");
+    last.member.subFolder = folderOf("sub_folder");
     last.cut = top.value("cut").toBool();
     AlbumList list;
     for (const QJsonValue& v : top.value("albums").toArray()) {
