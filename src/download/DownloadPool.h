@@ -51,9 +51,10 @@ struct AlbumBatch {
 class DownloadPool {
 public:
     DownloadPool(DownloadContext& job, int workers);
-    ~DownloadPool(); // stops handing out and waits for the workers
+    // Finishes what is handed in (nothing more after a stop) and waits for the pool's threads.
+    ~DownloadPool();
 
-    // False when no worker thread could be started for the pictures waiting.
+    // False when the pool's threads could not be started for the pictures waiting.
     bool submit(const std::shared_ptr<AlbumBatch>& batch);
     // For a batch submitted unsealed: one more picture of the album's folder (after the ones there), then
     // the end of the album.
@@ -66,7 +67,7 @@ public:
     void abandon(const std::shared_ptr<AlbumBatch>& batch);
     // Batches handed in and not yet taken back by takeOldest.
     size_t unsettled() const;
-    // Pictures handed in and not yet handed out to a worker; the most workers the pool runs.
+    // Pictures handed in and not yet handed out; the most pictures the pool has out at once.
     size_t picturesWaiting() const;
     int workers() const { return m_maxWorkers; }
     // Waits until the oldest batch has settled (every picture done, or a stop and none in flight) and takes
