@@ -23,7 +23,6 @@ struct DownloadPool::InFlight {
     std::optional<FetchRequest> request;
     std::unique_ptr<FetchTry> first; // after the request: it refers to it
     FetchResult firstResult;
-    bool tried = false; // firstResult holds the first try's answer
 };
 
 struct DownloadPool::Ended {
@@ -240,14 +239,9 @@ void DownloadPool::dispatch() {
 void DownloadPool::begin(std::unique_ptr<InFlight> p, std::vector<Ended>& ended) {
     if (PictureStillThere(p->picture, p->folder)) {
         ended.push_back(Ended{p->batch, p->index, PicResult::AlreadyThere, false, {}});
-        if (p->picture.video) ++m_job.videosFetched;
         return;
     }
-    // A site that asked to be left alone for a while: the helper waits as the policy says.
-    if (SiteBusyNow(p->picture.address)) {
-        needHelp(std::move(p));
-        return;
-    }
+    // A site's busy wait holds the try in the loop until the wait is over.
     p->request.emplace(PictureRequest(p->picture, p->folder, m_job.options, m_job.stopFlag()));
     p->first = std::make_unique<FetchTry>(*p->request);
     InFlight* const raw = p.get();
@@ -266,10 +260,8 @@ void DownloadPool::begin(std::unique_ptr<InFlight> p, std::vector<Ended>& ended)
 void DownloadPool::settleFirstTry(std::unique_ptr<InFlight> p, std::vector<Ended>& ended) {
     p->firstResult = p->first->finish();
     p->first.reset();
-    p->tried = true;
     if (FirstTryEnds(*p->request, p->firstResult)) {
         ended.push_back(Ended{p->batch, p->index, PicResult::Arrived, false, ArrivedFileOf(p->firstResult)});
-        if (p->picture.video) ++m_job.videosFetched;
         return;
     }
     if (stopping()) { // what a stop cut short needs no helper to say so
@@ -311,15 +303,11 @@ DownloadPool::Ended DownloadPool::goOn(InFlight& p) {
     ArrivedFile arrived;
     const PicResult result = DownloadOnePicture(
         p.picture, p.folder, m_job.options, m_job.stopFlag(), &failure,
-        [this](int seconds) { busyNotice(seconds); }, &tookBigCopy, &removed,
-        p.tried ? &p.firstResult : nullptr, &arrived);
+        [this](int seconds) { busyNotice(seconds); }, &tookBigCopy, &removed, &p.firstResult, &arrived);
     if (tookBigCopy) ++m_job.bigCopiesTaken;
     removed = removed && result == PicResult::Failed;
     if (removed) ++m_job.picturesRemoved;
     if (result == PicResult::Failed) m_job.noteFailure(failure);
-    // A video counts once its file is there: one whose every copy failed is a failure only.
-    if (p.picture.video && (result == PicResult::Arrived || result == PicResult::AlreadyThere))
-        ++m_job.videosFetched;
     return Ended{p.batch, p.index, result, removed, std::move(arrived)};
 }
 
@@ -347,6 +335,10 @@ void DownloadPool::tally(std::vector<Ended>& ended) {
         AlbumBatch& batch = *e.batch;
         batch.results[size_t(e.index)] = e.result;
         batch.arrived[size_t(e.index)] = std::move(e.arrived);
+        // A video counts once its file is there: one whose every copy failed is a failure only.
+        if (batch.pics.pictures[size_t(e.index)].video &&
+            (e.result == PicResult::Arrived || e.result == PicResult::AlreadyThere))
+            ++m_job.videosFetched;
         if (e.result == PicResult::Failed) ++batch.failed;
         if (e.removed) ++batch.removed;
         if (e.result == PicResult::Stopped) ++batch.stopped;

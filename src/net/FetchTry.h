@@ -23,7 +23,6 @@ public:
     bool start(std::function<void()> ended);
     // After `ended` (or a start that failed), on the asking thread: the try's result.
     FetchResult finish();
-    FetchRequest& request();
 
 private:
     struct State;

@@ -108,17 +108,9 @@ Clock::time_point BusyUntil(const QString& site) {
 } // namespace
 
 bool FirstTryEnds(const FetchRequest& request, const FetchResult& first) {
-    const QString site = StalledConnections::SiteOf(request.url);
-    // A busy site is left alone from now, not only once the request's own policy gets to it: requests
-    // about to be sent hold back as well.
-    if (first.httpCode == 429 || first.httpCode == 503) NoteBusy(site, BusyWaitSeconds(first.rawHeaders, 0));
     if (request.attempts == 0 || !first.ok() || request.minBodyLength != 0) return false;
-    if (first.httpCode > 0 && first.httpCode < 400) NoteAnswered(site);
+    if (first.httpCode > 0 && first.httpCode < 400) NoteAnswered(StalledConnections::SiteOf(request.url));
     return true;
-}
-
-bool SiteBusyNow(const QString& url) {
-    return BusyUntil(StalledConnections::SiteOf(url)) > Clock::now();
 }
 
 FetchResult FetchUrl(FetchRequest& request, unsigned flags, FetchResult* firstTry) {

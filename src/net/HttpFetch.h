@@ -104,12 +104,10 @@ struct FetchResult {
 // included) and the pauses between tries. flags: FETCH_MEASURE_INFLATED. firstTry: the answer of a first try
 // already made (net/FetchTry.h), which the policy goes on from.
 FetchResult FetchUrl(FetchRequest& request, unsigned flags = 0, FetchResult* firstTry = nullptr);
-// Whether the answer of a first try ends the request as it is (FetchUrl would return it at once). What the
-// policy learns of the site from it is learnt here, either way: a busy answer holds the site's other
-// requests back at once.
+// Whether the answer of a first try ends the request as it is (FetchUrl would return it at once); when it
+// does, what the policy learns of the site from it is learnt here. (A busy answer's wait is the loop's to
+// hold from the moment it arrives: see net/TransfersPerHost.h.)
 bool FirstTryEnds(const FetchRequest& request, const FetchResult& first);
-// Whether the address's site told a request to wait and the wait is not over: a new request waits as well.
-bool SiteBusyNow(const QString& url);
 // The transfer: one try on the transfer loop, its body in memory or in the request's file.
 FetchResult FetchUrlOnce(FetchRequest& request);
 

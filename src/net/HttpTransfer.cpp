@@ -559,10 +559,6 @@ FetchTry::~FetchTry() {
     GiveBackHandle(m_state->t);
 }
 
-FetchRequest& FetchTry::request() {
-    return m_state->t.req;
-}
-
 bool FetchTry::start(std::function<void()> ended) {
     State& s = *m_state;
     if (!SetUpTry(s.t)) return false;

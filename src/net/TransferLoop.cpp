@@ -91,8 +91,8 @@ public:
 
     void start(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode)> ended) {
         Entry e{easy, std::move(ended), &transfer, transfer.host, {}};
-        if (t_batch) {
-            t_batch->push_back(std::move(e));
+        if (t_batch.depth > 0) {
+            t_batch.entries.push_back(std::move(e));
             return;
         }
         std::vector<Entry> one;
@@ -120,7 +120,13 @@ public:
         if (wake) curl_multi_wakeup(m_multi);
     }
 
-    static thread_local std::vector<Entry>* t_batch; // the thread's LoopBatch, while one lives
+    // The transfers a thread's LoopBatch holds back, and how many of those live on it: the outermost hands
+    // them over.
+    struct Batch {
+        std::vector<Entry> entries;
+        int depth = 0;
+    };
+    static thread_local Batch t_batch;
 
     CURLcode perform(CURL* easy, LoopTransfer& transfer) {
         Waiter waiter;
@@ -398,15 +404,12 @@ private:
     std::thread m_thread;
 };
 
-thread_local std::vector<Entry>* TransferLoop::t_batch = nullptr;
+thread_local TransferLoop::Batch TransferLoop::t_batch;
 
 TransferLoop& Loop() {
     static TransferLoop loop;
     return loop;
 }
-
-thread_local std::vector<Entry> t_batched;
-thread_local int t_batches = 0; // LoopBatch objects alive on the thread: the outermost hands them over
 
 } // namespace
 
@@ -419,13 +422,12 @@ void StartOnLoop(CURL* easy, LoopTransfer& transfer, std::function<void(CURLcode
 }
 
 LoopBatch::LoopBatch() {
-    if (t_batches++ == 0) TransferLoop::t_batch = &t_batched;
+    ++TransferLoop::t_batch.depth;
 }
 
 LoopBatch::~LoopBatch() {
-    if (--t_batches > 0) return;
-    TransferLoop::t_batch = nullptr;
-    Loop().hand(t_batched);
+    if (--TransferLoop::t_batch.depth > 0) return;
+    Loop().hand(TransferLoop::t_batch.entries);
 }
 
 void StartOnLoop(CURL* easy, const std::string& host) {

@@ -84,11 +84,9 @@ QStringView Span(const QString& html, qsizetype at, qsizetype size) {
     return QStringView(html).mid(at, size);
 }
 
-// The start tag at lt, read whole. Returns false for a tag without its ">".
-bool ReadTag(const QString& html, qsizetype lt, HtmlTag& tag) {
-    thread_local std::vector<AttributeSpan> spans;
-    qsizetype nameSize = 0, end = 0;
-    if (!ScanTag(html, lt, nameSize, end, spans)) return false;
+// The scanned start tag at lt, read whole: its name and its attributes, decoded (the first of a name counts).
+void ReadTag(const QString& html, qsizetype lt, qsizetype nameSize, qsizetype end,
+             const std::vector<AttributeSpan>& spans, HtmlTag& tag) {
     tag = HtmlTag();
     tag.begin = lt;
     tag.end = end;
@@ -98,7 +96,6 @@ bool ReadTag(const QString& html, qsizetype lt, HtmlTag& tag) {
         if (!attr.isEmpty() && !tag.attributes.contains(attr))
             tag.attributes.insert(attr, DecodeHtmlText(Span(html, a.valueAt, a.valueSize).toString()));
     }
-    return true;
 }
 
 // Whether the class value (its tokens apart at white space) holds the token.
@@ -203,7 +200,8 @@ bool FindTag(const QString& html, qsizetype from, const QString& name, const QSt
             i = SkipRawText(html, i, tagName.toString().toLower());
         if (!name.isEmpty() && tagName.compare(name, Qt::CaseInsensitive) != 0) continue;
         if (!ClassHoldsAll(html, spans, classTokens)) continue;
-        return ReadTag(html, lt, tag);
+        ReadTag(html, lt, nameSize, end, spans, tag);
+        return true;
     }
     return false;
 }

@@ -84,7 +84,7 @@ TEST_F(ListingKept, AKeptListingIsCheckedBeforeItsNamesBecomeFolders) {
     LastListing last;
     last.address = QStringLiteral("https://demo.x.yupoo.com/albums");
     last.member.ownerFolder = QStringLiteral("../../owner/");
-    last.member.subFolder = QStringLiteral("../..");
+    last.member.subFolder = QStringLiteral("../sub/");
     AlbumRecord climbing;
     climbing.name = QStringLiteral("../../etc");
     climbing.address = QStringLiteral("https://demo.x.yupoo.com/albums/1");
@@ -101,6 +101,7 @@ TEST_F(ListingKept, AKeptListingIsCheckedBeforeItsNamesBecomeFolders) {
     EXPECT_FALSE(back->member.ownerFolder.chopped(1).contains(u'/'))
         << back->member.ownerFolder.toStdString();
     EXPECT_NE(back->member.ownerFolder.left(2), QStringLiteral(".."));
+    EXPECT_TRUE(back->member.subFolder.contains(QStringLiteral("sub"))) << "the sub-folder comes back";
     for (const QString& folder : {back->member.ownerFolder, back->member.subFolder}) {
         EXPECT_FALSE(folder.chopped(folder.isEmpty() ? 0 : 1).contains(u'/')) << folder.toStdString();
         EXPECT_NE(folder.left(2), QStringLiteral("..")) << folder.toStdString();
